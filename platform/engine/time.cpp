@@ -11,7 +11,9 @@ int64_t SystemClock::UtcMilliseconds() const {
       .count();
 }
 
-int64_t VirtualClock::UtcMilliseconds() const { return utcStart_ + static_cast<int64_t>(now_ * 1000.0); }
+int64_t VirtualClock::UtcMilliseconds() const {
+  return utcStart_.load() + static_cast<int64_t>(now_.load() * 1000.0);
+}
 
 Time::Time(const ClockSource* clock) : clock_(clock) {
   start_ = clock_->MonotonicSeconds();

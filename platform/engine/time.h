@@ -2,6 +2,7 @@
 // Clocks of a device: real time since start-up, scaled game time, UTC wall clock.
 // Every reading comes from one ClockSource, so tests can drive all of them with a virtual clock.
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 
@@ -27,20 +28,21 @@ class SystemClock : public ClockSource {
 };
 
 // Moves only when told to. Its UTC clock starts at a fixed date and moves with it.
+// Safe to read from other threads (a server under test) while a test advances it.
 class VirtualClock : public ClockSource {
  public:
   // 2026-01-01T00:00:00Z.
   static constexpr int64_t kDefaultUtcStart = 1767225600000;
 
   explicit VirtualClock(int64_t utcStartMilliseconds = kDefaultUtcStart) : utcStart_(utcStartMilliseconds) {}
-  double MonotonicSeconds() const override { return now_; }
+  double MonotonicSeconds() const override { return now_.load(); }
   int64_t UtcMilliseconds() const override;
-  void Advance(double seconds) { now_ += seconds; }
-  void SetUtcStart(int64_t utcStartMilliseconds) { utcStart_ = utcStartMilliseconds; }
+  void Advance(double seconds) { now_.fetch_add(seconds); }
+  void SetUtcStart(int64_t utcStartMilliseconds) { utcStart_.store(utcStartMilliseconds); }
 
  private:
-  double now_ = 0.0;
-  int64_t utcStart_;
+  std::atomic<double> now_{0.0};
+  std::atomic<int64_t> utcStart_;
 };
 
 // Per-device time, updated once at the start of every frame.
