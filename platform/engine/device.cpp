@@ -33,6 +33,7 @@ Device::Device(DeviceOptions options)
   DeviceScope scope(*this);
   log_.SetFrameSource(time_.frameCountPointer());
   if (options_.consoleLog) log_.AddSink(std::make_shared<ConsoleSink>(options_.consoleLevel));
+  for (auto& sink : options_.logSinks) log_.AddSink(sink);
   world_.SetServices(&scheduler_, &timers_);
   if (!options_.dataFolder.empty()) {
     std::error_code ec;

@@ -66,6 +66,8 @@ struct DeviceOptions {
   std::optional<uint32_t> shuffleSeed;
   bool consoleLog = true;
   LogLevel consoleLevel = LogLevel::Info;
+  // Attached before anything is loaded, so they see the start-up lines too.
+  std::vector<std::shared_ptr<LogSink>> logSinks;
   DeviceFacts facts;
 };
 

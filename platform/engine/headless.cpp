@@ -17,8 +17,8 @@ HeadlessDevice::HeadlessDevice(DeviceOptions options, double framesPerSecond)
     : clock_(std::make_shared<VirtualClock>()), capture_(std::make_shared<CaptureSink>()), fps_(framesPerSecond) {
   // Set HOCKEY_LOG_CONSOLE to see the lines of a headless device while debugging.
   options.consoleLog = std::getenv("HOCKEY_LOG_CONSOLE") != nullptr;
+  options.logSinks.push_back(capture_);
   device_ = std::make_unique<Device>(WithClock(std::move(options), clock_));
-  device_->log().AddSink(capture_);
 }
 
 void HeadlessDevice::StepFrame() {

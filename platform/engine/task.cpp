@@ -163,8 +163,8 @@ bool Scheduler::Ready(const TaskRecord* r) const {
   switch (r->wait) {
     case WaitKind::None:
     case WaitKind::NextFrame: return true;
-    case WaitKind::GameSeconds: return time_->time() >= r->wakeTime;
-    case WaitKind::RealSeconds: return time_->realtimeSinceStartup() >= r->wakeTime;
+    case WaitKind::GameSeconds: return time_->time() + kTimeEpsilon >= r->wakeTime;
+    case WaitKind::RealSeconds: return time_->realtimeSinceStartup() + kTimeEpsilon >= r->wakeTime;
     case WaitKind::Until: return !r->predicate || r->predicate();
     case WaitKind::Handle: return !IsRunning(r->awaitedId);
     default: return false;

@@ -12,7 +12,7 @@ int64_t SystemClock::UtcMilliseconds() const {
 }
 
 int64_t VirtualClock::UtcMilliseconds() const {
-  return utcStart_.load() + static_cast<int64_t>(now_.load() * 1000.0);
+  return utcStart_.load() + nanos_.load() / 1000000;
 }
 
 Time::Time(const ClockSource* clock) : clock_(clock) {

@@ -4,9 +4,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 
 namespace engine {
+
+// Waits and timed calls count as due within this margin, so that sums of frame times that
+// should meet a deadline exactly are not a frame late by rounding.
+inline constexpr double kTimeEpsilon = 1e-7;
 
 class ClockSource {
  public:
@@ -35,13 +40,14 @@ class VirtualClock : public ClockSource {
   static constexpr int64_t kDefaultUtcStart = 1767225600000;
 
   explicit VirtualClock(int64_t utcStartMilliseconds = kDefaultUtcStart) : utcStart_(utcStartMilliseconds) {}
-  double MonotonicSeconds() const override { return now_.load(); }
+  double MonotonicSeconds() const override { return static_cast<double>(nanos_.load()) * 1e-9; }
   int64_t UtcMilliseconds() const override;
-  void Advance(double seconds) { now_.fetch_add(seconds); }
+  // Kept in whole nanoseconds, so ten steps of 0.1 s make exactly one second.
+  void Advance(double seconds) { nanos_.fetch_add(static_cast<int64_t>(std::llround(seconds * 1e9))); }
   void SetUtcStart(int64_t utcStartMilliseconds) { utcStart_.store(utcStartMilliseconds); }
 
  private:
-  std::atomic<double> now_{0.0};
+  std::atomic<int64_t> nanos_{0};
   std::atomic<int64_t> utcStart_;
 };
 

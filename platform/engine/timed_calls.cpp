@@ -56,7 +56,7 @@ void TimedCalls::RunDue() {
   std::vector<size_t> due;
   for (size_t i = 0; i < calls_.size(); ++i) {
     const Call& c = calls_[i];
-    if (!c.cancelled && frame >= c.minFrame && now >= c.due) due.push_back(i);
+    if (!c.cancelled && frame >= c.minFrame && now + kTimeEpsilon >= c.due) due.push_back(i);
   }
   std::sort(due.begin(), due.end(), [this](size_t a, size_t b) {
     if (calls_[a].due != calls_[b].due) return calls_[a].due < calls_[b].due;
