@@ -1,0 +1,32 @@
+#include "platform/engine/system_open.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "platform/engine/log.h"
+#include "platform/net/http_client.h"
+
+extern char** environ;
+
+namespace engine {
+
+bool OpenWithSystem(const std::string& url) {
+  if (!net::ParseUrl(url)) {
+    LogWarning("OpenURL refused (not an http or https address)");
+    return false;
+  }
+  // No shell: the address is one argument of the opener.
+  pid_t pid = 0;
+  std::string program = "xdg-open";
+  char* argv[] = {program.data(), const_cast<char*>(url.c_str()), nullptr};
+  if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) {
+    LogWarning("OpenURL: no system opener is available");
+    return false;
+  }
+  // xdg-open returns at once after handing over; reap it so no zombie stays.
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return true;
+}
+
+}  // namespace engine
