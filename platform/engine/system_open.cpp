@@ -3,6 +3,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <thread>
+
 #include "platform/engine/log.h"
 #include "platform/net/http_client.h"
 
@@ -23,9 +25,11 @@ bool OpenWithSystem(const std::string& url) {
     LogWarning("OpenURL: no system opener is available");
     return false;
   }
-  // xdg-open returns at once after handing over; reap it so no zombie stays.
-  int status = 0;
-  waitpid(pid, &status, 0);
+  // Reaped off the main thread, so a slow opener never holds a frame.
+  std::thread([pid] {
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }).detach();
   return true;
 }
 
