@@ -692,4 +692,12 @@ GameObject* Instantiate(const GameObject* original, GameObject* parent) {
 
 void DontDestroyOnLoad(GameObject* object) { Device::Current().world().DontDestroyOnLoad(object); }
 
+TemplateRef MakeTemplate(std::string name, std::function<void(GameObject& root)> build) {
+  auto t = std::make_shared<Template>();
+  t->name = std::move(name);
+  t->build = std::move(build);
+  t->id = Device::Current().world().NewInstanceId();
+  return t;
+}
+
 }  // namespace engine

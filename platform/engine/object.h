@@ -251,12 +251,16 @@ class GameObject : public Object {
   RectTransform rect_;
 };
 
-// A template ("prefab"): a name and a function that fills a fresh root object.
+// A template ("prefab"): a name and a function that fills a fresh root object. Templates made
+// by MakeTemplate carry an id from the objects' id space, unique for the run of the device.
 struct Template {
   std::string name;
   std::function<void(GameObject& root)> build;
+  int id = 0;
   bool valid() const { return static_cast<bool>(build); }
 };
+using TemplateRef = std::shared_ptr<const Template>;
+TemplateRef MakeTemplate(std::string name, std::function<void(GameObject& root)> build);
 
 class Scene {
  public:
@@ -336,6 +340,8 @@ class World {
   void RunEndOfFrame();
 
   size_t liveObjectCount() const { return liveCount_; }
+  // A fresh id of the objects' id space (templates use it).
+  int NewInstanceId() { return nextInstanceId_++; }
 
   // Internal hooks for components and game objects.
   void OnComponentAdded(Component* component);

@@ -69,12 +69,11 @@ std::optional<fs::path> Resources::Resolve(std::string_view path, const std::vec
 
 std::shared_ptr<void> Resources::LoadAny(std::type_index type, std::string_view path) {
   auto key = std::make_pair(type, std::string(path));
+  if (auto it = provided_.find(key); it != provided_.end()) return it->second;
   if (auto it = cache_.find(key); it != cache_.end()) return it->second;
   auto loader = loaders_.find(type);
-  if (loader == loaders_.end()) {
-    LogError("No resource loader for this kind: " + std::string(path));
-    return nullptr;
-  }
+  // A kind with no file loader exists only where code provided it.
+  if (loader == loaders_.end()) return nullptr;
   std::optional<fs::path> file = Resolve(path, loader->second.extensions);
   if (!file) return nullptr;
   std::shared_ptr<void> loaded = loader->second.load(*file);

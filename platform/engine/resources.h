@@ -45,6 +45,18 @@ class Resources {
     return std::static_pointer_cast<T>(LoadAny(std::type_index(typeid(T)), path));
   }
 
+  // A resource made by code (templates, generated pictures), found by Load<T>(path) before any
+  // file; kept until withdrawn, never released as unused.
+  template <class T>
+  void Provide(std::string path, std::shared_ptr<T> object) {
+    provided_[{std::type_index(typeid(T)), std::move(path)}] =
+        std::const_pointer_cast<void>(std::static_pointer_cast<const void>(std::move(object)));
+  }
+  template <class T>
+  void Withdraw(const std::string& path) {
+    provided_.erase({std::type_index(typeid(T)), path});
+  }
+
   // Built-in kinds.
   std::shared_ptr<const nlohmann::json> LoadJson(std::string_view path);
   std::shared_ptr<const std::string> LoadText(std::string_view path);
@@ -65,6 +77,7 @@ class Resources {
   std::filesystem::path canonicalRoot_;
   std::map<std::type_index, Loader> loaders_;
   std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache_;
+  std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> provided_;
 };
 
 // Raw bytes of a resource, kept apart from text so both kinds can be cached under one path.

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "framework/core/application_controller.h"
+#include "platform/engine/headless.h"
+
+namespace {
+
+using namespace MirellFramework;
+
+class PoolerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app = engine::GameObject::Create("App");
+    app->AddComponent<ApplicationController>();
+    card = engine::MakeTemplate("Card", [](engine::GameObject&) {});
+  }
+  engine::HeadlessDevice h;
+  engine::DeviceScope scope{h.device()};
+  Pooler& p = ApplicationController::Pooler();
+  engine::GameObject* app = nullptr;
+  engine::TemplateRef card;
+};
+
+TEST_F(PoolerTest, PreloadIsCappedAndASecondCreateChangesNothing) {
+  struct Case {
+    int preload, max, expected;
+  } cases[] = {{5, 3, 3}, {5, 0, 5}, {0, 2, 0}};
+  for (auto c : cases) {
+    auto t = engine::MakeTemplate("T", [](engine::GameObject&) {});
+    p.CreatePool(t, c.preload, c.max);
+    p.CreatePool(t, 9, 0);
+    ASSERT_TRUE(p.Contains(t->id));
+    int count = 0;
+    for (auto* pool : p.GetPoolerContent())
+      if (pool->templateRef() == t) count = pool->count();
+    EXPECT_EQ(count, c.expected);
+  }
+}
+
+TEST_F(PoolerTest, ReturnsAreReusedOldestFirstCappedAndNeverTwice) {
+  p.CreatePool(card, 0, 2);
+  engine::GameObject* parent = engine::GameObject::Create("Parent");
+  engine::GameObject* a = p.GetAndParent(card->id, parent);
+  engine::GameObject* b = p.Get(card->id);
+  engine::GameObject* c = p.Get(card->id);
+  ASSERT_TRUE(a && b && c);
+  EXPECT_EQ(a->parent(), parent) << "an empty pool makes a new instance under the given parent";
+  p.Add(a);
+  EXPECT_FALSE(a->activeSelf());
+  EXPECT_EQ(a->parent(), app) << "pooled instances lie under the controller's object";
+  p.Add(a);
+  EXPECT_TRUE(h.capture().Contains(engine::LogLevel::Warning, "already in its pool"));
+  p.Add(b);
+  p.Add(c);
+  EXPECT_FALSE(engine::Ref<engine::GameObject>(c)) << "over the maximum: destroyed";
+  EXPECT_EQ(p.Get(card->id), a);
+  EXPECT_EQ(p.Get(card->id), b);
+  EXPECT_TRUE(a->activeSelf());
+  engine::GameObject* stranger = engine::GameObject::Create("Stranger");
+  p.Add(stranger);
+  EXPECT_FALSE(engine::Ref<engine::GameObject>(stranger)) << "what the pooler did not make is destroyed";
+}
+
+TEST_F(PoolerTest, DestroyedWhileInThePoolIsNeverHandedOutAndPathsMakePools) {
+  p.CreatePool(card, 1, 0);
+  engine::GameObject* first = p.Get(card->id);
+  p.Add(first);
+  engine::Destroy(first);
+  h.StepFrame();
+  engine::GameObject* next = p.Get(card->id);
+  ASSERT_TRUE(next);
+  EXPECT_NE(next, first);
+
+  auto chip = engine::MakeTemplate("Chip", [](engine::GameObject&) {});
+  h->resources().Provide<const engine::Template>("Prefabs/Chip", chip);
+  EXPECT_FALSE(p.Contains("Prefabs/Chip"));
+  engine::GameObject* got = p.Get("Prefabs/Chip", true);
+  ASSERT_TRUE(got);
+  EXPECT_TRUE(p.Contains("Prefabs/Chip"));
+  EXPECT_EQ(got->templateName(), "Chip");
+  EXPECT_EQ(p.Get("Prefabs/Nothing", true), nullptr);
+}
+
+TEST_F(PoolerTest, AScenePoolRemovesOnlyThePoolsItMade) {
+  auto shared = engine::MakeTemplate("Shared", [](engine::GameObject&) {});
+  auto own = engine::MakeTemplate("Own", [](engine::GameObject&) {});
+  p.CreatePool(shared, 1, 0);
+  engine::Template sceneTemplate{"Scene", [&](engine::GameObject& root) {
+                                   auto* sp = root.AddComponent<ScenePool>();
+                                   sp->pools = {{shared, 2, 0}, {own, 2, 0}, {own, 5, 0}};
+                                 }};
+  engine::GameObject* scene = engine::Instantiate(sceneTemplate);
+  EXPECT_TRUE(p.Contains(own->id));
+  engine::Destroy(scene);
+  h.StepFrame();
+  EXPECT_FALSE(p.Contains(own->id));
+  EXPECT_TRUE(p.Contains(shared->id));
+}
+
+}  // namespace
