@@ -57,6 +57,9 @@ class Resources {
     provided_.erase({std::type_index(typeid(T)), path});
   }
 
+  // The same, with the kind given at run time.
+  std::shared_ptr<void> LoadUntyped(std::type_index type, std::string_view path) { return LoadAny(type, path); }
+
   // Built-in kinds.
   std::shared_ptr<const nlohmann::json> LoadJson(std::string_view path);
   std::shared_ptr<const std::string> LoadText(std::string_view path);
