@@ -1,0 +1,109 @@
+#include "match/flow/state.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/headless.h"
+
+namespace {
+
+std::vector<std::string>* g_log = nullptr;
+
+class Probe : public State {
+ public:
+  Probe(std::string n, bool endsInStart = false) : name_(std::move(n)), endsInStart_(endsInStart) {}
+  int updates = 0;
+  bool endAtNextUpdate = false;
+  void Update() override {
+    ++updates;
+    g_log->push_back(name_ + ".update");
+    if (endAtNextUpdate) Complete();
+  }
+  std::string Name() const override { return name_; }
+
+ protected:
+  void OnStateStarted() override {
+    g_log->push_back(name_ + ".start");
+    if (endsInStart_) Complete();
+  }
+  void OnStateCompleted() override { g_log->push_back(name_ + ".completedHook"); }
+  void OnStateCancelled() override { g_log->push_back(name_ + ".cancelledHook"); }
+
+ private:
+  std::string name_;
+  bool endsInStart_;
+};
+
+class StateTest : public ::testing::Test {
+ protected:
+  void SetUp() override { g_log = &log; }
+  void TearDown() override { g_log = nullptr; }
+  std::vector<std::string> log;
+  engine::HeadlessDevice h;
+  engine::DeviceScope scope{h.device()};
+};
+
+TEST_F(StateTest, SerialListStartsTheNextInTheSameWalkAndUpdatesItNextFrame) {
+  auto a = std::make_shared<Probe>("a", true);
+  auto b = std::make_shared<Probe>("b");
+  auto c = std::make_shared<Probe>("c");
+  auto list = StateList::Serial(a, b, c);
+  list->Start();
+  list->Update();
+  EXPECT_EQ(log, (std::vector<std::string>{"a.start", "a.completedHook", "b.start"}));
+  log.clear();
+  b->endAtNextUpdate = true;
+  list->Update();
+  EXPECT_EQ(log, (std::vector<std::string>{"b.update", "b.completedHook", "c.start"}));
+  c->Complete();
+  list->Update();
+  EXPECT_TRUE(list->isFinished()) << "an emptied auto-complete list completes";
+  EXPECT_TRUE(h.capture().Contains(engine::LogLevel::Info, "b started"));
+  EXPECT_TRUE(h.capture().Contains(engine::LogLevel::Info, "b completed"));
+}
+
+TEST_F(StateTest, NonBlockingStatesStartTogetherEmptyListsAndRepeatedEnds) {
+  auto p = std::make_shared<Probe>("p");
+  auto q = std::make_shared<Probe>("q");
+  auto parallel = StateList::Parallel(p, q);
+  parallel->Start();
+  parallel->Update();
+  EXPECT_EQ(log, (std::vector<std::string>{"p.start", "q.start"}));
+
+  auto autoEmpty = std::make_shared<StateList>(true);
+  autoEmpty->Update();
+  EXPECT_TRUE(autoEmpty->isFinished());
+  auto manual = std::make_shared<StateList>(false);
+  manual->Update();
+  EXPECT_FALSE(manual->isFinished());
+
+  log.clear();
+  auto s = std::make_shared<Probe>("s");
+  int callbacks = 0;
+  s->OnCompleted.Add([&] { ++callbacks; });
+  s->OnCancelled.Add([&] { ++callbacks; });
+  s->Start();
+  s->Cancel();
+  s->Complete();
+  EXPECT_EQ(callbacks, 1) << "the first end empties the callback lists";
+  EXPECT_EQ(log, (std::vector<std::string>{"s.start", "s.cancelledHook", "s.completedHook"}));
+}
+
+TEST_F(StateTest, CancellingAListCancelsItsUnfinishedSubstatesInOrderDepthFirst) {
+  auto inner = std::make_shared<Probe>("inner");
+  auto innerList = StateList::Serial(inner);
+  auto other = std::make_shared<Probe>("other");
+  other->Unblock();
+  auto root = std::make_shared<StateList>(false);
+  innerList->Unblock();
+  root->Add(innerList);
+  root->Add(other);
+  root->Start();
+  root->Update();
+  root->Update();
+  log.clear();
+  innerList->OnCancelled.Add([&] { log.push_back("innerList.callback"); });
+  root->Cancel();
+  EXPECT_EQ(log, (std::vector<std::string>{"inner.cancelledHook", "innerList.callback", "other.cancelledHook"}));
+}
+
+}  // namespace
