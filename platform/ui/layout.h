@@ -1,0 +1,142 @@
+#pragma once
+// Automatic layout: groups that place their children in a row, a column or a grid, elements
+// that state their sizes, and a fitter that sizes an object to its content. The layout phase
+// runs them top-down every frame; LayoutRebuilder runs them at once for one subtree.
+
+#include "platform/engine/object.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/text.h"
+
+namespace engine {
+
+struct RectOffset {
+  int left = 0, right = 0, top = 0, bottom = 0;
+  int horizontal() const { return left + right; }
+  int vertical() const { return top + bottom; }
+};
+
+// Sizes stated for the layout; a negative value leaves it to the other components.
+class LayoutElement : public Cloneable<LayoutElement, Behaviour>, public ILayoutElement {
+ public:
+  bool ignoreLayout = false;
+  float minWidthValue = -1, minHeightValue = -1;
+  float preferredWidthValue = -1, preferredHeightValue = -1;
+  float flexibleWidthValue = -1, flexibleHeightValue = -1;
+  int priority = 1;
+
+  const char* TypeName() const override { return "LayoutElement"; }
+  float minWidth() const override { return minWidthValue; }
+  float preferredWidth() const override { return preferredWidthValue; }
+  float flexibleWidth() const override { return flexibleWidthValue; }
+  float minHeight() const override { return minHeightValue; }
+  float preferredHeight() const override { return preferredHeightValue; }
+  float flexibleHeight() const override { return flexibleHeightValue; }
+  int layoutPriority() const override { return priority; }
+};
+
+class LayoutGroup : public Behaviour, public ILayoutElement {
+ public:
+  RectOffset padding;
+  TextAnchor childAlignment = TextAnchor::UpperLeft;
+
+  // Places the children in the object's rectangle along one axis (0 horizontal, 1 vertical).
+  virtual void ArrangeAxis(int axis) = 0;
+  void Arrange() {
+    ArrangeAxis(0);
+    ArrangeAxis(1);
+  }
+
+ protected:
+  // Offset from the rectangle's left (axis 0) or top (axis 1) edge for content of that size.
+  float StartOffset(int axis, float requiredWithoutPadding) const;
+  float AlignmentOnAxis(int axis) const;
+  static void SetChildAlongAxis(GameObject* child, int axis, float pos, float size);
+  static void SetChildAlongAxis(GameObject* child, int axis, float pos);
+  // Children that take part (active, not ignoring layout).
+  std::vector<GameObject*> layoutChildren() const;
+};
+
+class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
+ public:
+  float spacing = 0;
+  bool childControlWidth = true;
+  bool childControlHeight = true;
+  bool childForceExpandWidth = true;
+  bool childForceExpandHeight = true;
+  bool reverseArrangement = false;
+
+  void ArrangeAxis(int axis) override;
+  float minWidth() const override { return Total(0, 0); }
+  float preferredWidth() const override { return Total(0, 1); }
+  float flexibleWidth() const override { return Total(0, 2); }
+  float minHeight() const override { return Total(1, 0); }
+  float preferredHeight() const override { return Total(1, 1); }
+  float flexibleHeight() const override { return Total(1, 2); }
+
+ protected:
+  explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
+  // Size along an axis: 0 min, 1 preferred, 2 flexible.
+  float Total(int axis, int kind) const;
+
+ private:
+  bool vertical_;
+};
+
+class HorizontalLayoutGroup : public Cloneable<HorizontalLayoutGroup, HorizontalOrVerticalLayoutGroup> {
+ public:
+  HorizontalLayoutGroup() : Cloneable(false) {}
+  const char* TypeName() const override { return "HorizontalLayoutGroup"; }
+};
+
+class VerticalLayoutGroup : public Cloneable<VerticalLayoutGroup, HorizontalOrVerticalLayoutGroup> {
+ public:
+  VerticalLayoutGroup() : Cloneable(true) {}
+  const char* TypeName() const override { return "VerticalLayoutGroup"; }
+};
+
+class GridLayoutGroup : public Cloneable<GridLayoutGroup, LayoutGroup> {
+ public:
+  enum class Corner { UpperLeft, UpperRight, LowerLeft, LowerRight };
+  enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
+  Vector2 cellSize{100, 100};
+  Vector2 spacing{0, 0};
+  Corner startCorner = Corner::UpperLeft;
+  Axis startAxis = Axis::Horizontal;
+  Constraint constraint = Constraint::Flexible;
+  int constraintCount = 2;
+
+  const char* TypeName() const override { return "GridLayoutGroup"; }
+  void ArrangeAxis(int axis) override;
+  float minWidth() const override;
+  float preferredWidth() const override;
+  float minHeight() const override;
+  float preferredHeight() const override;
+  // Columns and rows for the current rectangle.
+  std::pair<int, int> CellCounts() const;
+};
+
+// Sizes its own rectangle to what its content prefers (or needs at least).
+class ContentSizeFitter : public Cloneable<ContentSizeFitter, Behaviour> {
+ public:
+  enum class FitMode { Unconstrained, MinSize, PreferredSize };
+  FitMode horizontalFit = FitMode::Unconstrained;
+  FitMode verticalFit = FitMode::Unconstrained;
+  const char* TypeName() const override { return "ContentSizeFitter"; }
+  void Fit(int axis);
+};
+
+namespace layout {
+// Sizes of an object for the layout, combined over its components by priority.
+float MinSize(const GameObject* g, int axis);
+float PreferredSize(const GameObject* g, int axis);
+float FlexibleSize(const GameObject* g, int axis);
+}  // namespace layout
+
+class LayoutRebuilder {
+ public:
+  // Runs the fitters and groups of the subtree now: every width top-down, then every height.
+  static void ForceRebuild(GameObject* root);
+  static void RebuildAxis(GameObject* root, int axis);
+};
+
+}  // namespace engine
