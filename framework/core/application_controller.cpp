@@ -238,8 +238,8 @@ engine::Task SceneManager::LoadWrapper() {
 void LoadingScreen::SetCurrentProgress(float progress, const std::string& message) {
   lastProgress = progress;
   lastMessage = message;
-  ShowMessage(message);
-  ShowProgress(progress);
+  if (engine::Text* t = _messageText.Get()) t->text = message;
+  if (engine::Slider* s = _progressSlider.Get()) s->SetValue(progress);
 }
 
 std::vector<std::string> SceneTransitionOnStart::scenes() const {

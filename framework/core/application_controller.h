@@ -13,6 +13,8 @@
 #include "framework/core/registry.h"
 #include "platform/engine/device.h"
 #include "platform/engine/task.h"
+#include "platform/ui/text.h"
+#include "platform/ui/widgets.h"
 
 namespace MirellFramework {
 
@@ -122,16 +124,13 @@ class SceneManager : public engine::Behaviour {
 // Shows a transition's progress; the match's loading screen derives from it.
 class LoadingScreen : public engine::Behaviour {
  public:
+  engine::Ref<engine::Text> _messageText;
+  engine::Ref<engine::Slider> _progressSlider;
   // Sets the message text and the progress slider when they exist.
   virtual void SetCurrentProgress(float progress, const std::string& message);
   float lastProgress = 0;
   std::string lastMessage;
   const char* TypeName() const override { return "LoadingScreen"; }
-
- protected:
-  // Widgets of the template, set by the layer that draws it.
-  virtual void ShowMessage(const std::string& message) {}
-  virtual void ShowProgress(float progress) {}
 };
 
 // Requests the first transition when its scene starts.

@@ -39,7 +39,10 @@ class StubManager : public SceneManager {
 
 class RecordingScreen : public LoadingScreen {
  public:
-  void ShowMessage(const std::string& message) override { g_log->push_back("progress " + message); }
+  void SetCurrentProgress(float progress, const std::string& message) override {
+    LoadingScreen::SetCurrentProgress(progress, message);
+    g_log->push_back("progress " + message);
+  }
 };
 
 class TransitionsTest : public ::testing::Test {

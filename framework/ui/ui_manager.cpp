@@ -1,0 +1,107 @@
+#include "framework/ui/ui_manager.h"
+
+#include "framework/ui/contextual_menu.h"
+#include "framework/ui/modal_window.h"
+#include "framework/ui/tooltip.h"
+
+namespace MirellFramework::UI {
+
+namespace {
+struct CurrentManager {
+  engine::Ref<UIManager> manager;
+};
+
+// An instance of the template under the canvas, inactive, named as the template; none (and the
+// instance destroyed) when it lacks the component the manager needs.
+template <class T>
+T* MakeInstance(const engine::TemplateRef& templ, engine::Canvas* canvas) {
+  if (!templ || !templ->valid() || !canvas) return nullptr;
+  engine::GameObject* g = engine::Instantiate(*templ, canvas->gameObject());
+  if (!g) return nullptr;
+  T* component = g->GetComponent<T>();
+  if (!component) {
+    engine::Destroy(g);
+    return nullptr;
+  }
+  g->SetActive(false);
+  g->SetName(templ->name);
+  return component;
+}
+
+engine::Canvas* MakeCanvas(UIManager* manager, const char* name, int order, bool raycaster) {
+  return engine::ui::CreateCanvas(name, order, raycaster, manager->gameObject());
+}
+}  // namespace
+
+UIManager* UIManager::Current() { return engine::Device::Current().Get<CurrentManager>().manager.Get(); }
+
+ContextualMenuList* UIManager::contextualMenu() const { return _contextualMenu.Get(); }
+
+engine::Canvas* UIManager::CreateModalWindowCanvas() { return MakeCanvas(this, "CANVAS:ModalWindow", 97, true); }
+
+engine::Canvas* UIManager::CreateContextualMenuCanvas() {
+  return MakeCanvas(this, "CANVAS:ContextualMenu", 98, true);
+}
+
+engine::Canvas* UIManager::CreateTooltipCanvas() { return MakeCanvas(this, "CANVAS:Tooltip", 99, false); }
+
+void UIManager::Awake() {
+  _modalWindowCanvas = engine::Ref<engine::Canvas>(CreateModalWindowCanvas());
+  _contextualMenuCanvas = engine::Ref<engine::Canvas>(CreateContextualMenuCanvas());
+  _tooltipCanvas = engine::Ref<engine::Canvas>(CreateTooltipCanvas());
+  if (engine::Canvas* c = _modalWindowCanvas.Get())
+    for (const auto& t : _modalWindowTemplates)
+      if (ModalWindow* w = MakeInstance<ModalWindow>(t, c)) _modalWindows.emplace_back(w);
+  if (_contextualMenuTemplate && _contextualMenuCanvas) {
+    engine::GameObject* g = engine::Instantiate(*_contextualMenuTemplate, _contextualMenuCanvas->gameObject());
+    if (g) {
+      if (auto* menu = g->GetComponent<ContextualMenuList>()) _contextualMenu = engine::Ref<ContextualMenuList>(menu);
+      g->SetActive(false);
+      g->SetName(_contextualMenuTemplate->name);
+    }
+  }
+  if (engine::Canvas* c = _tooltipCanvas.Get())
+    for (const auto& t : _tooltipTemplates)
+      if (Tooltip* tip = MakeInstance<Tooltip>(t, c)) _tooltips.emplace_back(tip);
+  engine::Device::Current().Get<CurrentManager>().manager = engine::Ref<UIManager>(this);
+}
+
+void UIManager::ScanForPanels() {
+  panels.clear();
+  for (engine::GameObject* root : engine::Device::Current().world().AllRootObjects()) {
+    if (!root->activeInHierarchy()) continue;
+    for (Panel* p : root->GetComponentsInChildren<Panel>(true)) panels.emplace_back(p);
+  }
+}
+
+void UIManager::RegisterPanel(Panel* panel) {
+  if (!panel) return;
+  for (const auto& r : panels)
+    if (r.Get() == panel) return;
+  panels.emplace_back(panel);
+}
+
+void UIManager::UnregisterPanel(Panel* panel) {
+  std::erase_if(panels, [panel](const engine::Ref<Panel>& r) { return r.Get() == panel; });
+}
+
+Panel* UIManager::GetPanel(const std::string& name) const {
+  for (const auto& r : panels)
+    if (Panel* p = r.Get(); p && p->gameObject()->name() == name) return p;
+  return nullptr;
+}
+
+Panel* UIManager::GetPanel(const std::function<bool(Panel*)>& predicate) const {
+  for (const auto& r : panels)
+    if (Panel* p = r.Get(); p && predicate(p)) return p;
+  return nullptr;
+}
+
+std::vector<Panel*> UIManager::GetPanels() const {
+  std::vector<Panel*> out;
+  for (const auto& r : panels)
+    if (Panel* p = r.Get()) out.push_back(p);
+  return out;
+}
+
+}  // namespace MirellFramework::UI
