@@ -32,6 +32,11 @@ class UiEvent {
     std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
   }
   void RemoveAllListeners() { listeners_.clear(); }
+  // Listeners added from now on get ids from this one up; RemoveListenersFrom drops them.
+  int nextListenerId() const { return next_; }
+  void RemoveListenersFrom(int id) {
+    std::erase_if(listeners_, [id](const auto& l) { return l.first >= id; });
+  }
   int listenerCount() const { return static_cast<int>(listeners_.size()); }
   void Invoke(Args... args) const {
     auto copy = listeners_;
