@@ -160,22 +160,19 @@ TEST_F(ListsTest, SelectBoxValueSelectionAndHidingOnAReleaseOutside) {
   EXPECT_EQ(list->ElementAt(0)->GetComponent<engine::Text>()->fontSize, 33) << "size 0 keeps the template's";
 
   std::vector<std::string> selected;
-  int changes = 0;
   box->OnSelected.AddListener([&](std::string v) { selected.push_back(v); });
-  struct Counting : StringSelectBox {};
   box->SetValue("fr");
   EXPECT_EQ(box->Value(), "fr");
   EXPECT_TRUE(selected.empty()) << "writing the value raises nothing";
   box->SelectElement("fr");
   EXPECT_EQ(selected, (std::vector<std::string>{"fr"})) << "selecting the same value still raises it";
-  (void)changes;
 
-  box->ShowList();
   h.StepFrame();
   engine::InputSimulator input(h);
+  // The release that opens the list (a tap on the selected element) does not close it.
+  input.Tap(input.CenterOf(box->selectedElement()->gameObject()));
+  EXPECT_TRUE(listObject->activeSelf());
   engine::Vector2 outside{10, 10};
-  // Released in the frame the list was shown: stays.
-  box->ShowList();
   input.Down(outside);
   EXPECT_TRUE(listObject->activeSelf());
   input.Up(outside);
