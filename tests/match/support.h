@@ -10,6 +10,7 @@
 #include "match/model/figure.h"
 #include "match/model/game_configuration.h"
 #include "match/model/model_links.h"
+#include "match/model/text.h"
 #include "match/model/user.h"
 #include "platform/engine/headless.h"
 
