@@ -112,10 +112,6 @@ class Figure {
 
 using FigurePtr = std::shared_ptr<Figure>;
 
-struct FigureHash {
-  size_t operator()(const Figure& f) const { return f.GetHashCode(); }
-};
-
 // Membership, lookup and removal by id: the equality of figures in lists.
 bool ContainsFigure(const std::vector<FigurePtr>& list, const Figure& figure);
 bool ContainsFigureId(const std::vector<FigurePtr>& list, uint32_t id);

@@ -94,20 +94,32 @@ GameCore& GameCore::instance() {
 
 void GameCore::GameReset() { Slot().core = std::make_unique<GameCore>(); }
 
+const std::map<BoardPosition, PlayerType>& GameCore::boardplayertype() {
+  static const std::map<BoardPosition, PlayerType> table = {
+      {OG, PlayerType::OWNER}, {OF1, PlayerType::OWNER}, {OF2, PlayerType::OWNER}, {OF3, PlayerType::OWNER},
+      {OD1, PlayerType::OWNER}, {OD2, PlayerType::OWNER}, {PG, PlayerType::PROXY}, {PF1, PlayerType::PROXY},
+      {PF2, PlayerType::PROXY}, {PF3, PlayerType::PROXY}, {PD1, PlayerType::PROXY}, {PD2, PlayerType::PROXY},
+  };
+  return table;
+}
+
+const std::map<BoardPosition, FigureType>& GameCore::boardFigureTypes() {
+  static const std::map<BoardPosition, FigureType> table = {
+      {OG, FigureType::GOALER},    {OF1, FigureType::FORWARD},  {OF2, FigureType::FORWARD}, {OF3, FigureType::FORWARD},
+      {OD1, FigureType::DEFENDER}, {OD2, FigureType::DEFENDER}, {PG, FigureType::GOALER},   {PF1, FigureType::FORWARD},
+      {PF2, FigureType::FORWARD},  {PF3, FigureType::FORWARD},  {PD1, FigureType::DEFENDER}, {PD2, FigureType::DEFENDER},
+  };
+  return table;
+}
+
 PlayerType GameCore::GameGetPlayerType(BoardPosition position) {
-  int v = static_cast<int>(position);
-  if (v >= 1 && v <= 6) return PlayerType::OWNER;
-  if (v >= 7 && v <= 12) return PlayerType::PROXY;
-  return PlayerType::NONE;
+  auto it = boardplayertype().find(position);
+  return it != boardplayertype().end() ? it->second : PlayerType::NONE;
 }
 
 FigureType GameCore::GameGetFigureType(BoardPosition position) {
-  switch (position) {
-    case OG: case PG: return FigureType::GOALER;
-    case OF1: case OF2: case OF3: case PF1: case PF2: case PF3: return FigureType::FORWARD;
-    case OD1: case OD2: case PD1: case PD2: return FigureType::DEFENDER;
-    default: return FigureType::NONE;
-  }
+  auto it = boardFigureTypes().find(position);
+  return it != boardFigureTypes().end() ? it->second : FigureType::NONE;
 }
 
 void GameCore::SetPlayer1Type(PlayerType side) {

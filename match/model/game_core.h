@@ -42,6 +42,9 @@ class GameCore {
   static GameCore& instance();
   // Replaces the current model by a new one (every field, the table and the dice).
   static void GameReset();
+  // The side and the figure type of each of the twelve side positions.
+  static const std::map<BoardPosition, PlayerType>& boardplayertype();
+  static const std::map<BoardPosition, FigureType>& boardFigureTypes();
   // The side of a position; NONE for FACE_OFF, NONE and any other value.
   static PlayerType GameGetPlayerType(BoardPosition position);
   // The figure type a position needs; NONE outside the twelve side positions.

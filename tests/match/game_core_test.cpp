@@ -150,8 +150,13 @@ TEST_F(GameCoreTest, RefusedMovesKeepDestinationAndQueueAndReachTheBackend) {
 TEST_F(GameCoreTest, IntervenantIsChosenFromTheHeadGroupOnly) {
   PutPuck(OD1);
   ASSERT_TRUE(core.GameMovePuck(PG));
+  EXPECT_TRUE(GameStatus::isShot());
+  EXPECT_EQ(GameStatus::currentPuckHolder(), PlayerType::OWNER);
+  EXPECT_EQ(GameStatus::currentPuckDestination(), PG);
+  EXPECT_EQ(GameStatus::CurrentFigure(), nullptr) << "no figure on the puck's position";
   ASSERT_TRUE(core.GameChooseIntervenant(PF2));
   EXPECT_EQ(core.intervenantSelected(), PF2);
+  EXPECT_EQ(GameStatus::currentIntervenant(), PlayerType::PROXY);
   EXPECT_EQ(core.GameGetNextIntervenants(), (IntervenantGroup{PD1, PD2}));
 
   // The goalie belongs to a later group.
