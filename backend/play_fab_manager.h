@@ -36,7 +36,7 @@ class PlayFabManager {
 
   static PlayFabManager& Instance();
 
-  // Signed in to the backend.
+  // Signed in to the backend: the client holds a session ticket.
   bool IsConnected() const;
 
   // The backend's id of the signed-in player.

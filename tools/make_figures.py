@@ -71,7 +71,7 @@ CLUBS = [
     (22, "Hollowmere Bats", "hmb", (40, 20, 60)),
     (23, "Lanternport Keepers", "lpk", (240, 160, 60)),
     (24, "Marrowfield Boars", "mfb", (100, 40, 30)),
-    (25, "Oxbridge Cranes", "oxc", (200, 210, 220)),
+    (25, "Oxwater Cranes", "oxc", (200, 210, 220)),
     (26, "Rivenhold Pikes", "rhp", (60, 130, 90)),
     (27, "Silverbirch Elks", "sbe", (170, 180, 160)),
     (28, "Thornbury Hedgehogs", "tbh", (140, 110, 70)),

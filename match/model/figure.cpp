@@ -39,8 +39,8 @@ bool ExpandNames(const std::string& query, const std::string& outerQuery, std::v
     std::string own = ToLowerText(figure->name);
     if (!Contains(result, own)) result.push_back(own);
     if (figure->othernames.empty()) continue;
-    for (const std::string& piece : SplitText(ToLowerText(figure->othernames), ",")) {
-      std::string alias = TrimText(piece);
+    for (const std::string& entry : SplitText(ToLowerText(figure->othernames), ",")) {
+      std::string alias = TrimText(entry);
       if (alias.empty() || Contains(result, alias)) continue;
       result.push_back(alias);
       if (ExpandNames(alias, outerQuery, result))

@@ -12,7 +12,7 @@ std::string ToLowerText(std::string_view text);
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 // Without leading and trailing white space.
 std::string TrimText(std::string_view text);
-// Pieces between separators, empty pieces included.
+// The texts between separators, empty ones included.
 std::vector<std::string> SplitText(std::string_view text, std::string_view separator);
 // Number of characters (code points) of a UTF-8 text.
 size_t CharacterCount(std::string_view text);

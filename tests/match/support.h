@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the match model tests: a device, recording slots for the calls the model
+// Shared helpers of the match model tests: a device, recording slots for the calls the model
 // makes upward, and figure records made in code.
 
 #include <array>
