@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 
 #include "backend/backend_links.h"
 #include "backend/play_fab_error_handler.h"
@@ -57,7 +56,7 @@ TEST_F(BackendTest, AnEventCarriesSubjectAndBodyAndReportsItsOutcome) {
   const json& body = client.requests()[0].body;
   EXPECT_EQ(body["EventName"], "UserQuit");
   EXPECT_EQ(body["Body"], json::parse(R"({"Subject":"","Body":""})"));
-  EXPECT_TRUE(std::regex_match(body["Timestamp"].get<std::string>(), std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z)")));
+  EXPECT_EQ(body["Timestamp"], engine::services::FormatUtcTimestamp(h->time().UtcNowMilliseconds()));
   client.Succeed(0, {{"EventId", "e1"}});
   EXPECT_TRUE(h.capture().Contains(LogLevel::Warning, "WriteEvent posted successfully."));
   EXPECT_EQ(written, 1);

@@ -71,9 +71,13 @@ TEST_F(CatalogueDataTest, NamesTeamsAndColoursAgree) {
   for (const FigurePtr& f : catalogue.Values()) {
     EXPECT_TRUE(GameConfiguration::teamColors().count(f->logo)) << f->id << " " << f->logo;
     EXPECT_EQ(withPartners.count(f->bonustype) != 0, !f->bonusduo.empty()) << f->id;
-    for (const std::string& partner : SplitText(f->bonusduo, " and "))
-      if (!f->bonusduo.empty()) EXPECT_TRUE(named(TrimText(partner))) << f->id << " partner " << partner;
-    if (!f->bonusto.empty()) EXPECT_TRUE(named(f->bonusto)) << f->id << " gives to " << f->bonusto;
+    if (!f->bonusduo.empty()) {
+      for (const std::string& partner : SplitText(f->bonusduo, " and "))
+        EXPECT_TRUE(named(TrimText(partner))) << f->id << " partner " << partner;
+    }
+    if (!f->bonusto.empty()) {
+      EXPECT_TRUE(named(f->bonusto)) << f->id << " gives to " << f->bonusto;
+    }
   }
   EXPECT_FALSE(GameConfiguration::teamLogos().empty());
 }

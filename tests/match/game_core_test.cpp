@@ -373,8 +373,9 @@ TEST_F(GameCoreTest, ThePuckPictureAdvancesAlongTheArrowByStep) {
       EXPECT_FLOAT_EQ(puck->rectTransform().anchoredPosition.x, c.expectedY == 0 ? 0 : 7);
       EXPECT_TRUE(h.capture().Contains(engine::LogLevel::Warning, c.warning));
     }
-    if (c.start == OD1 && c.groupsPassed == 1)
+    if (c.start == OD1 && c.groupsPassed == 1) {
       EXPECT_TRUE(h.capture().Contains(engine::LogLevel::Info, "DEBUG: GameGetNextIntervenants=> PROXY_DEFENDER_1 | PROXY_DEFENDER_2 | "));
+    }
   }
 }
 

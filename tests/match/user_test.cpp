@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 
 #include "framework/core/object_extensions.h"
 #include "framework/events/application_events.h"
@@ -26,6 +25,11 @@ struct Listener : MirellFramework::IEventHandler<E> {
 };
 
 class UserTest : public MatchTest {};
+
+// "User" and four digits.
+bool IsGeneratedName(const std::string& name) {
+  return name.size() == 8 && name.rfind("User", 0) == 0 && IsDecimalDigits(name.substr(4));
+}
 
 TEST_F(UserTest, TheBackendDisplayNameGivesTheShownNameAndTheLogo) {
   struct Case {
@@ -50,7 +54,7 @@ TEST_F(UserTest, TheBackendDisplayNameGivesTheShownNameAndTheLogo) {
   for (const Case& c : cases) {
     User u(c.backend);
     if (c.shown) EXPECT_EQ(u.displayName(), *c.shown);
-    else EXPECT_TRUE(std::regex_match(u.displayName(), std::regex("User[0-9]{4}"))) << u.displayName();
+    else EXPECT_TRUE(IsGeneratedName(u.displayName())) << u.displayName();
     EXPECT_EQ(u.icon(), c.icon) << c.backend.value_or("none");
     EXPECT_EQ(u.username, c.username);
   }
