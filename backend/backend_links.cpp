@@ -1,0 +1,17 @@
+#include "backend/backend_links.h"
+
+#include "backend/play_fab_manager.h"
+#include "backend/user_data_manager.h"
+#include "match/model/model_links.h"
+
+void InstallBackendLinks() {
+  ModelLinks& links = ModelLinks::Current();
+  links.writeEvent = [](const std::string& name, const std::string& subject, const std::string& body) {
+    PlayFabManager::Instance().WriteEvent(name, subject, body);
+  };
+  links.checkWords = UserDataManager::CheckWords;
+  links.saveTutorialProgessionData = UserDataManager::SaveTutorialProgessionData;
+  links.getFavoriteFigures = UserDataManager::GetFavoriteFigures;
+  links.saveFavoriteFigures = UserDataManager::SaveFavoriteFigures;
+  links.grantItem = [](const std::vector<std::string>& ids) { PlayFabManager::Instance().GrantItem(ids); };
+}

@@ -1,0 +1,5 @@
+#pragma once
+// Plugs the backend layer into the match model's slots (player events, the swear-word filter,
+// favourites, tutorial progress, item grants) on the current device. Called once at start-up.
+
+void InstallBackendLinks();

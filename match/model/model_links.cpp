@@ -1,0 +1,5 @@
+#include "match/model/model_links.h"
+
+#include "platform/engine/device.h"
+
+ModelLinks& ModelLinks::Current() { return engine::Device::Current().Get<ModelLinks>(); }

@@ -1,0 +1,41 @@
+#pragma once
+// The calls that the match model makes into the layers above it (backend, progression, menus).
+// The model owns these slots, one set per device; each higher layer fills its own slots when it
+// starts (InstallBackendLinks, InstallProgressionLinks, InstallMenuLinks), so no include runs
+// upward. An empty slot drops the call and answers with the value noted beside it.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+enum class Logo : int;
+class User;
+
+struct ModelLinks {
+  // -- backend layer
+  // Writes a backend player event (name, subject, body); no result is awaited.
+  std::function<void(const std::string&, const std::string&, const std::string&)> writeEvent;
+  // The swear-word filter: empty when the text is clean, else the masked text. Empty slot: "".
+  std::function<std::string(const std::string&)> checkWords;
+  // Keeps the tutorial flags on the device and the backend.
+  std::function<void(int)> saveTutorialProgessionData;
+  // The stored favourite figure ids. Empty slot: none.
+  std::function<std::vector<uint32_t>()> getFavoriteFigures;
+  std::function<void(const std::vector<uint32_t>&)> saveFavoriteFigures;
+  // Adds catalogue items (ids as decimal text) to the player's backend inventory.
+  std::function<void(const std::vector<std::string>&)> grantItem;
+
+  // -- progression
+  // The league of a cups total, 1 (top) to 8. Empty slot: 8.
+  std::function<int(int)> leagueNumber;
+  // Announces logos newly given to a profile (the profile is the sender).
+  std::function<void(User&, const std::vector<Logo>&)> logosGiven;
+
+  // -- menus
+  // Lowers the locker's new-figure badge (-1) or takes one figure id off it.
+  std::function<void(int)> dequeuePlayerNotif;
+
+  // The current device's links.
+  static ModelLinks& Current();
+};

@@ -1,0 +1,75 @@
+#include "match/model/types.h"
+
+namespace {
+
+const char* const kBoardPositionNames[] = {
+    "FACE_OFF",        "OWNER_GOAL",       "OWNER_FORWARD_1",  "OWNER_FORWARD_2",  "OWNER_FORWARD_3",
+    "OWNER_DEFENDER_1", "OWNER_DEFENDER_2", "PROXY_GOAL",       "PROXY_FORWARD_1",  "PROXY_FORWARD_2",
+    "PROXY_FORWARD_3", "PROXY_DEFENDER_1", "PROXY_DEFENDER_2",
+};
+
+const char* const kBonusTypeNames[] = {
+    "none",
+    "rerollXDice",
+    "changeXDice",
+    "chooseFaceoffPosition",
+    "defenseAndForward",
+    "quorvalPair",
+    "rerollXDiceDuo",
+    "automaticSuccess",
+    "addDice",
+    "addDiceWhenPlayersOnBoard",
+    "changeXDiceWhenPlayersOnBoard",
+    "disableFirePucks",
+    "reduceResult",
+    "reduceResultWhenPlayersOnBoard",
+    "disableOpponentBonus",
+    "disableOpponentBonusWhenPlayersOnBoard",
+    "teamSalaryDiscount",
+};
+
+const char* const kUserStatTypeNames[] = {
+    "TotalTopCups",       "TotalCups",   "TotalGamesPlayed", "TotalGamesTie",     "TotalGamesLost",
+    "TotalGamesWin",      "ConsecutiveWin", "TotalGamesGoals", "TotalTopCupsSeason", "TotalTrades",
+    "ForeverTotalCups",   "OwnedLifeTimeCount", "TeamLogoCollectedCount",
+};
+
+}  // namespace
+
+std::string ToString(PlayerType value) {
+  switch (value) {
+    case PlayerType::NONE: return "NONE";
+    case PlayerType::OWNER: return "OWNER";
+    case PlayerType::PROXY: return "PROXY";
+  }
+  return std::to_string(static_cast<int>(value));
+}
+
+std::string ToString(BoardPosition value) {
+  int v = static_cast<int>(value);
+  if (value == BoardPosition::NONE) return "NONE";
+  if (v >= 0 && v <= 12) return kBoardPositionNames[v];
+  return std::to_string(v);
+}
+
+std::string ToString(FigureType value) {
+  switch (value) {
+    case FigureType::NONE: return "NONE";
+    case FigureType::FORWARD: return "FORWARD";
+    case FigureType::DEFENDER: return "DEFENDER";
+    case FigureType::GOALER: return "GOALER";
+  }
+  return std::to_string(static_cast<int>(value));
+}
+
+std::string ToString(BonusType value) {
+  int v = static_cast<int>(value);
+  if (v >= 0 && v < kBonusTypeCount) return kBonusTypeNames[v];
+  return std::to_string(v);
+}
+
+std::string ToString(UserStatType value) {
+  int v = static_cast<int>(value);
+  if (v >= 0 && v < kUserStatTypeCount) return kUserStatTypeNames[v];
+  return std::to_string(v);
+}

@@ -1,0 +1,41 @@
+#include "match/scene/player_positions_panel.h"
+
+#include "platform/engine/device.h"
+
+namespace {
+
+struct BoardPanelSlot {
+  engine::Ref<PlayerPositionsPanel> panel;
+};
+
+BoardPanelSlot& Slot() { return engine::Device::Current().Get<BoardPanelSlot>(); }
+
+}  // namespace
+
+void PlayerPositionsPanel::SetPuckPosition(int step) {
+  engine::GameObject* p = puck.Get();
+  engine::GameObject* shaft = arrowConfirmedImageTransform.Get();
+  if (!p) return;
+  float divisor = 0;
+  switch (step) {
+    case -1: divisor = firstBlockDistance; break;
+    case 1: divisor = secondBlockDistance; break;
+    case 2: divisor = goalieBlockDistance; break;
+    case 3: divisor = goalieForwardDistance; break;
+    default: break;
+  }
+  engine::RectTransform& r = p->rectTransform();
+  if (divisor == 0 || !shaft) {
+    r.anchoredPosition = {0, 0};
+    return;
+  }
+  r.anchoredPosition.y = shaft->rectTransform().sizeDelta.y / divisor;
+}
+
+PlayerPositionsPanel* PlayerPositionsPanel::Current() { return Slot().panel.Get(); }
+
+void PlayerPositionsPanel::Awake() { Slot().panel = this; }
+
+void PlayerPositionsPanel::OnDestroy() {
+  if (Slot().panel.Get() == this) Slot().panel = engine::Ref<PlayerPositionsPanel>();
+}

@@ -1,0 +1,5 @@
+#pragma once
+// Plugs the menus into the match model's slots (the locker badge) on the current device.
+// Called once at start-up.
+
+void InstallMenuLinks();

@@ -1,0 +1,74 @@
+#include "progression/league_data.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/device.h"
+
+namespace {
+
+struct LeagueState {
+  std::optional<LeagueData::SetStep> data;
+  bool loaded = false;
+  engine::Ref<LeagueManager> manager;
+  std::map<PlayerType, std::array<int, 3>> cupsRewards = {
+      {PlayerType::NONE, {0, 0, 0}}, {PlayerType::OWNER, {0, 30, 0}}, {PlayerType::PROXY, {0, -30, 0}}};
+};
+LeagueState& State() { return engine::Device::Current().Get<LeagueState>(); }
+
+bool ReadList(const nlohmann::json& j, const char* member, std::vector<int>& out) {
+  auto it = j.find(member);
+  if (it == j.end() || !it->is_array()) return false;
+  out.clear();
+  for (const auto& v : *it) {
+    if (!v.is_number_integer()) return false;
+    out.push_back(v.get<int>());
+  }
+  return true;
+}
+
+}  // namespace
+
+const std::optional<LeagueData::SetStep>& LeagueData::data() { return State().data; }
+bool LeagueData::LeagueDataLoaded() { return State().loaded; }
+std::map<PlayerType, std::array<int, 3>>& LeagueData::gameTypeCupsRewardsPerWinnerType() { return State().cupsRewards; }
+
+void LeagueData::SetStepCups(const std::string& json) {
+  LeagueState& s = State();
+  s.loaded = true;
+  auto j = nlohmann::json::parse(json, nullptr, false);
+  SetStep step;
+  bool ok = j.is_object() && ReadList(j, "stepCups", step.stepCups) && !step.stepCups.empty() &&
+            ReadList(j, "stepRewardsCups", step.stepRewardsCups) &&
+            ReadList(j, "stepRewardsTickets", step.stepRewardsTickets) && ReadList(j, "cupsadjstep", step.cupsadjstep) &&
+            ReadList(j, "cupsadjvalue", step.cupsadjvalue);
+  if (ok) {
+    if (auto v = j.find("valueCups"); v != j.end()) {
+      if (v->is_number_integer()) step.valueCups = v->get<int>();
+      else ok = false;
+    }
+  }
+  if (!ok) {
+    engine::LogError("StepCups ignored: it needs the integer lists stepCups, stepRewardsCups, stepRewardsTickets, "
+                     "cupsadjstep and cupsadjvalue: " + json);
+    return;
+  }
+  s.data = std::move(step);
+  s.cupsRewards[PlayerType::OWNER][static_cast<int>(GameType::ranked)] = s.data->valueCups;
+  s.cupsRewards[PlayerType::PROXY][static_cast<int>(GameType::ranked)] = -s.data->valueCups;
+}
+
+int LeagueManager::LeagueNumber(int cups) {
+  const auto& data = LeagueData::data();
+  if (!data || data->stepCups.empty()) return 8;
+  const std::vector<int>& steps = data->stepCups;
+  size_t i = 0;
+  while (steps[i] > cups && i < steps.size() - 1) ++i;
+  if (cups < steps.back()) return 8;
+  return std::max(1, static_cast<int>(i));
+}
+
+LeagueManager* LeagueManager::Instance() { return State().manager.Get(); }
+
+void LeagueManager::Awake() { State().manager = this; }

@@ -1,0 +1,15 @@
+#include "progression/progression_links.h"
+
+#include "framework/core/object_extensions.h"
+#include "match/model/model_links.h"
+#include "match/model/user.h"
+#include "progression/league_data.h"
+#include "progression/logo_event.h"
+
+void InstallProgressionLinks() {
+  ModelLinks& links = ModelLinks::Current();
+  links.leagueNumber = LeagueManager::LeagueNumber;
+  links.logosGiven = [](User& user, const std::vector<Logo>& logos) {
+    MirellFramework::ObjectExtensions::Publish(&user, std::make_shared<LogoEvent>(logos));
+  };
+}
