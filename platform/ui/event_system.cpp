@@ -44,9 +44,8 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screen) const {
       ++depth;
       if (!n.blocksRaycasts) return true;  // children can still not block: groups combine down
       if (n.clip && !n.clip->Contains(screen)) return true;
-      for (const auto& c : n.object->components()) {
-        auto* graphic = dynamic_cast<Graphic*>(c.get());
-        if (!graphic || !graphic->IsAlive() || !graphic->enabled() || !graphic->raycastTarget) continue;
+      for (Graphic* graphic : n.graphics) {
+        if (!graphic->raycastTarget) continue;
         Vector2 local = n.toScreen.Inverse().Apply(screen);
         if (!graphic->HitTest(local, n.rect)) continue;
         RaycastResult r;

@@ -145,9 +145,7 @@ void UiSystem::Render(Renderer& r) {
     detail::WalkLayer(layer, [&](const detail::WalkNode& n) {
       if (n.clip && (n.clip->width <= 0 || n.clip->height <= 0)) return true;
       bool anyGraphic = false;
-      for (const auto& c : n.object->components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
-        if (!g || !g->IsAlive() || !g->enabled()) continue;
+      for (Graphic* g : n.graphics) {
         if (n.hideOwnGraphic) continue;
         if (!anyGraphic) {
           anyGraphic = true;
