@@ -4,7 +4,8 @@
 //
 // --profile gives a separate device (its own stored settings and files); --frames stops after
 // N frames (smoke runs); --headless draws with the software renderer and opens no window;
-// --screenshot writes the last frame as PNG; --size sets the window's (or the picture's) size.
+// --screenshot writes the last frame (of --frames) as PNG; --size sets the window's (or the
+// picture's) size.
 //
 // Until the game's scenes exist the window shows a test screen of the interface widgets.
 
@@ -372,8 +373,10 @@ int main(int argc, char** argv) {
 
     using clock = std::chrono::steady_clock;
     auto next = clock::now();
+    engine::SdlRenderer* drawn = headless ? static_cast<engine::SdlRenderer*>(offscreen.get()) : window.renderer.get();
     for (long n = 0; (frames < 0 || n < frames) && !g_interrupted && !device.quitRequested(); ++n) {
       if (!headless) Pump(device, window);
+      if (!screenshot.empty() && frames >= 0 && n == frames - 1) drawn->SaveNextFrame(screenshot);
       device.Step();
       // The window's renderer waits for the display when it can; otherwise hold the frame rate.
       if (!headless && !window.renderer->vsync()) {
@@ -385,10 +388,10 @@ int main(int argc, char** argv) {
       }
     }
     if (!screenshot.empty()) {
-      if (offscreen && offscreen->SavePng(screenshot)) {
+      if (frames >= 0 && drawn->lastSaveSucceeded()) {
         engine::LogInfo("screenshot written: " + screenshot);
       } else {
-        engine::LogError("screenshot needs --headless and a writable path: " + screenshot);
+        engine::LogError("the screenshot needs --frames and a writable path: " + screenshot);
         status = 1;
       }
     }

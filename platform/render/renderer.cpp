@@ -63,6 +63,18 @@ void SdlRenderer::BeginFrame(Color clear) {
 void SdlRenderer::EndFrame() {
   if (!renderer_) return;
   SDL_RenderSetClipRect(renderer_, nullptr);
+  if (!saveNext_.empty()) {
+    lastSave_ = false;
+    int w = width(), h = height();
+    if (SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
+      std::error_code ec;
+      if (saveNext_.has_parent_path()) std::filesystem::create_directories(saveNext_.parent_path(), ec);
+      if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0)
+        lastSave_ = IMG_SavePNG(shot, saveNext_.string().c_str()) == 0;
+      SDL_FreeSurface(shot);
+    }
+    saveNext_.clear();
+  }
   Present();
   Evict();
 }

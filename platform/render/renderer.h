@@ -72,6 +72,10 @@ class SdlRenderer : public Renderer {
   void DrawImage(const Texture* texture, const Rect& src, const Rect& dst, float angle, const Color& color) override;
   const Texture* TextImage(Font& font, int pixelSize, FontStyle style, const std::string& utf8) override;
   SDL_Renderer* sdl() const { return renderer_; }
+  // Writes the next frame as PNG when it is finished (before it is shown).
+  void SaveNextFrame(std::filesystem::path file) { saveNext_ = std::move(file); }
+  // Whether the last asked picture was written.
+  bool lastSaveSucceeded() const { return lastSave_; }
 
  protected:
   SdlRenderer() = default;
@@ -103,6 +107,8 @@ class SdlRenderer : public Renderer {
   void Evict();
 
   SDL_Renderer* renderer_ = nullptr;
+  std::filesystem::path saveNext_;
+  bool lastSave_ = false;
   std::unordered_map<const Texture*, Uploaded> uploaded_;
   std::unordered_map<std::string, TextEntry> text_;
   struct PreparedKey {

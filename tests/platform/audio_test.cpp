@@ -102,3 +102,20 @@ TEST(AudioClips, WavLengthFromItsSamples) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MixerAudio, OpensWithTheDummyDriverAndPlaysAClip) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  engine::MixerAudioBackend mixer;
+  ASSERT_TRUE(mixer.open());
+  auto clip = AudioClip::FromBytes(Wav(44100, 1, 44100), "tone");
+  ASSERT_TRUE(clip);
+  int h = mixer.Play({clip, 0.5f, 1.1f, false});
+  EXPECT_TRUE(mixer.IsPlaying(h));
+  mixer.SetVolume(h, 0.2f);
+  mixer.Stop(h);
+  EXPECT_FALSE(mixer.IsPlaying(h));
+}
+
+}  // namespace
