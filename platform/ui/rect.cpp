@@ -125,6 +125,11 @@ void SetWorldPosition(GameObject* g, Vector3 position) {
 
 float WorldRotation(const GameObject* g) { return LocalToWorld(g).RotationDegrees(); }
 
+void SetWorldRotation(GameObject* g, float degrees) {
+  float parent = g->parent() ? WorldRotation(g->parent()) : 0;
+  g->rectTransform().localRotation = degrees - parent;
+}
+
 void WorldCorners(const GameObject* g, Vector3 corners[4]) {
   Rect r;
   Affine2 m;

@@ -22,6 +22,7 @@ UiSystem::UiSystem(Device& device)
       alive_(std::make_shared<bool>(true)) {
   events_->pixelDragThreshold = EventSystem::DragThresholdForDpi(device.facts().dpi);
   InstallLoaders();
+  RegisterUiLayoutTypes(device.scenes());
   std::weak_ptr<bool> alive = alive_;
   device.AddFrameHook(FramePhase::Input, [this, alive] {
     if (alive.expired()) return;

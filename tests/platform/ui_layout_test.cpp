@@ -188,3 +188,39 @@ TEST_F(UiLayoutGroups, GridInAScrollViewGrowsItsContentWithTheItems) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UiLayoutFiles, SceneFileBuildsInterfaceComponents) {
+  engine::HeadlessDevice h(uitest::Screen(1080, 1920));
+  engine::DeviceScope scope(h.device());
+  engine::UiSystem::Current();
+  h->resources().SetRoot(HOCKEY_DATA_DIR);
+  auto layout = nlohmann::json::parse(R"({"objects": [
+    {"name": "Canvas", "components": [{"type": "Canvas", "sortingOrder": 5}, {"type": "CanvasScaler"},
+                                      {"type": "GraphicRaycaster"}],
+     "children": [
+       {"name": "List", "rect": {"size": [400, 600]},
+        "components": [{"type": "Image", "color": [255, 0, 0, 128], "sprite": "UI/panel", "imageType": "sliced"},
+                       {"type": "VerticalLayoutGroup", "spacing": 10, "childForceExpandHeight": false}],
+        "children": [
+          {"name": "Row", "components": [{"type": "LayoutElement", "preferredHeight": 80},
+                                         {"type": "Text", "text": "First", "alignment": "MiddleCenter"}]},
+          {"name": "Row2", "components": [{"type": "LayoutElement", "preferredHeight": 80}, {"type": "Image"}, {"type": "Button"}]}]}]}]})");
+  h->scenes().RegisterBuilder("Menu", [&](engine::Scene& scene) { h->scenes().BuildLayout(scene, layout["objects"], nullptr); });
+  ASSERT_TRUE(h->scenes().LoadScene("Menu"));
+  h.StepFrame();
+  EXPECT_EQ(0, h.capture().Count(engine::LogLevel::Error));
+  auto* canvas = h->world().Find("Canvas")->GetComponent<engine::Canvas>();
+  ASSERT_TRUE(canvas);
+  EXPECT_EQ(5, canvas->sortingOrder);
+  auto* image = h->world().Find("Canvas/List")->GetComponent<engine::Image>();
+  ASSERT_TRUE(image && image->sprite);
+  EXPECT_EQ(engine::ImageType::Sliced, image->type);
+  EXPECT_NEAR(128 / 255.0f, image->color.a, 1e-5f);
+  GameObject* row2 = h->world().Find("Canvas/List/Row2");
+  EXPECT_NEAR(300 - 80 - 10 - 40, rects::LocalPosition(row2).y, 0.01f);
+  EXPECT_EQ(row2, engine::UiSystem::Current().events().Raycast(rects::ScreenBounds(row2, nullptr).center()).gameObject);
+}
+
+}  // namespace
