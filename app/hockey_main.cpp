@@ -1,10 +1,17 @@
 // The game client.
 //
-//   hockey [--profile NAME] [--data DIR] [--frames N]
+//   hockey [--profile NAME] [--data DIR] [--frames N] [--headless] [--screenshot FILE] [--size WxH]
 //
 // --profile gives a separate device (its own stored settings and files); --frames stops after
-// N frames (smoke runs).
+// N frames (smoke runs); --headless draws with the software renderer and opens no window;
+// --screenshot writes the last frame (of --frames) as PNG; --size sets the window's (or the
+// picture's) size.
+//
+// Until the game's scenes exist the window shows a test screen of the interface widgets.
 
+#include <SDL.h>
+
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -12,20 +19,264 @@
 #include <string>
 #include <thread>
 
+#include "platform/audio/audio.h"
 #include "platform/engine/device.h"
 #include "platform/engine/paths.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/ui.h"
 
 namespace {
 volatile std::sig_atomic_t g_interrupted = 0;
 void OnSignal(int) { g_interrupted = 1; }
 
-void Usage() { std::cout << "usage: hockey [--profile NAME] [--data DIR] [--frames N]\n"; }
+void Usage() {
+  std::cout << "usage: hockey [--profile NAME] [--data DIR] [--frames N] [--headless] [--screenshot FILE] [--size WxH]\n";
+}
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+namespace ui = engine::ui;
+
+// ---------------------------------------------------------------- test screen
+
+void BuildTestScreen() {
+  engine::Canvas* canvas = ui::CreateCanvas("Canvas");
+  GameObject* root = canvas->gameObject();
+  auto* bg = ui::CreateImage("Background", root, Color::FromRGBA8(24, 32, 48));
+  bg->gameObject()->rectTransform().Stretch();
+
+  auto* title = ui::CreateText("Title", root, "Hockey - <color=#42cbf5>widgets</color>", 72, {0, 840}, {1000, 120});
+  title->alignment = engine::TextAnchor::MiddleCenter;
+
+  // A sliced panel holding the counter button and its label.
+  auto* panel = ui::CreateImage("Panel", root, Color::White(), {0, 620}, {960, 260});
+  panel->SetSprite("UI/panel");
+  panel->type = engine::ImageType::Sliced;
+  auto* counter = ui::CreateText("Counter", panel->gameObject(), "Taps: 0", 48, {-220, 0}, {420, 100});
+  counter->color = Color::FromRGBA8(30, 30, 40);
+  counter->alignment = engine::TextAnchor::MiddleCenter;
+  engine::Button* tap = ui::CreateButton("Tap", panel->gameObject(), "Tap me", {230, 0}, {380, 120});
+  auto taps = std::make_shared<int>(0);
+  engine::Ref<engine::Text> counterRef(counter);
+  tap->onClick.AddListener([taps, counterRef] {
+    if (auto* t = counterRef.Get()) t->text = "Taps: " + std::to_string(++*taps);
+  });
+
+  // The puck spins; the clock fills and empties.
+  auto* puck = ui::CreateImage("Puck", root, Color::White(), {-320, 330}, {240, 240});
+  puck->SetSprite("UI/puck");
+  engine::tween::Rotate(puck->gameObject(), -360, 3.0f).From(0.0f).Ease(engine::Ease::Linear).Loops(-1);
+  auto* clock = ui::CreateImage("Clock", root, Color::FromRGBA8(66, 203, 245), {0, 330}, {240, 240});
+  clock->type = engine::ImageType::Filled;
+  clock->fillOrigin = 2;
+  engine::Ref<engine::Image> clockRef(clock);
+  engine::tween::Value([clockRef](float v) {
+    if (auto* c = clockRef.Get()) c->fillAmount = v;
+  }, 2.0f).Ease(engine::Ease::InOutSine).Loops(-1, engine::LoopType::Yoyo);
+
+  // A toggle.
+  auto* toggleBg = ui::CreateImage("Toggle", root, Color::White(), {320, 330}, {120, 120});
+  auto* toggle = toggleBg->gameObject()->AddComponent<engine::Toggle>();
+  auto* check = ui::CreateImage("Checkmark", toggleBg->gameObject(), Color::FromRGBA8(248, 88, 87), {0, 0}, {80, 80});
+  check->raycastTarget = false;
+  toggle->graphic = check;
+
+  // A slider with its fill and handle.
+  auto* sliderBg = ui::CreateImage("Slider", root, Color::FromRGBA8(60, 70, 90), {0, 120}, {800, 40});
+  auto* slider = sliderBg->gameObject()->AddComponent<engine::Slider>();
+  auto* fill = ui::CreateImage("Fill", sliderBg->gameObject(), Color::FromRGBA8(66, 203, 245));
+  fill->raycastTarget = false;
+  fill->gameObject()->rectTransform().sizeDelta = {0, 0};
+  auto* handle = ui::CreateImage("Handle", sliderBg->gameObject(), Color::White(), {0, 0}, {50, 0});
+  handle->gameObject()->rectTransform().sizeDelta = {50, 40};
+  handle->raycastTarget = false;
+  slider->fillRect = fill->gameObject();
+  slider->handleRect = handle->gameObject();
+  slider->SetValue(0.4f);
+
+  // A drop-down and a text field.
+  auto* ddBg = ui::CreateImage("Dropdown", root, Color::White(), {-230, -20}, {420, 90});
+  auto* dropdown = ddBg->gameObject()->AddComponent<engine::Dropdown>();
+  auto* caption = ui::CreateText("Label", ddBg->gameObject(), "", 40);
+  caption->gameObject()->rectTransform().Stretch();
+  caption->gameObject()->rectTransform().SetOffsets({20, 0}, {-20, 0});
+  caption->color = Color::FromRGBA8(30, 30, 40);
+  caption->alignment = engine::TextAnchor::MiddleLeft;
+  caption->raycastTarget = false;
+  dropdown->captionText = caption;
+  dropdown->AddOptions({"English", "Fran\xC3\xA7" "ais", "Deutsch"});
+
+  auto* fieldBg = ui::CreateImage("InputField", root, Color::White(), {230, -20}, {420, 90});
+  auto* field = fieldBg->gameObject()->AddComponent<engine::InputField>();
+  auto* fieldText = ui::CreateText("Text", fieldBg->gameObject(), "", 40);
+  fieldText->gameObject()->rectTransform().Stretch();
+  fieldText->gameObject()->rectTransform().SetOffsets({20, 0}, {-20, 0});
+  fieldText->color = Color::FromRGBA8(30, 30, 40);
+  fieldText->alignment = engine::TextAnchor::MiddleLeft;
+  fieldText->raycastTarget = false;
+  auto* placeholder = ui::CreateText("Placeholder", fieldBg->gameObject(), "Your name", 40);
+  placeholder->gameObject()->rectTransform().Stretch();
+  placeholder->gameObject()->rectTransform().SetOffsets({20, 0}, {-20, 0});
+  placeholder->color = Color::FromRGBA8(150, 150, 160);
+  placeholder->alignment = engine::TextAnchor::MiddleLeft;
+  placeholder->raycastTarget = false;
+  field->textComponent = fieldText;
+  field->placeholder = placeholder;
+  field->characterLimit = 12;
+
+  // A scroll view of cards in a grid.
+  auto* view = ui::CreateImage("Cards", root, Color::FromRGBA8(36, 46, 66), {0, -520}, {1000, 820});
+  view->gameObject()->AddComponent<engine::RectMask2D>();
+  auto* scroll = view->gameObject()->AddComponent<engine::ScrollRect>();
+  scroll->horizontal = false;
+  GameObject* content = GameObject::Create("Content", view->gameObject());
+  auto& crt = content->rectTransform();
+  crt.anchorMin = {0, 1};
+  crt.anchorMax = {1, 1};
+  crt.pivot = {0.5f, 1};
+  crt.sizeDelta = {0, 0};
+  auto* grid = content->AddComponent<engine::GridLayoutGroup>();
+  grid->cellSize = {220, 300};
+  grid->spacing = {20, 20};
+  grid->padding = {30, 30, 30, 30};
+  content->AddComponent<engine::ContentSizeFitter>()->verticalFit = engine::ContentSizeFitter::FitMode::PreferredSize;
+  scroll->content = content;
+  const Color owner = Color::FromRGBA8(66, 203, 245), proxy = Color::FromRGBA8(248, 88, 87);
+  for (int i = 0; i < 24; ++i) {
+    auto* card = ui::CreateImage("Card" + std::to_string(i), content, i % 2 ? proxy : owner);
+    auto* label = ui::CreateText("Name", card->gameObject(), "Card " + std::to_string(i + 1), 36);
+    label->gameObject()->rectTransform().Stretch();
+    label->alignment = engine::TextAnchor::LowerCenter;
+    label->raycastTarget = false;
+    auto* pic = ui::CreateImage("Puck", card->gameObject(), Color::White(), {0, 30}, {140, 140});
+    pic->SetSprite("UI/puck");
+    pic->raycastTarget = false;
+  }
+}
+
+// ---------------------------------------------------------------- window
+
+engine::Key MapKey(SDL_Keycode k) {
+  if (k >= SDLK_a && k <= SDLK_z) return static_cast<engine::Key>(static_cast<int>(engine::Key::A) + (k - SDLK_a));
+  if (k >= SDLK_0 && k <= SDLK_9)
+    return static_cast<engine::Key>(static_cast<int>(engine::Key::Alpha0) + (k - SDLK_0));
+  if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<engine::Key>(static_cast<int>(engine::Key::F1) + (k - SDLK_F1));
+  switch (k) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return engine::Key::Escape;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return engine::Key::Return;
+    case SDLK_BACKSPACE: return engine::Key::Backspace;
+    case SDLK_DELETE: return engine::Key::Delete;
+    case SDLK_TAB: return engine::Key::Tab;
+    case SDLK_SPACE: return engine::Key::Space;
+    case SDLK_LEFT: return engine::Key::Left;
+    case SDLK_RIGHT: return engine::Key::Right;
+    case SDLK_UP: return engine::Key::Up;
+    case SDLK_DOWN: return engine::Key::Down;
+    case SDLK_HOME: return engine::Key::Home;
+    case SDLK_END: return engine::Key::End;
+    default: return engine::Key::None;
+  }
+}
+
+struct Window {
+  SDL_Window* window = nullptr;
+  std::unique_ptr<engine::WindowRenderer> renderer;
+  int outW = 0, outH = 0, winW = 0, winH = 0;
+
+  void UpdateSize(engine::Device& device) {
+    SDL_GetWindowSize(window, &winW, &winH);
+    SDL_GetRendererOutputSize(renderer->sdl(), &outW, &outH);
+    device.facts().screenWidth = outW;
+    device.facts().screenHeight = outH;
+  }
+  // Window points to screen pixels with the origin at the bottom-left.
+  Vector2 ToScreen(float x, float y) const {
+    float sx = winW > 0 ? static_cast<float>(outW) / winW : 1, sy = winH > 0 ? static_cast<float>(outH) / winH : 1;
+    return {x * sx, outH - y * sy};
+  }
+};
+
+void Pump(engine::Device& device, Window& w) {
+  engine::Input& in = engine::UiSystem::Of(device).input();
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev)) {
+    switch (ev.type) {
+      case SDL_QUIT:
+        device.Quit();
+        break;
+      case SDL_WINDOWEVENT:
+        if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_RESIZED) w.UpdateSize(device);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        if (ev.button.which == SDL_TOUCH_MOUSEID) break;
+        int b = ev.button.button == SDL_BUTTON_LEFT ? 0 : ev.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+        in.QueueMouseButton(b, ev.type == SDL_MOUSEBUTTONDOWN, w.ToScreen(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)));
+        break;
+      }
+      case SDL_MOUSEMOTION:
+        if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
+        in.QueueMouseMove(w.ToScreen(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y)));
+        break;
+      case SDL_MOUSEWHEEL: {
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        in.QueueWheel({static_cast<float>(ev.wheel.x), static_cast<float>(-ev.wheel.y)},
+                      w.ToScreen(static_cast<float>(mx), static_cast<float>(my)));
+        break;
+      }
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        Vector2 p{ev.tfinger.x * w.outW, w.outH - ev.tfinger.y * w.outH};
+        int finger = static_cast<int>(ev.tfinger.fingerId & 0x7fffffff);
+        engine::TouchPhase phase = ev.type == SDL_FINGERDOWN ? engine::TouchPhase::Began
+                                   : ev.type == SDL_FINGERUP ? engine::TouchPhase::Ended
+                                                             : engine::TouchPhase::Moved;
+        in.QueueTouch(finger, phase, p);
+        break;
+      }
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        engine::Key k = MapKey(ev.key.keysym.sym);
+        if (k == engine::Key::Escape && ev.type == SDL_KEYDOWN && !ev.key.repeat) device.PressBackKey();
+        if (k != engine::Key::None && !ev.key.repeat) in.QueueKey(k, ev.type == SDL_KEYDOWN);
+        break;
+      }
+      case SDL_TEXTINPUT:
+        in.QueueText(ev.text.text);
+        break;
+      default:
+        break;
+    }
+  }
+  if (in.textInputWanted() != (SDL_IsTextInputActive() == SDL_TRUE)) {
+    if (in.textInputWanted())
+      SDL_StartTextInput();
+    else
+      SDL_StopTextInput();
+  }
+}
+
+bool ParseSize(const std::string& s, int& w, int& h) {
+  auto x = s.find('x');
+  if (x == std::string::npos) return false;
+  w = std::atoi(s.substr(0, x).c_str());
+  h = std::atoi(s.substr(x + 1).c_str());
+  return w > 0 && h > 0;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string profile = "default";
   std::string data;
+  std::string screenshot;
   long frames = -1;
+  bool headless = false;
+  int width = 0, height = 0;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&]() -> std::string {
@@ -41,6 +292,15 @@ int main(int argc, char** argv) {
       data = next();
     } else if (a == "--frames") {
       frames = std::strtol(next().c_str(), nullptr, 10);
+    } else if (a == "--headless") {
+      headless = true;
+    } else if (a == "--screenshot") {
+      screenshot = next();
+    } else if (a == "--size") {
+      if (!ParseSize(next(), width, height)) {
+        std::cerr << "hockey: --size wants WIDTHxHEIGHT\n";
+        return 2;
+      }
     } else if (a == "--help" || a == "-h") {
       Usage();
       return 0;
@@ -57,17 +317,87 @@ int main(int argc, char** argv) {
   options.name = profile;
   options.dataFolder = engine::UserDataFolder(profile);
   options.resourcesRoot = engine::FindResourcesFolder(data);
-  engine::Device device(options);
+  Window window;
+  std::unique_ptr<engine::SoftwareRenderer> offscreen;
+  if (headless) {
+    if (width <= 0) {
+      width = 540;
+      height = 960;
+    }
+    options.facts.screenWidth = width;
+    options.facts.screenHeight = height;
+    offscreen = std::make_unique<engine::SoftwareRenderer>(width, height);
+  } else {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      std::cerr << "hockey: no display (" << SDL_GetError() << "); try --headless\n";
+      return 1;
+    }
+    if (width <= 0) {
+      // Portrait, 9:16, most of the display's height.
+      SDL_Rect usable{0, 0, 1080, 1920};
+      SDL_GetDisplayUsableBounds(0, &usable);
+      height = std::min(960, static_cast<int>(usable.h * 0.9));
+      width = height * 9 / 16;
+    }
+    window.window = SDL_CreateWindow("Hockey", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window.window) {
+      std::cerr << "hockey: the window could not be opened: " << SDL_GetError() << "\n";
+      return 1;
+    }
+    window.renderer = engine::WindowRenderer::Create(window.window, true);
+    if (!window.renderer) {
+      std::cerr << "hockey: no renderer: " << SDL_GetError() << "\n";
+      return 1;
+    }
+    float ddpi = 0;
+    if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0) options.facts.dpi = ddpi;
+  }
+
+  int status = 0;
   {
+    engine::Device device(options);
     engine::DeviceScope scope(device);
+    engine::UiSystem& uis = engine::UiSystem::Of(device);
+    if (headless) {
+      uis.SetRenderer(offscreen.get());
+    } else {
+      window.UpdateSize(device);
+      uis.SetRenderer(window.renderer.get());
+      engine::AudioSystem::Of(device).SetBackend(std::make_shared<engine::MixerAudioBackend>());
+    }
     engine::LogInfo("hockey started (profile " + profile + ")");
+    BuildTestScreen();
+
+    using clock = std::chrono::steady_clock;
+    auto next = clock::now();
+    engine::SdlRenderer* drawn = headless ? static_cast<engine::SdlRenderer*>(offscreen.get()) : window.renderer.get();
+    for (long n = 0; (frames < 0 || n < frames) && !g_interrupted && !device.quitRequested(); ++n) {
+      if (!headless) Pump(device, window);
+      if (!screenshot.empty() && frames >= 0 && n == frames - 1) drawn->SaveNextFrame(screenshot);
+      device.Step();
+      // The window's renderer waits for the display when it can; otherwise hold the frame rate.
+      if (!headless && !window.renderer->vsync()) {
+        int fps = uis.targetFrameRate > 0 ? uis.targetFrameRate : 60;
+        next += std::chrono::microseconds(1000000 / fps);
+        auto now = clock::now();
+        if (next < now - std::chrono::milliseconds(100)) next = now;
+        std::this_thread::sleep_until(next);
+      }
+    }
+    if (!screenshot.empty()) {
+      if (frames >= 0 && drawn->lastSaveSucceeded()) {
+        engine::LogInfo("screenshot written: " + screenshot);
+      } else {
+        engine::LogError("the screenshot needs --frames and a writable path: " + screenshot);
+        status = 1;
+      }
+    }
   }
-  const auto frame = std::chrono::microseconds(1000000 / 60);
-  auto next = std::chrono::steady_clock::now();
-  for (long n = 0; (frames < 0 || n < frames) && !g_interrupted && !device.quitRequested(); ++n) {
-    device.Step();
-    next += frame;
-    std::this_thread::sleep_until(next);
-  }
-  return 0;
+  window.renderer.reset();
+  if (window.window) SDL_DestroyWindow(window.window);
+  if (!headless) SDL_Quit();
+  return status;
 }

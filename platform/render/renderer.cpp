@@ -3,6 +3,8 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/engine/log.h"
@@ -28,6 +30,9 @@ void SdlRenderer::ReleaseAll() {
   for (auto& [key, u] : uploaded_)
     if (u.texture) SDL_DestroyTexture(u.texture);
   uploaded_.clear();
+  for (auto& [key, p] : prepared_)
+    if (p.texture) SDL_DestroyTexture(p.texture);
+  prepared_.clear();
   text_.clear();
 }
 
@@ -58,6 +63,18 @@ void SdlRenderer::BeginFrame(Color clear) {
 void SdlRenderer::EndFrame() {
   if (!renderer_) return;
   SDL_RenderSetClipRect(renderer_, nullptr);
+  if (!saveNext_.empty()) {
+    lastSave_ = false;
+    int w = width(), h = height();
+    if (SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
+      std::error_code ec;
+      if (saveNext_.has_parent_path()) std::filesystem::create_directories(saveNext_.parent_path(), ec);
+      if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0)
+        lastSave_ = IMG_SavePNG(shot, saveNext_.string().c_str()) == 0;
+      SDL_FreeSurface(shot);
+    }
+    saveNext_.clear();
+  }
   Present();
   Evict();
 }
@@ -97,6 +114,14 @@ SDL_Texture* SdlRenderer::Upload(const Texture* texture) {
 }
 
 void SdlRenderer::Evict() {
+  for (auto it = prepared_.begin(); it != prepared_.end();) {
+    if (it->second.owner.expired() || frame_ - it->second.lastUsed > 1) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = prepared_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   for (auto it = text_.begin(); it != text_.end();) {
     if (frame_ - it->second.lastUsed > kEvictAfterFrames)
       it = text_.erase(it);
@@ -131,6 +156,105 @@ void SdlRenderer::DrawTriangles(const Texture* texture, const Vertex* vertices, 
   ++drawCalls_;
 }
 
+void SdlRenderer::DrawImage(const Texture* texture, const Rect& src, const Rect& dst, float angle, const Color& color) {
+  if (!renderer_ || dst.width <= 0 || dst.height <= 0) return;
+  SDL_Color c = ToSdl(color);
+  if (c.a == 0) return;
+  SDL_FRect d{dst.x, dst.y, dst.width, dst.height};
+  if (!texture) {
+    if (angle == 0) {
+      SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+      SDL_RenderFillRectF(renderer_, &d);
+      ++drawCalls_;
+      return;
+    }
+    // Turned plain rectangles go through triangles.
+    float r = angle * mathf::kDeg2Rad, cs = std::cos(r), sn = std::sin(r);
+    Vector2 ctr{dst.x + dst.width / 2, dst.y + dst.height / 2};
+    Vector2 corners[4] = {{-dst.width / 2, -dst.height / 2}, {dst.width / 2, -dst.height / 2},
+                          {dst.width / 2, dst.height / 2}, {-dst.width / 2, dst.height / 2}};
+    Vertex v[4];
+    for (int i = 0; i < 4; ++i)
+      v[i] = {{ctr.x + corners[i].x * cs - corners[i].y * sn, ctr.y + corners[i].x * sn + corners[i].y * cs}, color, {}};
+    static constexpr int kIdx[6] = {0, 1, 2, 0, 2, 3};
+    DrawTriangles(nullptr, v, 4, kIdx, 6);
+    return;
+  }
+  SDL_Rect s{static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)),
+             std::max(1, static_cast<int>(std::lround(src.width))), std::max(1, static_cast<int>(std::lround(src.height)))};
+  if (prepareCopies_ && angle == 0) {
+    int w = static_cast<int>(std::lround(dst.width)), h = static_cast<int>(std::lround(dst.height));
+    if (w > 0 && h > 0) {
+      if (SDL_Texture* p = Prepare(texture, s, w, h, c)) {
+        SDL_Rect di{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), w, h};
+        SDL_RenderCopy(renderer_, p, nullptr, &di);
+        ++drawCalls_;
+        return;
+      }
+    }
+  }
+  SDL_Texture* t = Upload(texture);
+  if (!t) return;
+  SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(t, c.a);
+  if (angle == 0)
+    SDL_RenderCopyF(renderer_, t, &s, &d);
+  else
+    SDL_RenderCopyExF(renderer_, t, &s, &d, angle, nullptr, SDL_FLIP_NONE);
+  ++drawCalls_;
+}
+
+size_t SdlRenderer::PreparedHash::operator()(const PreparedKey& k) const {
+  uint64_t h = reinterpret_cast<uintptr_t>(k.texture) * 0x9E3779B97F4A7C15ull;
+  for (uint64_t v : {k.version, uint64_t(uint32_t(k.sx)), uint64_t(uint32_t(k.sy)), uint64_t(uint32_t(k.sw)),
+                     uint64_t(uint32_t(k.sh)), uint64_t(uint32_t(k.w)), uint64_t(uint32_t(k.h)), uint64_t(k.color)})
+    h = (h ^ v) * 0x100000001B3ull;
+  return static_cast<size_t>(h ^ (h >> 29));
+}
+
+SDL_Texture* SdlRenderer::Prepare(const Texture* texture, const SDL_Rect& src, int w, int h, SDL_Color c) {
+  SDL_Surface* from = texture->surface();
+  if (!from) return nullptr;
+  PreparedKey key{texture, texture->version(), src.x, src.y, src.w, src.h, w, h,
+                  (uint32_t(c.r) << 24) | (uint32_t(c.g) << 16) | (uint32_t(c.b) << 8) | c.a};
+  auto it = prepared_.find(key);
+  if (it != prepared_.end() && it->second.owner.lock().get() == texture) {
+    it->second.lastUsed = frame_;
+    return it->second.texture;
+  }
+  if (it != prepared_.end()) {
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    prepared_.erase(it);
+  }
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!out) return nullptr;
+  // Copy (not blend) the scaled, tinted pixels; blending happens when the copy is drawn.
+  SDL_BlendMode mode;
+  Uint8 r, g, b, a;
+  SDL_GetSurfaceBlendMode(from, &mode);
+  SDL_GetSurfaceColorMod(from, &r, &g, &b);
+  SDL_GetSurfaceAlphaMod(from, &a);
+  SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
+  SDL_SetSurfaceColorMod(from, c.r, c.g, c.b);
+  SDL_SetSurfaceAlphaMod(from, c.a);
+  SDL_Rect sr = src;
+  SDL_Rect dr{0, 0, w, h};
+  int ok = (sr.w == w && sr.h == h) ? SDL_BlitSurface(from, &sr, out, &dr) : SDL_BlitScaled(from, &sr, out, &dr);
+  SDL_SetSurfaceBlendMode(from, mode);
+  SDL_SetSurfaceColorMod(from, r, g, b);
+  SDL_SetSurfaceAlphaMod(from, a);
+  SDL_Texture* t = ok == 0 ? SDL_CreateTextureFromSurface(renderer_, out) : nullptr;
+  SDL_FreeSurface(out);
+  if (!t) return nullptr;
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  Prepared p;
+  p.owner = texture->weak_from_this();
+  p.texture = t;
+  p.lastUsed = frame_;
+  prepared_[key] = p;
+  return t;
+}
+
 const Texture* SdlRenderer::TextImage(Font& font, int pixelSize, FontStyle style, const std::string& utf8) {
   if (utf8.empty()) return nullptr;
   TTF_Font* f = font.At(pixelSize, style);
@@ -159,7 +283,10 @@ const Texture* SdlRenderer::TextImage(Font& font, int pixelSize, FontStyle style
 
 // ---------------------------------------------------------------- software
 
-SoftwareRenderer::SoftwareRenderer(int width, int height) { Resize(width, height); }
+SoftwareRenderer::SoftwareRenderer(int width, int height) {
+  prepareCopies_ = true;
+  Resize(width, height);
+}
 
 SoftwareRenderer::~SoftwareRenderer() {
   ReleaseAll();

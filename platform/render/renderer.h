@@ -44,6 +44,10 @@ class Renderer {
   // Triangles (three indices each) with the texture, or plain colour when texture is none.
   virtual void DrawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                              int indexCount) = 0;
+  // A region of a texture (src in texture pixels, top-left origin) over an upright pixel
+  // rectangle turned clockwise by angle degrees about its centre, tinted; plain colour when the
+  // texture is none.
+  virtual void DrawImage(const Texture* texture, const Rect& src, const Rect& dst, float angle, const Color& color) = 0;
   // A picture of one line of text in white (tinted by the vertex colours when drawn); cached.
   virtual const Texture* TextImage(Font& font, int pixelSize, FontStyle style, const std::string& utf8) = 0;
 
@@ -65,12 +69,20 @@ class SdlRenderer : public Renderer {
   void SetClip(const std::optional<PixelRect>& clip) override;
   void DrawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
                      int indexCount) override;
+  void DrawImage(const Texture* texture, const Rect& src, const Rect& dst, float angle, const Color& color) override;
   const Texture* TextImage(Font& font, int pixelSize, FontStyle style, const std::string& utf8) override;
   SDL_Renderer* sdl() const { return renderer_; }
+  // Writes the next frame as PNG when it is finished (before it is shown).
+  void SaveNextFrame(std::filesystem::path file) { saveNext_ = std::move(file); }
+  // Whether the last asked picture was written.
+  bool lastSaveSucceeded() const { return lastSave_; }
 
  protected:
   SdlRenderer() = default;
   void Attach(SDL_Renderer* renderer);
+  // Software drawing is fastest with plain copies: scaled and tinted pictures are prepared once
+  // (kept while they are drawn in consecutive frames) and then copied as they are.
+  bool prepareCopies_ = false;
   void ReleaseAll();
   virtual void Present() {}
 
@@ -85,12 +97,31 @@ class SdlRenderer : public Renderer {
     std::shared_ptr<Texture> image;
     long lastUsed = 0;
   };
+  struct Prepared {
+    std::weak_ptr<const Texture> owner;
+    SDL_Texture* texture = nullptr;
+    long lastUsed = 0;
+  };
+  SDL_Texture* Prepare(const Texture* texture, const SDL_Rect& src, int w, int h, SDL_Color color);
   SDL_Texture* Upload(const Texture* texture);
   void Evict();
 
   SDL_Renderer* renderer_ = nullptr;
+  std::filesystem::path saveNext_;
+  bool lastSave_ = false;
   std::unordered_map<const Texture*, Uploaded> uploaded_;
   std::unordered_map<std::string, TextEntry> text_;
+  struct PreparedKey {
+    const Texture* texture;
+    uint64_t version;
+    int sx, sy, sw, sh, w, h;
+    uint32_t color;
+    bool operator==(const PreparedKey&) const = default;
+  };
+  struct PreparedHash {
+    size_t operator()(const PreparedKey& k) const;
+  };
+  std::unordered_map<PreparedKey, Prepared, PreparedHash> prepared_;
   std::vector<SDL_Vertex> scratch_;
   long frame_ = 0;
 };

@@ -338,7 +338,7 @@ void Animator::Step(float dt) {
   }
   if (!next_.empty()) {
     transitionLeft_ -= dt;
-    if (transitionLeft_ > 0) return;
+    if (transitionLeft_ > 1e-5f) return;
     current_ = next_;
     next_.clear();
   }

@@ -4,6 +4,7 @@
 // pointer events, canvas groups, and cameras.
 
 #include "platform/engine/object.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/rect.h"
 
 namespace engine {
@@ -116,8 +117,9 @@ class GraphicRaycaster : public Cloneable<GraphicRaycaster, Behaviour> {
 };
 
 // Alpha, interactivity and raycast blocking for a subtree.
-class CanvasGroup : public Cloneable<CanvasGroup, Behaviour> {
+class CanvasGroup : public Cloneable<CanvasGroup, UiBehaviour> {
  public:
+  CanvasGroup() { SetUiKind(kCanvasGroup); }
   float alpha = 1;
   bool interactable = true;
   bool blocksRaycasts = true;

@@ -44,9 +44,8 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screen) const {
       ++depth;
       if (!n.blocksRaycasts) return true;  // children can still not block: groups combine down
       if (n.clip && !n.clip->Contains(screen)) return true;
-      for (const auto& c : n.object->components()) {
-        auto* graphic = dynamic_cast<Graphic*>(c.get());
-        if (!graphic || !graphic->IsAlive() || !graphic->enabled() || !graphic->raycastTarget) continue;
+      for (Graphic* graphic : n.graphics) {
+        if (!graphic->raycastTarget) continue;
         Vector2 local = n.toScreen.Inverse().Apply(screen);
         if (!graphic->HitTest(local, n.rect)) continue;
         RaycastResult r;
@@ -110,20 +109,13 @@ int EventSystem::PressKey(int pointerId, PointerButton button) const {
   return -1 - static_cast<int>(button);
 }
 
-namespace {
-template <class T>
-T* Live(const Ref<T>& r) {
-  return r.Get();
-}
-}  // namespace
-
 void EventSystem::SyncIn(Pointer& p) {
   PointerEventData& e = p.data;
-  e.pointerPress = Live(p.press);
-  e.rawPointerPress = Live(p.rawPress);
-  e.lastPress = Live(p.lastPress);
-  e.pointerDrag = Live(p.drag);
-  e.pointerEnter = Live(p.enter);
+  e.pointerPress = p.press.Get();
+  e.rawPointerPress = p.rawPress.Get();
+  e.lastPress = p.lastPress.Get();
+  e.pointerDrag = p.drag.Get();
+  e.pointerEnter = p.enter.Get();
   e.hovered.clear();
   for (auto& h : p.hovered)
     if (GameObject* g = h.Get()) e.hovered.push_back(g);

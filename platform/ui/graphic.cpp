@@ -13,6 +13,22 @@ namespace engine {
 
 void DrawContext::Quad(const Texture* texture, const Rect& local, const Rect& uv, const Color& c) const {
   if (local.width <= 0 || local.height <= 0 || c.a <= 0) return;
+  const Affine2& m = toPixels;
+  // Upright or turned without skew or mirror: one image copy, the renderers' fast path.
+  float det = m.Determinant();
+  if (std::fabs(m.a * m.c + m.b * m.d) < 1e-4f * std::max(1.0f, std::fabs(det)) && det < 0) {
+    float sx = std::sqrt(m.a * m.a + m.b * m.b), sy = std::sqrt(m.c * m.c + m.d * m.d);
+    Vector2 ctr = m.Apply(local.center());
+    float w = local.width * sx, h = local.height * sy;
+    float angle = std::atan2(m.b, m.a) * mathf::kRad2Deg;
+    if (std::fabs(angle) < 1e-3f) angle = 0;
+    Rect src{};
+    if (texture) src = {uv.x * texture->width(), uv.y * texture->height(), uv.width * texture->width(), uv.height * texture->height()};
+    if (src.width >= 0.5f || !texture) {
+      renderer->DrawImage(texture, src, {ctr.x - w / 2, ctr.y - h / 2, w, h}, angle, c);
+      return;
+    }
+  }
   Vector2 p[4] = {{local.x, local.y}, {local.x, local.yMax()}, {local.xMax(), local.yMax()}, {local.xMax(), local.y}};
   Vector2 t[4] = {{uv.x, uv.yMax()}, {uv.x, uv.y}, {uv.xMax(), uv.y}, {uv.xMax(), uv.yMax()}};
   Vertex v[4];

@@ -40,8 +40,31 @@ struct ILayoutElement {
   virtual int layoutPriority() const { return 0; }
 };
 
-class Graphic : public Behaviour, public ILayoutElement {
+// Base of the interface's own components, with a kind the per-frame walks read without a
+// cast per kind.
+class UiBehaviour : public Behaviour {
  public:
+  enum Kind : uint32_t {
+    kGraphic = 1,
+    kCanvasGroup = 2,
+    kMask = 4,
+    kRectMask = 8,
+    kLayoutGroup = 16,
+    kSizeFitter = 32,
+    kLayoutElement = 64,
+  };
+  uint32_t uiKind() const { return uiKind_; }
+
+ protected:
+  void SetUiKind(uint32_t kind) { uiKind_ = kind; }
+
+ private:
+  uint32_t uiKind_ = 0;
+};
+
+class Graphic : public UiBehaviour, public ILayoutElement {
+ public:
+  Graphic() { SetUiKind(kGraphic); }
   Color color = Color::White();
   // Whether the graphic catches pointer events.
   bool raycastTarget = true;
@@ -101,15 +124,17 @@ class Image : public Cloneable<Image, Graphic> {
 
 // Clips the subtree to this object's rectangle; the graphic on the object is drawn only when
 // showMaskGraphic is set.
-class Mask : public Cloneable<Mask, Behaviour> {
+class Mask : public Cloneable<Mask, UiBehaviour> {
  public:
+  Mask() { SetUiKind(kMask); }
   bool showMaskGraphic = true;
   const char* TypeName() const override { return "Mask"; }
 };
 
 // Clips the subtree to this object's rectangle without a graphic.
-class RectMask2D : public Cloneable<RectMask2D, Behaviour> {
+class RectMask2D : public Cloneable<RectMask2D, UiBehaviour> {
  public:
+  RectMask2D() { SetUiKind(kRectMask); }
   const char* TypeName() const override { return "RectMask2D"; }
 };
 

@@ -7,8 +7,12 @@ namespace engine {
 
 namespace {
 bool IgnoresLayout(const GameObject* g) {
-  for (const auto& c : g->components())
-    if (auto* e = dynamic_cast<const LayoutElement*>(c.get()); e && e->isActiveAndEnabled() && e->ignoreLayout) return true;
+  for (const auto& c : g->components()) {
+    auto* u = dynamic_cast<const UiBehaviour*>(c.get());
+    if (u && u->uiKind() == UiBehaviour::kLayoutElement && u->isActiveAndEnabled() &&
+        static_cast<const LayoutElement*>(u)->ignoreLayout)
+      return true;
+  }
   return false;
 }
 
@@ -282,12 +286,14 @@ void ContentSizeFitter::Fit(int axis) {
 
 void LayoutRebuilder::RebuildAxis(GameObject* root, int axis) {
   if (!root || !root->IsAlive() || !root->activeInHierarchy()) return;
+  LayoutGroup* group = nullptr;
   for (const auto& c : root->components()) {
-    if (auto* f = dynamic_cast<ContentSizeFitter*>(c.get()); f && f->isActiveAndEnabled()) f->Fit(axis);
+    auto* u = dynamic_cast<UiBehaviour*>(c.get());
+    if (!u || !u->isActiveAndEnabled()) continue;
+    if (u->uiKind() == UiBehaviour::kSizeFitter) static_cast<ContentSizeFitter*>(u)->Fit(axis);
+    if (u->uiKind() == UiBehaviour::kLayoutGroup && !group) group = static_cast<LayoutGroup*>(u);
   }
-  for (const auto& c : root->components()) {
-    if (auto* g = dynamic_cast<LayoutGroup*>(c.get()); g && g->isActiveAndEnabled()) g->ArrangeAxis(axis);
-  }
+  if (group) group->ArrangeAxis(axis);
   for (size_t i = 0; i < root->children().size(); ++i) RebuildAxis(root->children()[i], axis);
 }
 

@@ -16,8 +16,9 @@ struct RectOffset {
 };
 
 // Sizes stated for the layout; a negative value leaves it to the other components.
-class LayoutElement : public Cloneable<LayoutElement, Behaviour>, public ILayoutElement {
+class LayoutElement : public Cloneable<LayoutElement, UiBehaviour>, public ILayoutElement {
  public:
+  LayoutElement() { SetUiKind(kLayoutElement); }
   bool ignoreLayout = false;
   float minWidthValue = -1, minHeightValue = -1;
   float preferredWidthValue = -1, preferredHeightValue = -1;
@@ -34,8 +35,9 @@ class LayoutElement : public Cloneable<LayoutElement, Behaviour>, public ILayout
   int layoutPriority() const override { return priority; }
 };
 
-class LayoutGroup : public Behaviour, public ILayoutElement {
+class LayoutGroup : public UiBehaviour, public ILayoutElement {
  public:
+  LayoutGroup() { SetUiKind(kLayoutGroup); }
   RectOffset padding;
   TextAnchor childAlignment = TextAnchor::UpperLeft;
 
@@ -116,8 +118,9 @@ class GridLayoutGroup : public Cloneable<GridLayoutGroup, LayoutGroup> {
 };
 
 // Sizes its own rectangle to what its content prefers (or needs at least).
-class ContentSizeFitter : public Cloneable<ContentSizeFitter, Behaviour> {
+class ContentSizeFitter : public Cloneable<ContentSizeFitter, UiBehaviour> {
  public:
+  ContentSizeFitter() { SetUiKind(kSizeFitter); }
   enum class FitMode { Unconstrained, MinSize, PreferredSize };
   FitMode horizontalFit = FitMode::Unconstrained;
   FitMode verticalFit = FitMode::Unconstrained;

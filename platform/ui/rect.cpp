@@ -26,18 +26,9 @@ bool HasCanvas(const GameObject* g) {
 
 // Walks from the top of the chain down to g, giving g's rectangle and its local-to-world matrix.
 void Resolve(const GameObject* g, Rect* rectOut, Affine2* worldOut) {
-  const GameObject* chain[64];
-  int n = 0;
-  std::vector<const GameObject*> longChain;
-  for (const GameObject* p = g; p; p = p->parent()) {
-    if (n < 64) {
-      chain[n++] = p;
-    } else {
-      longChain.push_back(p);
-    }
-  }
-  std::vector<const GameObject*> all(chain, chain + n);
-  all.insert(all.end(), longChain.begin(), longChain.end());
+  std::vector<const GameObject*> all;
+  all.reserve(16);
+  for (const GameObject* p = g; p; p = p->parent()) all.push_back(p);
   // Only the topmost canvas of the chain can be a root canvas.
   int top = -1;
   for (int i = static_cast<int>(all.size()) - 1; i >= 0; --i)
@@ -124,6 +115,11 @@ void SetWorldPosition(GameObject* g, Vector3 position) {
 }
 
 float WorldRotation(const GameObject* g) { return LocalToWorld(g).RotationDegrees(); }
+
+void SetWorldRotation(GameObject* g, float degrees) {
+  float parent = g->parent() ? WorldRotation(g->parent()) : 0;
+  g->rectTransform().localRotation = degrees - parent;
+}
 
 void WorldCorners(const GameObject* g, Vector3 corners[4]) {
   Rect r;

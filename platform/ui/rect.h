@@ -37,6 +37,7 @@ Vector3 WorldPosition(const GameObject* g);
 void SetWorldPosition(GameObject* g, Vector3 position);
 // Rotation in world space, degrees.
 float WorldRotation(const GameObject* g);
+void SetWorldRotation(GameObject* g, float degrees);
 // Corners in world space: bottom-left, top-left, top-right, bottom-right.
 void WorldCorners(const GameObject* g, Vector3 corners[4]);
 Vector2 TransformPoint(const GameObject* g, Vector2 local);

@@ -172,6 +172,7 @@ void ScrollRect::OnDisable() {
 }
 
 void ScrollRect::LateUpdate() {
+  if (!content && !contentPath.empty()) content = Ref<GameObject>(gameObject()->Find(contentPath));
   GameObject* c = content.Get();
   if (!c) return;
   LayoutRebuilder::ForceRebuild(c);

@@ -19,6 +19,8 @@ class ScrollRect : public Cloneable<ScrollRect, Behaviour>,
   enum class MovementType { Unrestricted, Elastic, Clamped };
 
   Ref<GameObject> content;
+  // Path of the content below this object, used when content is not set (layout files).
+  std::string contentPath;
   // None: this object.
   Ref<GameObject> viewport;
   bool horizontal = true;

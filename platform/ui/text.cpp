@@ -134,11 +134,11 @@ struct Word {
   int size;
   Color color;
   bool hasColor;
-  bool newline = false;  // a line break before this piece
+  bool newline = false;  // a line break comes before this word
 };
 
-// Splits spans into pieces: each word with its trailing spaces, and line breaks.
-std::vector<Word> Pieces(const std::vector<TextSpan>& spans, int baseSize) {
+// Splits spans into words: each word with its trailing spaces, and line breaks.
+std::vector<Word> SplitWords(const std::vector<TextSpan>& spans, int baseSize) {
   std::vector<Word> out;
   bool breakNext = false;
   for (const auto& s : spans) {
@@ -173,7 +173,7 @@ TextLayout Text::Compute(float width, float height, bool wrap, int size) const {
   layout.fontSize = size;
   auto f = ResolvedFont();
   Font& font = *f;
-  std::vector<Word> words = Pieces(ParseMarkup(text, richText), size);
+  std::vector<Word> words = SplitWords(ParseMarkup(text, richText), size);
   TextLayout::Line line;
   auto lineMetrics = [&](TextLayout::Line& l) {
     int maxSize = size;

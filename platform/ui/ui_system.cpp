@@ -22,6 +22,7 @@ UiSystem::UiSystem(Device& device)
       alive_(std::make_shared<bool>(true)) {
   events_->pixelDragThreshold = EventSystem::DragThresholdForDpi(device.facts().dpi);
   InstallLoaders();
+  RegisterUiLayoutTypes(device.scenes());
   std::weak_ptr<bool> alive = alive_;
   device.AddFrameHook(FramePhase::Input, [this, alive] {
     if (alive.expired()) return;
@@ -145,9 +146,7 @@ void UiSystem::Render(Renderer& r) {
     detail::WalkLayer(layer, [&](const detail::WalkNode& n) {
       if (n.clip && (n.clip->width <= 0 || n.clip->height <= 0)) return true;
       bool anyGraphic = false;
-      for (const auto& c : n.object->components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
-        if (!g || !g->IsAlive() || !g->enabled()) continue;
+      for (Graphic* g : n.graphics) {
         if (n.hideOwnGraphic) continue;
         if (!anyGraphic) {
           anyGraphic = true;

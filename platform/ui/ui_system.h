@@ -22,6 +22,9 @@ class EventSystem;
 class Input;
 class TweenManager;
 
+// Registers the interface's components for scene layout files.
+void RegisterUiLayoutTypes(SceneManager& scenes);
+
 class UiSystem {
  public:
   explicit UiSystem(Device& device);

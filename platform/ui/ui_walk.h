@@ -20,6 +20,8 @@ struct WalkNode {
   std::optional<Rect> clip;  // clip of this object's own graphics (screen, y up)
   bool masked = false;       // a mask on this object
   bool hideOwnGraphic = false;
+  // The enabled graphics of the object, in component order.
+  std::vector<Graphic*> graphics;
 };
 
 inline Affine2 WorldToScreen(const Camera* camera, float z) {
@@ -58,6 +60,7 @@ void WalkLayer(Canvas* layer, Visit&& visit) {
   };
   std::vector<Frame> stack;
   stack.reserve(64);
+  WalkNode node;
   // The layer's own place, and what its ancestors give.
   Frame start{root, {}, {}, 1, true, true, std::nullopt, true};
   if (GameObject* p = root->parent()) {
@@ -75,7 +78,7 @@ void WalkLayer(Canvas* layer, Visit&& visit) {
     stack.pop_back();
     GameObject* g = f.g;
     if (!g->IsAlive() || !g->activeInHierarchy()) continue;
-    WalkNode node;
+    node.graphics.clear();
     node.object = g;
     Affine2 world;
     bool screenRoot = f.isRoot && layer->isRootCanvas() && layer->renderMode != RenderMode::WorldSpace;
@@ -91,9 +94,11 @@ void WalkLayer(Canvas* layer, Visit&& visit) {
     bool blocks = f.blocks, interactable = f.interactable;
     bool mask = false, showMaskGraphic = true;
     for (const auto& c : g->components()) {
-      if (!c->IsAlive()) continue;
-      if (auto* group = dynamic_cast<CanvasGroup*>(c.get())) {
-        if (!group->enabled()) continue;
+      auto* u = dynamic_cast<UiBehaviour*>(c.get());
+      if (!u || !u->IsAlive() || !u->enabled()) continue;
+      const uint32_t kind = u->uiKind();
+      if (kind == UiBehaviour::kCanvasGroup) {
+        auto* group = static_cast<CanvasGroup*>(u);
         if (group->ignoreParentGroups) {
           alpha = group->alpha;
           blocks = group->blocksRaycasts;
@@ -103,13 +108,13 @@ void WalkLayer(Canvas* layer, Visit&& visit) {
           blocks = blocks && group->blocksRaycasts;
           interactable = interactable && group->interactable;
         }
-      } else if (auto* m = dynamic_cast<Mask*>(c.get())) {
-        if (m->enabled()) {
-          mask = true;
-          showMaskGraphic = m->showMaskGraphic;
-        }
-      } else if (auto* m2 = dynamic_cast<RectMask2D*>(c.get())) {
-        if (m2->enabled()) mask = true;
+      } else if (kind == UiBehaviour::kMask) {
+        mask = true;
+        showMaskGraphic = static_cast<Mask*>(u)->showMaskGraphic;
+      } else if (kind == UiBehaviour::kRectMask) {
+        mask = true;
+      } else if (kind == UiBehaviour::kGraphic) {
+        node.graphics.push_back(static_cast<Graphic*>(u));
       }
     }
     node.alpha = alpha;
