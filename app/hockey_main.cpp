@@ -224,7 +224,7 @@ void Pump(engine::Device& device, Window& w) {
       case SDL_MOUSEWHEEL: {
         int mx = 0, my = 0;
         SDL_GetMouseState(&mx, &my);
-        in.QueueWheel({static_cast<float>(ev.wheel.x), static_cast<float>(-ev.wheel.y)},
+        in.QueueWheel({static_cast<float>(ev.wheel.x), static_cast<float>(ev.wheel.y)},
                       w.ToScreen(static_cast<float>(mx), static_cast<float>(my)));
         break;
       }

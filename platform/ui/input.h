@@ -51,7 +51,7 @@ struct InputEvent {
   int pointerId = -1;
   int button = 0;  // mouse button: 0 primary, 1 secondary, 2 middle
   Vector2 position;  // screen pixels, origin bottom-left
-  Vector2 wheel;
+  Vector2 wheel;  // y > 0: the wheel turned away from the player (up)
   Key key = Key::None;
   std::string text;
 };

@@ -40,6 +40,8 @@ std::vector<std::pair<uint32_t, std::string>> CodePoints(const std::string& s) {
 // ---------------------------------------------------------------- Selectable
 
 void Selectable::Awake() {
+  // A copy starts released and not hovered.
+  pressed_ = hovered_ = false;
   if (!targetGraphic) targetGraphic = Ref<Graphic>(GetComponent<Graphic>());
 }
 

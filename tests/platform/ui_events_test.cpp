@@ -244,3 +244,57 @@ TEST_F(UiScroll, ElasticViewSpringsBackPastTheTop) {
 }
 
 }  // namespace
+
+namespace {
+
+class UiMouse : public uitest::UiTest {};
+
+TEST_F(UiMouse, ReleasesOfBothButtonsAreSeenInTheirFrameAndOnlyThePrimaryClicks) {
+  engine::Canvas* canvas = engine::ui::CreateCanvas("Canvas");
+  engine::Button* b = engine::ui::CreateButton("Ok", canvas->gameObject(), "OK");
+  int clicks = 0;
+  b->onClick.AddListener([&] { ++clicks; });
+  auto& in = ui().input();
+  Vector2 p = input.At("Canvas/Ok");
+  struct Probe : engine::Behaviour {
+    std::vector<std::string>* seen;
+    void Update() override {
+      auto& i = engine::UiSystem::Current().input();
+      if (i.GetMouseButtonUp(0)) seen->push_back("primary up");
+      if (i.GetMouseButtonUp(1)) seen->push_back("secondary up");
+    }
+  };
+  std::vector<std::string> seen;
+  GameObject::Create("Probe")->AddComponent<Probe>()->seen = &seen;
+  in.QueueMouseButton(1, true, p);
+  h().StepFrame();
+  in.QueueMouseButton(1, false, p);
+  h().StepFrame();
+  EXPECT_EQ(0, clicks) << "the secondary button does not press buttons";
+  in.QueueMouseButton(0, true, p);
+  h().StepFrame();
+  EXPECT_TRUE(in.GetMouseButton(0));
+  in.QueueMouseButton(0, false, p);
+  h().StepFrame();
+  EXPECT_FALSE(in.GetMouseButton(0));
+  EXPECT_EQ(1, clicks);
+  EXPECT_EQ((std::vector<std::string>{"secondary up", "primary up"}), seen);
+  // A replaced source of the pointer position.
+  in.SetPointerPositionSource([] { return Vector2{12, 34}; });
+  EXPECT_EQ((Vector2{12, 34}), in.pointerPosition());
+}
+
+TEST_F(UiMouse, WheelScrollsTheViewUnderThePointer) {
+  engine::Canvas* canvas = engine::ui::CreateCanvas("Canvas");
+  GameObject* view = engine::ui::CreateImage("View", canvas->gameObject(), Color::White(), {0, 0}, {600, 600})->gameObject();
+  auto* scroll = view->AddComponent<engine::ScrollRect>();
+  scroll->horizontal = false;
+  GameObject* content = engine::ui::CreateRect("Content", view, {0, 0}, {600, 3000});
+  content->rectTransform().anchorMin = content->rectTransform().anchorMax = content->rectTransform().pivot = {0.5f, 1};
+  scroll->content = content;
+  ui().input().QueueWheel({0, -2}, input.At("Canvas/View"));  // towards the player: down the list
+  h().StepFrame();
+  EXPECT_NEAR(2 * scroll->scrollSensitivity, content->rectTransform().anchoredPosition.y, 1e-3f);
+}
+
+}  // namespace
