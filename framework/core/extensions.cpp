@@ -1,5 +1,8 @@
 #include "framework/core/extensions.h"
 
+#include "platform/ui/input.h"
+#include "platform/ui/ui_system.h"
+
 #include <cxxabi.h>
 
 #include <cstdio>
@@ -123,7 +126,8 @@ engine::Vector3 CursorUtility::cursorPosition() {
   auto& s = engine::Device::Current().Get<CursorSources>();
   if (s.caller) return s.caller->cursorPosition();
   if (s.fallback) return s.fallback->cursorPosition();
-  return {};
+  engine::Vector2 p = engine::UiSystem::Current().input().pointerPosition();
+  return {p.x, p.y, 0};
 }
 
 void CursorUtility::SetCursorPositionProvider(ICursorPositionProvider* provider) {

@@ -163,7 +163,7 @@ class CursorUtility {
   // The caller's source when set, else the default one (the engine's pointer).
   static engine::Vector3 cursorPosition();
   static void SetCursorPositionProvider(ICursorPositionProvider* provider);
-  // The default source; the input layer installs the pointer's reading.
+  // Replaces the default source (the pointer of the engine's input).
   static void SetDefaultProvider(ICursorPositionProvider* provider);
 };
 

@@ -172,6 +172,17 @@ void ResourcesCache::RemoveCallback(const std::string& url, const void* listener
   std::erase_if(request->onError, [listener](const ErrorCallback& c) { return c.listener == listener; });
 }
 
+void ResourcesCache::RemoveCallbackEverywhere(const void* listener) {
+  ResourcesCache* cache = InstanceOrNull();
+  if (!cache || !listener) return;
+  auto strip = [listener](const std::shared_ptr<ResourcesCacheRequest>& r) {
+    std::erase_if(r->onWWWLoaded, [listener](const LoadWWWCallback& c) { return c.listener == listener; });
+    std::erase_if(r->onError, [listener](const ErrorCallback& c) { return c.listener == listener; });
+  };
+  for (auto& r : cache->downloadQueue_) strip(r);
+  for (auto& r : cache->downloadsInProgress_) strip(r);
+}
+
 void ResourcesCache::Clear() {
   if (ResourcesCache* cache = InstanceOrNull()) cache->ClearAll();
 }

@@ -70,6 +70,8 @@ class ResourcesCache : public engine::Behaviour {
                       bool bypassDownloadQueue = false);
   // Withdraws every callback of the listener for that address.
   static void RemoveCallback(const std::string& url, const void* listener);
+  // Withdraws every callback of the listener from every request (a listener going away).
+  static void RemoveCallbackEverywhere(const void* listener);
   static void Clear();
 
   int downloadsInProgress() const { return static_cast<int>(downloadsInProgress_.size()); }

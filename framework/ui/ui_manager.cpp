@@ -97,6 +97,39 @@ Panel* UIManager::GetPanel(const std::function<bool(Panel*)>& predicate) const {
   return nullptr;
 }
 
+void UIManager::ShowTooltip(const TooltipSettings* settings, const std::string& templateName) {
+  Tooltip* chosen = nullptr;
+  for (const auto& r : _tooltips) {
+    Tooltip* t = r.Get();
+    if (!t) continue;
+    if (templateName.empty() || t->gameObject()->name() == templateName) {
+      chosen = t;
+      break;
+    }
+  }
+  ShowTooltip(chosen, settings);
+}
+
+void UIManager::ShowTooltip(Tooltip* tooltip, const TooltipSettings* settings) {
+  if (!tooltip) return;
+  HideTooltip();
+  _currentTooltip = engine::Ref<Tooltip>(tooltip);
+  tooltip->ShowTooltip(settings);
+}
+
+void UIManager::HideTooltip() {
+  if (Tooltip* t = _currentTooltip.Get()) t->HideTooltip();
+}
+
+void UIManager::ShowContextualMenu(const std::vector<ContextualMenuItem>& menuItems) {
+  ContextualMenuList* menu = _contextualMenu.Get();
+  if (menuItems.empty() || !menu) return;
+  menu->gameObject()->SetActive(false);
+  menu->gameObject()->SetActive(true);
+  menu->Clear();
+  for (const auto& item : menuItems) menu->Add(item);
+}
+
 std::vector<Panel*> UIManager::GetPanels() const {
   std::vector<Panel*> out;
   for (const auto& r : panels)

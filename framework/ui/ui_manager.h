@@ -14,6 +14,8 @@ namespace MirellFramework::UI {
 class ModalWindow;
 class Tooltip;
 class ContextualMenuList;
+struct TooltipSettings;
+struct ContextualMenuItem;
 
 class UIManager : public engine::Behaviour {
  public:
@@ -38,6 +40,12 @@ class UIManager : public engine::Behaviour {
   Panel* GetPanel(const std::string& name) const;
   Panel* GetPanel(const std::function<bool(Panel*)>& predicate) const;
   std::vector<Panel*> GetPanels() const;
+
+  // The tooltip instance named templateName (the first one when the name is empty).
+  void ShowTooltip(const TooltipSettings* settings, const std::string& templateName = "");
+  void ShowTooltip(Tooltip* tooltip, const TooltipSettings* settings);
+  void HideTooltip();
+  void ShowContextualMenu(const std::vector<ContextualMenuItem>& menuItems);
 
   virtual engine::Canvas* CreateModalWindowCanvas();
   virtual engine::Canvas* CreateContextualMenuCanvas();

@@ -1,0 +1,81 @@
+#include "framework/ui/auto_type_text.h"
+
+namespace MirellFramework::UI {
+
+namespace {
+std::vector<std::string> CodePoints(const std::string& s) {
+  std::vector<std::string> out;
+  for (size_t i = 0; i < s.size();) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+    out.push_back(s.substr(i, n));
+    i += n;
+  }
+  return out;
+}
+}  // namespace
+
+void AutoTypeText::Awake() { _textComponent = engine::Ref<engine::Text>(GetComponent<engine::Text>()); }
+
+void AutoTypeText::OnEnable() {
+  if (!_playOnEnable) return;
+  if (engine::Text* t = _textComponent.Get()) _characters = CodePoints(t->text);
+  Play();
+}
+
+void AutoTypeText::Play(const std::string& message) {
+  _characters = CodePoints(message);
+  Play();
+}
+
+void AutoTypeText::TypeTextComponentValue() {
+  if (engine::Text* t = _textComponent.Get()) Play(t->text);
+}
+
+void AutoTypeText::Play() {
+  if (!gameObject()->activeInHierarchy() || _characters.empty()) return;
+  _typingRoutine.Stop();
+  _typingRoutine = StartTask(Typing());
+}
+
+engine::Task AutoTypeText::Typing() {
+  if (!_textComponent) co_return;
+  auto& time = engine::Device::Current().time();
+  for (;;) {
+    double accumulated = 0;
+    if (engine::Text* t = _textComponent.Get()) t->text.clear();
+    for (const auto& ch : _characters) {
+      while (accumulated < _timeBetweenCharacters) {
+        co_await engine::NextFrame{};
+        accumulated += time.deltaTime();
+      }
+      if (engine::Text* t = _textComponent.Get()) t->text += ch;
+      accumulated -= _timeBetweenCharacters;
+    }
+    accumulated = 0;
+    while (accumulated < _timeBetweenLoops) {
+      co_await engine::NextFrame{};
+      accumulated += time.deltaTime();
+    }
+    if (!_loop) co_return;
+  }
+}
+
+void FollowTransformUIObject::Start() {
+  _parentCanvas = engine::Ref<engine::Canvas>(gameObject()->GetComponentInParent<engine::Canvas>(true));
+  if (!worldCamera) worldCamera = engine::Ref<engine::Camera>(engine::Camera::main());
+}
+
+void FollowTransformUIObject::LateUpdate() {
+  engine::Camera* camera = worldCamera.Get();
+  engine::Canvas* canvas = _parentCanvas.Get();
+  engine::GameObject* target = targetTransform.Get();
+  if (!camera || !canvas || !target) return;
+  engine::Vector3 world = engine::rects::WorldPosition(target) + offset;
+  engine::Vector2 screen = camera->WorldToScreenPoint(world);
+  engine::Vector2 local;
+  if (engine::rects::ScreenPointToLocalPointInRectangle(canvas->gameObject(), screen, canvas->eventCamera(), local))
+    engine::rects::SetLocalPosition(gameObject(), local);
+}
+
+}  // namespace MirellFramework::UI
