@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 
@@ -88,7 +89,17 @@ bool BackendServer::Start(std::string* error) {
       return fail("cannot listen on " + options_.host + ":" + std::to_string(options_.port));
     port_ = options_.port;
   }
-  listener_ = std::thread([this] { http_->listen_after_bind(); });
+  auto ended = std::make_shared<std::atomic<bool>>(false);
+  listener_ = std::thread([this, ended] {
+    http_->listen_after_bind();
+    *ended = true;
+  });
+  // stop() is lost on a server that has not begun its loop, so Start returns once it runs.
+  while (!http_->is_running() && !*ended) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  if (*ended) {
+    listener_.join();
+    return fail("the HTTP server ended at its start");
+  }
   log_.Info("server: listening on " + options_.host + ":" + std::to_string(port_));
   return true;
 }

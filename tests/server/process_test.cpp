@@ -1,5 +1,5 @@
-// Crash safety: hockey-server as a child process, killed after an answer or in the middle of a
-// transaction, then started again over the same database.
+// hockey-server as a child process: killed after an answer or in the middle of a transaction
+// and started again over the same database; and its operator commands on a small database.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -12,6 +12,8 @@
 #include <sstream>
 #include <thread>
 
+#include "server/accounts.h"
+#include "server/operator.h"
 #include "server/settings.h"
 #include "server_harness.h"
 
@@ -152,6 +154,70 @@ TEST(CrashSafety, AKillBetweenTwoStatementsOfAGrantLeavesNothingHalfDone) {
       EXPECT_EQ(after["VirtualCurrency"]["tc"], server::Settings().dailyBonusTickets);
     }
   }
+}
+
+// Runs hockey-server with these arguments to its end; its exit code.
+int RunServerCommand(std::vector<std::string> args, const std::filesystem::path& output) {
+  args.insert(args.begin(), HOCKEY_SERVER_PATH);
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  pid_t pid = -1;
+  const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return -1;
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(OperatorLine, EachCommandOnASmallDatabase) {
+  TempDir dir;
+  const auto path = dir.path() / "small.db";
+  const std::string db = path.string();
+  const auto out = dir.path() / "out.txt";
+  std::string alice, bob;
+  {
+    server::Database database(path, 2);
+    engine::Log quiet;
+    server::PrepareDatabase(database, 0, {}, quiet);
+    database.Write([&](server::sql::Connection& c) {
+      alice = server::CreateAccount(c, server::Settings(), 0, "CustomId");
+      bob = server::CreateAccount(c, server::Settings(), 0, "CustomId");
+    });
+  }
+  const std::string data = FixtureData().string();
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+  };
+  const Case commands[] = {
+      {{"seed", "--db", db, "--data", data}, 0},
+      {{"friends", alice, bob, "--db", db}, 0},
+      {{"friends", alice, "0000000000000000", "--db", db}, 1},
+      {{"grant", bob, "10003", "league2trainer1", "--db", db}, 0},
+      {{"grant", bob, "10004", "no-such-item", "--db", db}, 1},
+      {{"season", "--db", db}, 0},
+      {{"season", "extra", "--db", db}, 2},
+      {{"transfer", alice, "--db", db}, 2},
+  };
+  for (const auto& c : commands) EXPECT_EQ(RunServerCommand(c.args, out), c.exitCode) << c.args[0] << " " << c.args[1];
+
+  server::Database database(path, 1);
+  auto lease = database.Acquire();
+  auto count = [&](const std::string& sql) {
+    auto row = lease->Query(sql);
+    row.Next();
+    return row.Int(0);
+  };
+  EXPECT_EQ(count("SELECT COUNT(*) FROM title_data"), 3);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM friendships"), 2);
+  EXPECT_EQ(count("SELECT COUNT(*) FROM inventory_items WHERE player_id = '" + bob + "'"), 1 + 1 + 6)
+      << "the logo and the trainer bundle with its six figures; nothing of the refused grant";
+  EXPECT_EQ(count("SELECT current_version FROM statistic_definitions WHERE name = 'TIE'"), 1);
 }
 
 }  // namespace
