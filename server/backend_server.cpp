@@ -131,22 +131,25 @@ Reply BackendServer::Handle(std::string_view operationName, const std::string& b
   Reply reply;
   for (;;) {
     try {
-      Database::Lease lease = db_->Acquire();
-      std::unique_lock writeLock(db_->writeMutex(), std::defer_lock);
-      if (writable) writeLock.lock();
-      if (midTransaction)
-        lease->SetWriteHook([fault = *midTransaction](int statements) {
-          if (statements != fault.afterStatements) return;
-          if (fault.action == MidTransactionAction::Crash) std::raise(SIGKILL);
-          throw InjectedFault();
-        });
-      sql::Transaction transaction(*lease, writable ? sql::TransactionKind::Write : sql::TransactionKind::Read);
-      Context ctx(*lease, settings_, log_, now, writable);
-      ctx.baseUrl = baseUrl();
-      if (operation->needsSession) ctx.session = Authenticate(ctx, ticket);
-      Json data = operation->handler(ctx, request);
-      if (ctx.discard) transaction.Rollback();
-      else transaction.Commit();
+      Json data;
+      {
+        Database::Lease lease = db_->Acquire();
+        std::unique_lock writeLock(db_->writeMutex(), std::defer_lock);
+        if (writable) writeLock.lock();
+        if (midTransaction)
+          lease->SetWriteHook([fault = *midTransaction](int statements) {
+            if (statements != fault.afterStatements) return;
+            if (fault.action == MidTransactionAction::Crash) std::raise(SIGKILL);
+            throw InjectedFault();
+          });
+        sql::Transaction transaction(*lease, writable ? sql::TransactionKind::Write : sql::TransactionKind::Read);
+        Context ctx(*lease, settings_, log_, now, writable);
+        ctx.baseUrl = baseUrl();
+        if (operation->needsSession) ctx.session = Authenticate(ctx, ticket);
+        data = operation->handler(ctx, request);
+        if (ctx.discard) transaction.Rollback();
+        else transaction.Commit();
+      }  // the writer lock and the connection are free from here
       reply = Reply{200, Dump(SuccessEnvelope(std::move(data))), faults_.DropsAnswer(name)};
       break;
     } catch (const NeedsWrite&) {
