@@ -1,0 +1,59 @@
+#include "app/boot.h"
+
+#include "framework/core/object_extensions.h"
+#include "platform/engine/device.h"
+#include "platform/ui/ui.h"
+
+namespace boot {
+
+namespace {
+
+// The sign-in scene's manager until the sign-in itself is built: it only loads.
+class ConnectionLoading : public MirellFramework::SceneManager {
+ public:
+  engine::Task Load() override {
+    LoadingProgress = 1;
+    co_return;
+  }
+  const char* TypeName() const override { return "ConnectionLoading"; }
+};
+
+engine::TemplateRef LoadingScreenTemplate(const char* name) {
+  return engine::MakeTemplate(name, [](engine::GameObject& root) {
+    auto* canvas = root.AddComponent<engine::Canvas>();
+    canvas->sortingOrder = 100;
+    root.AddComponent<engine::CanvasScaler>();
+    root.AddComponent<engine::GraphicRaycaster>();
+    auto& rt = root.rectTransform();
+    rt.anchorMin = {0, 0};
+    rt.anchorMax = {1, 1};
+    rt.sizeDelta = {0, 0};
+    auto* back = engine::ui::CreateImage("Background", &root, engine::Color::FromRGBA8(14, 32, 58));
+    back->gameObject()->rectTransform().anchorMin = {0, 0};
+    back->gameObject()->rectTransform().anchorMax = {1, 1};
+    back->gameObject()->rectTransform().sizeDelta = {0, 0};
+    auto* screen = root.AddComponent<MirellFramework::LoadingScreen>();
+    auto* message = engine::ui::CreateText("Message", &root, "", 44, {0, -200}, {900, 80});
+    message->alignment = engine::TextAnchor::MiddleCenter;
+    screen->_messageText = engine::Ref<engine::Text>(message);
+  });
+}
+
+}  // namespace
+
+void InstallApplication(engine::Device& device) {
+  engine::DeviceScope scope(device);
+  device.scenes().RegisterBuilder("Connection", [](engine::Scene&) {
+    auto* manager = engine::GameObject::Create("ConnectionSceneManager")->AddComponent<ConnectionLoading>();
+    manager->_sceneName = "Connection";
+  });
+  engine::GameObject* app = engine::GameObject::Create("ApplicationController");
+  app->SetActive(false);
+  auto* controller = app->AddComponent<MirellFramework::ApplicationController>();
+  controller->loadingScreens = {LoadingScreenTemplate("LoadingScreen"), LoadingScreenTemplate("LoadingScreenGame")};
+  auto* start = app->AddComponent<MirellFramework::SceneTransitionOnStart>();
+  start->_nextScene = "Connection";
+  app->SetActive(true);
+}
+
+}  // namespace boot

@@ -1,0 +1,23 @@
+#pragma once
+// Reading the members of a request body; a member of the wrong kind is a 400 InvalidParams
+// naming the member.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "server/errors.h"
+
+namespace server::fields {
+
+std::optional<std::string> OptionalString(const Json& body, const char* name, size_t maxLength = 4096);
+std::string RequiredString(const Json& body, const char* name, size_t maxLength = 4096);
+bool OptionalBool(const Json& body, const char* name, bool fallback);
+std::optional<int64_t> OptionalInt(const Json& body, const char* name);
+std::optional<std::vector<std::string>> OptionalStringList(const Json& body, const char* name, size_t maxItems,
+                                                           size_t maxLength = 4096);
+// A number, or a text holding a decimal number (the client sends numbers as texts).
+std::optional<int64_t> IntegerOf(const Json& value);
+
+}  // namespace server::fields

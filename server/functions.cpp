@@ -1,0 +1,219 @@
+#include "server/functions.h"
+
+#include <chrono>
+#include <map>
+#include <set>
+
+#include "server/accounts.h"
+#include "server/fields.h"
+#include "server/inventory.h"
+#include "server/statistics.h"
+#include "server/time_format.h"
+
+namespace server {
+
+namespace {
+
+// A refusal of a function.
+struct ScriptError {
+  std::string message;
+};
+
+// Lines a function writes to the result's Logs.
+class ScriptLog {
+ public:
+  void Info(const std::string& message) { lines_.push_back(Json{{"Level", "Info"}, {"Message", message}}); }
+  Json lines() const { return lines_; }
+
+ private:
+  Json lines_ = Json::array();
+};
+
+using Function = Json (*)(Context&, const Json& argument, ScriptLog& log);
+
+// The argument's "data" member, or the argument itself.
+const Json& DataOf(const Json& argument) {
+  if (argument.is_object() && argument.contains("data")) return argument["data"];
+  return argument;
+}
+
+std::string ItemIdOf(const Json& value) {
+  const auto number = fields::IntegerOf(value);
+  if (!number || *number < 0) throw ScriptError{"An item id is a decimal number; got " + value.dump() + "."};
+  return std::to_string(*number);
+}
+
+Json GetDailyBonus(Context& ctx, const Json&, ScriptLog& log) {
+  ctx.RequireWrite();
+  RollMonthlyVersions(ctx);
+  const std::string day = UtcDay(ctx.now);
+  int64_t last = 0;
+  bool grantedToday = false;
+  {
+    auto row = ctx.db.Query("SELECT bonus_day, granted_at FROM daily_bonus WHERE player_id = ? ORDER BY granted_at",
+                            ctx.player());
+    while (row.Next()) {
+      last = row.Int(1);
+      grantedToday = grantedToday || row.Text(0) == day;
+    }
+  }
+  if (grantedToday) {
+    log.Info("the bonus of " + day + " was granted already");
+    return Json{{"Success", false}, {"Cups", 0}, {"Tickets", 0}, {"NextTime", FormatUtc(last)}};
+  }
+  const int64_t cups = ctx.settings.dailyBonusCups;
+  const int64_t tickets = ctx.settings.dailyBonusTickets;
+  ctx.db.Execute("INSERT INTO daily_bonus (player_id, bonus_day, cups, tickets, granted_at) VALUES (?, ?, ?, ?, ?)",
+                 ctx.player(), day, cups, tickets, ctx.now);
+  if (cups > 0) {
+    AddToStatistic(ctx.db, ctx.player(), "TotalCups", cups, ctx.now, "GetDailyBonus");
+    AddToStatistic(ctx.db, ctx.player(), "ForeverTotalCups", cups, ctx.now, "GetDailyBonus");
+  }
+  if (tickets > 0) AddCurrency(ctx.db, ctx.player(), kTickets, tickets, "GetDailyBonus", ctx.now);
+  log.Info("granted the bonus of " + day);
+  return Json{{"Success", true}, {"Cups", cups}, {"Tickets", tickets}, {"NextTime", FormatUtc(ctx.now)}};
+}
+
+// Grants each item once per player; an item given before is reported, not given again.
+Json GrantOnce(Context& ctx, const std::vector<CatalogItem>& items) {
+  ctx.RequireWrite();
+  Json granted = Json::array();
+  Json already = Json::array();
+  for (const auto& item : items) {
+    if (RecordGrant(ctx.db, ctx.player(), "client", item.itemId, ctx.now)) {
+      GrantCatalogItem(ctx.db, ctx.player(), item, ctx.now, "granted by request");
+      granted.push_back(item.itemId);
+    } else {
+      already.push_back(item.itemId);
+    }
+  }
+  return Json{{"Granted", std::move(granted)}, {"AlreadyGranted", std::move(already)}};
+}
+
+CatalogItem CatalogueItemOrRefuse(Context& ctx, const std::string& id) {
+  auto item = FindCatalogItem(ctx.db, id);
+  if (!item) throw ScriptError{"Item " + id + " is not in the catalogue."};
+  return *item;
+}
+
+Json GrantItems(Context& ctx, const Json& argument, ScriptLog&) {
+  const Json& list = DataOf(argument);
+  if (!list.is_array() || list.empty()) throw ScriptError{"GrantItems takes a list of item ids."};
+  if (list.size() > 100) throw ScriptError{"GrantItems takes at most 100 item ids."};
+  std::vector<CatalogItem> items;
+  for (const auto& value : list) {
+    const std::string id = ItemIdOf(value);
+    const int64_t n = std::stoll(id);
+    if (n < 10000 || n > 10999) throw ScriptError{"Item " + id + " is not a team logo."};
+    items.push_back(CatalogueItemOrRefuse(ctx, id));
+  }
+  return GrantOnce(ctx, items);
+}
+
+Json GrantItem(Context& ctx, const Json& argument, ScriptLog&) {
+  const std::string id = ItemIdOf(DataOf(argument));
+  if (!ctx.settings.grantItemAllowList.count(id)) throw ScriptError{"Item " + id + " may not be granted this way."};
+  return GrantOnce(ctx, {CatalogueItemOrRefuse(ctx, id)});
+}
+
+Json DeleteUsers(Context& ctx, const Json&, ScriptLog& log) {
+  ctx.RequireWrite();
+  const std::string player = ctx.player();
+  DeleteAccount(ctx.db, player);
+  ctx.log.Info("accounts: deleted " + player + " at its request");
+  log.Info("account deleted");
+  return Json{{"Deleted", player}};
+}
+
+std::string Printable(std::string text, size_t limit) {
+  if (text.size() > limit) text.resize(limit);
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  return text;
+}
+
+Json SendPushNote(Context& ctx, const Json& argument, ScriptLog&) {
+  std::string subject;
+  if (argument.is_object() && argument.contains("Subject") && argument["Subject"].is_string())
+    subject = argument["Subject"].get<std::string>();
+  ctx.log.Info("push note for " + ctx.player() + " (not sent): " + Printable(subject, 80));
+  return Json{{"Logged", true}};
+}
+
+const std::map<std::string, Function, std::less<>>& Table() {
+  static const std::map<std::string, Function, std::less<>> table = {
+      {"GetDailyBonus", &GetDailyBonus}, {"GrantItems", &GrantItems},     {"GrantItem", &GrantItem},
+      {"DeleteUsers", &DeleteUsers},     {"SendPushNote", &SendPushNote},
+  };
+  return table;
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
+std::vector<std::string> FunctionNames() {
+  std::vector<std::string> names;
+  for (const auto& [name, f] : Table()) names.push_back(name);
+  return names;
+}
+
+Json ExecuteCloudScript(Context& ctx, const Json& body) {
+  const std::string name = fields::RequiredString(body, "FunctionName", 128);
+  const Json argument = body.contains("FunctionParameter") ? body["FunctionParameter"] : Json();
+  const auto start = std::chrono::steady_clock::now();
+  Json result{{"FunctionName", name},
+              {"Revision", 1},
+              {"FunctionResultTooLarge", false},
+              {"LogsTooLarge", false},
+              {"APIRequestsIssued", 0},
+              {"HttpRequestsIssued", 0},
+              {"MemoryConsumedBytes", 0},
+              {"ProcessorTimeSeconds", 0}};
+  ScriptLog log;
+  const auto it = Table().find(name);
+  if (it == Table().end()) {
+    result["Error"] = {{"Error", "CloudScriptNotFound"},
+                       {"Message", "No function named " + Printable(name, 128) + " was found to execute."},
+                       {"StackTrace", ""}};
+    ctx.discard = true;
+  } else {
+    try {
+      Json value = it->second(ctx, argument, log);
+      if (!value.is_null()) result["FunctionResult"] = std::move(value);
+    } catch (const ScriptError& refusal) {
+      result["Error"] = {{"Error", "JavascriptException"}, {"Message", refusal.message}, {"StackTrace", "at " + name}};
+      ctx.discard = true;
+    } catch (const ApiError& refusal) {
+      result["Error"] = {{"Error", "JavascriptException"}, {"Message", refusal.what()}, {"StackTrace", "at " + name}};
+      ctx.discard = true;
+    }
+  }
+  result["Logs"] = log.lines();
+  result["ExecutionTimeSeconds"] = SecondsSince(start);
+  return result;
+}
+
+Json RunCloudScript(Context& ctx, const Json& body) {
+  const std::string action = fields::RequiredString(body, "ActionId", 128);
+  if (action != "GetStats")
+    throw BadRequest(ErrorCode::CloudScriptNotFound, "No action named " + Printable(action, 128) + ".", "ActionId");
+  const auto start = std::chrono::steady_clock::now();
+  Json params = body.contains("Params") ? body["Params"] : Json();
+  if (params.is_null())
+    if (auto encoded = fields::OptionalString(body, "ParamsEncoded", 4096))
+      params = Json::parse(*encoded, nullptr, false);
+  if (!params.is_object() || !params.contains("playfabID") || !params["playfabID"].is_string())
+    throw InvalidField("Params", "GetStats takes {\"playfabID\": backend id}.");
+  const std::string player = params["playfabID"].get<std::string>();
+  if (!PlayerExists(ctx.db, player)) throw BadRequest(ErrorCode::AccountNotFound, "User not found.");
+  RollMonthlyVersions(ctx);
+  const Json results{{"PlayFabId", player}, {"UserStatistics", CurrentStatistics(ctx.db, player)}};
+  return Json{{"ActionId", action},   {"Version", 1},        {"Revision", 1},
+              {"Results", results},   {"ResultsEncoded", results.dump()}, {"ActionLog", ""},
+              {"ExecutionTime", SecondsSince(start)}};
+}
+
+}  // namespace server

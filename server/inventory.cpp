@@ -1,0 +1,134 @@
+#include "server/inventory.h"
+
+#include "server/crypto.h"
+#include "server/fields.h"
+#include "server/time_format.h"
+
+namespace server {
+
+std::optional<CatalogItem> FindCatalogItem(sql::Connection& db, std::string_view itemId) {
+  auto row = db.Query(
+      "SELECT item_id, item_class, display_name, bundled_items FROM catalog_items "
+      "WHERE catalog_version = ? AND item_id = ?",
+      kCatalogVersion, itemId);
+  if (!row.Next()) return std::nullopt;
+  CatalogItem item{row.Text(0), row.Text(1), row.Text(2), {}};
+  const Json bundled = Json::parse(row.Text(3), nullptr, false);
+  if (bundled.is_array())
+    for (const auto& id : bundled)
+      if (id.is_string()) item.bundled.push_back(id.get<std::string>());
+  return item;
+}
+
+namespace {
+
+Json AddInstance(sql::Connection& db, const std::string& player, const std::string& itemId,
+                 const std::string& itemClass, const std::string& displayName,
+                 const std::optional<std::string>& bundleParent, int64_t now, const std::string& annotation) {
+  auto next = db.Query("SELECT COALESCE(MAX(seq), 0) + 1 FROM inventory_items WHERE player_id = ?", player);
+  next.Next();
+  const int64_t seq = next.Int(0);
+  const std::string instanceId = RandomHex(8, true);
+  db.Execute(
+      "INSERT INTO inventory_items (item_instance_id, player_id, seq, item_id, item_class, catalog_version, "
+      "display_name, bundle_parent, annotation, granted_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+      instanceId, player, seq, itemId, itemClass, kCatalogVersion, displayName, bundleParent, annotation, now);
+  Json instance{{"ItemId", itemId},          {"ItemInstanceId", instanceId},     {"ItemClass", itemClass},
+                {"PurchaseDate", FormatUtc(now)}, {"CatalogVersion", kCatalogVersion}, {"DisplayName", displayName},
+                {"UnitPrice", 0}};
+  if (bundleParent) instance["BundleParent"] = *bundleParent;
+  if (!annotation.empty()) instance["Annotation"] = annotation;
+  return instance;
+}
+
+}  // namespace
+
+Json GrantCatalogItem(sql::Connection& db, const std::string& player, const CatalogItem& item, int64_t now,
+                      const std::string& annotation) {
+  Json granted = Json::array();
+  Json parent = AddInstance(db, player, item.itemId, item.itemClass, item.displayName, std::nullopt, now, annotation);
+  const std::string parentId = parent["ItemInstanceId"];
+  granted.push_back(std::move(parent));
+  for (const auto& id : item.bundled) {
+    const auto inner = FindCatalogItem(db, id);
+    granted.push_back(AddInstance(db, player, id, inner ? inner->itemClass : "", inner ? inner->displayName : id,
+                                  parentId, now, annotation));
+  }
+  return granted;
+}
+
+bool RecordGrant(sql::Connection& db, const std::string& player, const std::string& source,
+                 const std::string& itemId, int64_t now) {
+  return db.Execute(
+             "INSERT INTO item_grants (player_id, source, item_id, granted_at) VALUES (?, ?, ?, ?) "
+             "ON CONFLICT (player_id, source, item_id) DO NOTHING",
+             player, source, itemId, now) == 1;
+}
+
+int64_t AddCurrency(sql::Connection& db, const std::string& player, const std::string& currency, int64_t amount,
+                    const std::string& reason, int64_t now) {
+  db.Execute(
+      "INSERT INTO currency_balances (player_id, currency, balance) VALUES (?, ?, ?) "
+      "ON CONFLICT (player_id, currency) DO UPDATE SET balance = currency_balances.balance + excluded.balance",
+      player, currency, amount);
+  auto row = db.Query("SELECT balance FROM currency_balances WHERE player_id = ? AND currency = ?", player, currency);
+  row.Next();
+  const int64_t balance = row.Int(0);
+  auto next = db.Query("SELECT COALESCE(MAX(seq), 0) + 1 FROM currency_ledger WHERE player_id = ?", player);
+  next.Next();
+  db.Execute(
+      "INSERT INTO currency_ledger (player_id, seq, currency, amount, balance, reason, changed_at) "
+      "VALUES (?, ?, ?, ?, ?, ?, ?)",
+      player, next.Int(0), currency, amount, balance, reason, now);
+  return balance;
+}
+
+Json InventoryJson(sql::Connection& db, const std::string& player) {
+  Json items = Json::array();
+  auto row = db.Query(
+      "SELECT item_id, item_instance_id, item_class, granted_at, catalog_version, display_name, bundle_parent, "
+      "annotation FROM inventory_items WHERE player_id = ? ORDER BY seq",
+      player);
+  while (row.Next()) {
+    Json item{{"ItemId", row.Text(0)},          {"ItemInstanceId", row.Text(1)}, {"ItemClass", row.Text(2)},
+              {"PurchaseDate", FormatUtc(row.Int(3))}, {"CatalogVersion", row.Text(4)}, {"DisplayName", row.Text(5)},
+              {"UnitPrice", 0}};
+    if (auto parent = row.OptionalText(6)) item["BundleParent"] = *parent;
+    if (const std::string note = row.Text(7); !note.empty()) item["Annotation"] = note;
+    items.push_back(std::move(item));
+  }
+  return items;
+}
+
+Json CurrencyJson(sql::Connection& db, const std::string& player) {
+  Json currency = Json::object();
+  auto row = db.Query("SELECT currency, balance FROM currency_balances WHERE player_id = ? ORDER BY currency", player);
+  while (row.Next()) currency[row.Text(0)] = row.Int(1);
+  return currency;
+}
+
+Json GetUserInventory(Context& ctx, const Json&) {
+  return Json{{"Inventory", InventoryJson(ctx.db, ctx.player())},
+              {"VirtualCurrency", CurrencyJson(ctx.db, ctx.player())},
+              {"VirtualCurrencyRechargeTimes", Json::object()}};
+}
+
+Json AddUserVirtualCurrency(Context& ctx, const Json& body) {
+  const std::string currency = fields::RequiredString(body, "VirtualCurrency", 16);
+  if (currency != kTickets)
+    throw BadRequest(ErrorCode::InvalidVirtualCurrency, "Unknown virtual currency " + currency + ".",
+                     "VirtualCurrency");
+  const auto amount = fields::OptionalInt(body, "Amount");
+  if (!amount) throw InvalidField("Amount", "The Amount field is required.");
+  if (*amount <= 0) throw InvalidField("Amount", "The Amount must be above 0.");
+  if (*amount > ctx.settings.maxCurrencyPerCall)
+    throw InvalidField("Amount", "The Amount must be at most " + std::to_string(ctx.settings.maxCurrencyPerCall) + ".");
+  ctx.RequireWrite();
+  const int64_t balance = AddCurrency(ctx.db, ctx.player(), currency, *amount, "AddUserVirtualCurrency", ctx.now);
+  return Json{{"PlayFabId", ctx.player()},
+              {"VirtualCurrency", currency},
+              {"BalanceChange", *amount},
+              {"Balance", balance}};
+}
+
+}  // namespace server

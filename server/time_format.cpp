@@ -1,0 +1,74 @@
+#include "server/time_format.h"
+
+#include <chrono>
+#include <cstdio>
+
+namespace server {
+
+namespace {
+
+using namespace std::chrono;
+
+struct Parts {
+  year_month_day date;
+  hh_mm_ss<milliseconds> time;
+};
+
+Parts Split(int64_t utcMs) {
+  const sys_time<milliseconds> t{milliseconds(utcMs)};
+  const sys_days day = floor<days>(t);
+  return {year_month_day(day), hh_mm_ss<milliseconds>(t - day)};
+}
+
+int64_t ToMs(sys_days day) { return duration_cast<milliseconds>(day.time_since_epoch()).count(); }
+
+}  // namespace
+
+std::string FormatUtc(int64_t utcMs) {
+  const Parts p = Split(utcMs);
+  char text[40];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d.%03dZ", int(p.date.year()),
+                unsigned(p.date.month()), unsigned(p.date.day()), int(p.time.hours().count()),
+                int(p.time.minutes().count()), int(p.time.seconds().count()), int(p.time.subseconds().count()));
+  return text;
+}
+
+std::optional<int64_t> ParseUtc(std::string_view text) {
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+  const std::string copy(text);
+  int consumed = 0;
+  if (std::sscanf(copy.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &y, &mo, &d, &h, &mi, &s, &consumed) != 6)
+    return std::nullopt;
+  std::string_view rest = text.substr(static_cast<size_t>(consumed));
+  int64_t fraction = 0;
+  if (!rest.empty() && rest.front() == '.') {
+    rest.remove_prefix(1);
+    int digits = 0;
+    while (!rest.empty() && rest.front() >= '0' && rest.front() <= '9') {
+      if (digits < 3) fraction = fraction * 10 + (rest.front() - '0');
+      ++digits;
+      rest.remove_prefix(1);
+    }
+    if (digits == 0) return std::nullopt;
+    for (; digits < 3; ++digits) fraction *= 10;
+  }
+  if (rest == "Z") rest.remove_prefix(1);
+  if (!rest.empty()) return std::nullopt;
+  const year_month_day date{year(y), month(unsigned(mo)), day(unsigned(d))};
+  if (!date.ok() || h > 23 || mi > 59 || s > 59) return std::nullopt;
+  return ToMs(sys_days(date)) + ((h * 60 + mi) * 60 + s) * 1000LL + fraction;
+}
+
+std::string UtcDay(int64_t utcMs) { return FormatUtc(utcMs).substr(0, 10); }
+
+int64_t MonthStart(int64_t utcMs) {
+  const Parts p = Split(utcMs);
+  return ToMs(sys_days(p.date.year() / p.date.month() / 1));
+}
+
+int64_t NextMonthStart(int64_t utcMs) {
+  const Parts p = Split(utcMs);
+  return ToMs(sys_days((p.date.year() / p.date.month() / 1) + months(1)));
+}
+
+}  // namespace server

@@ -1,0 +1,120 @@
+// Seeded content, the read-only content operations and the operator's commands.
+
+#include "server/operator.h"
+#include "server_harness.h"
+
+namespace servertest {
+namespace {
+
+class Content : public ServerTest {
+ protected:
+  void Configure(server::Settings& s) override { s.contentUrls = {{"rink-art", "https://cdn.example/rink.png"}}; }
+  // Every row of the content tables, as text.
+  std::string ContentDump() {
+    std::string out;
+    auto lease = db().Acquire();
+    for (const char* query : {"SELECT data_key || '=' || value FROM title_data ORDER BY data_key",
+                              "SELECT news_id || published_at || title || body FROM title_news ORDER BY news_id",
+                              "SELECT item_id || item_class || bundled_items || item_json FROM catalog_items ORDER BY item_id",
+                              "SELECT figure_id || ':' || quality FROM figures ORDER BY figure_id",
+                              "SELECT name || current_version FROM statistic_definitions ORDER BY name"}) {
+      auto row = lease->Query(query);
+      while (row.Next()) out += row.Text(0) + "\n";
+    }
+    return out;
+  }
+  Json Bundle(const std::string& itemId) {
+    auto lease = db().Acquire();
+    auto row = lease->Query("SELECT bundled_items FROM catalog_items WHERE item_id = ?", itemId);
+    return row.Next() ? Json::parse(row.Text(0)) : Json();
+  }
+};
+
+TEST_F(Content, TitleDataAndNews) {
+  const std::string ticket = Login("device");
+  const Json all = Call("GetTitleData", Json::object(), ticket).data()["Data"];
+  EXPECT_EQ(all.size(), 3u);
+  EXPECT_EQ(Json::parse(all["GameConfiguration"].get<std::string>())["gameMaxDurationInSeconds"], 300)
+      << "a JSON value of the file is kept as its text";
+  EXPECT_EQ(Call("GetTitleData", {{"Keys", {"StepCups", "Missing"}}}, ticket).data()["Data"],
+            (Json{{"StepCups", "{\"valueCups\":30}"}}));
+
+  const Json news = Call("GetTitleNews", {{"Count", 2}}, ticket).data()["News"];
+  ASSERT_EQ(news.size(), 2u);
+  EXPECT_EQ(news[0]["NewsId"], "n3") << "latest first";
+  EXPECT_EQ(news[0]["Timestamp"], "2026-01-09T10:00:00.000Z");
+  EXPECT_EQ(news[1]["Title"], "<EN>Second</EN><FR>Deuxième</FR>");
+}
+
+TEST_F(Content, DownloadAddressesComeOnlyFromTheList) {
+  const std::string ticket = Login("device");
+  EXPECT_EQ(Call("GetContentDownloadUrl", {{"Key", "rink-art"}}, ticket).data()["URL"], "https://cdn.example/rink.png");
+  for (const char* key : {"arena.png", "../backend.db", "/etc/passwd", "rink-art/../x"})
+    EXPECT_EQ(Call("GetContentDownloadUrl", {{"Key", key}}, ticket).error(), "ContentNotFound") << key;
+  EXPECT_EQ(Call("RegisterForIOSPushNotification", {{"DeviceToken", "0aff10"}}, ticket).status, 200);
+  EXPECT_EQ(Call("RegisterForIOSPushNotification", {{"DeviceToken", "not hex"}}, ticket).error(),
+            "InvalidPushNotificationToken");
+  EXPECT_TRUE(Call("GetCloudScriptUrl", {{"Testing", false}}, ticket).data()["Url"].is_string());
+}
+
+TEST_F(Content, TheCatalogueIsBuiltFromTheFigures) {
+  // Figures 1..12 of the fixture, 55 logos, 4 banners, the starter bundle, 8 leagues x 3 trainers.
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM catalog_items WHERE catalog_version = 'JEKFIG'"), 12 + 55 + 4 + 1 + 24);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM figures"), 12) << "the fixture's figure 950 is no catalogue id";
+  EXPECT_EQ(Bundle("1000"), Json({"1", "3", "4", "5", "7", "8"}));
+  for (int league = 1; league <= 8; ++league) {
+    const Json team = Bundle("league" + std::to_string(league) + "trainer1");
+    EXPECT_EQ(team.size(), 6u) << "league " << league;
+  }
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM catalog_items WHERE item_id = '10049' AND display_name = 'goldtrophy'"), 1);
+}
+
+TEST_F(Content, SeedingTwiceChangesNothing) {
+  const std::string ticket = Login("device");
+  Call("UpdateUserData", {{"Data", {{"k", "v"}}}}, ticket);
+  const std::string before = ContentDump();
+  server::OperatorSeed(db(), FixtureData());
+  EXPECT_EQ(ContentDump(), before);
+  Restart();
+  EXPECT_EQ(ContentDump(), before) << "a restart does not seed again";
+  EXPECT_EQ(Call("GetUserData", Json::object(), ticket).data()["Data"]["k"]["Value"], "v");
+}
+
+TEST_F(Content, OurOwnNewsSeed) {
+  const auto report = server::OperatorSeed(db(), HOCKEY_DATA_DIR);
+  EXPECT_GE(report.newsItems, 5);
+  const std::string ticket = Login("device");
+  const Json news = Call("GetTitleNews", {{"Count", 10}}, ticket).data()["News"];
+  for (const auto& item : news)
+    for (const char* part : {"Title", "Body"}) {
+      const std::string text = item[part];
+      EXPECT_NE(text.find("<EN>"), std::string::npos) << text;
+      EXPECT_NE(text.find("</FR>"), std::string::npos) << text;
+    }
+}
+
+TEST_F(Content, OperatorCommands) {
+  std::string alice, bob;
+  const std::string aliceTicket = Login("alice", &alice);
+  Login("bob", &bob);
+
+  server::OperatorFriends(db(), alice, bob, clock_.UtcMilliseconds());
+  server::OperatorFriends(db(), alice, bob, clock_.UtcMilliseconds());
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM friendships WHERE player_id = ?", alice), 1);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM friendships WHERE player_id = ?", bob), 1);
+  EXPECT_THROW(server::OperatorFriends(db(), alice, "0000000000000000", 0), std::runtime_error);
+
+  const Json granted = server::OperatorGrant(db(), bob, {"10007", "league3trainer1"}, clock_.UtcMilliseconds());
+  EXPECT_EQ(granted.size(), 1u + 1u + 6u) << "a bundle comes with its figures";
+  EXPECT_THROW(server::OperatorGrant(db(), bob, {"10008", "no-such-item"}, 0), std::runtime_error);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM inventory_items WHERE player_id = ? AND item_id = '10008'", bob), 0)
+      << "a refused grant gives nothing";
+
+  server::OperatorSeason(db(), clock_.UtcMilliseconds());
+  const Json versions =
+      Call("GetPlayerStatisticVersions", {{"StatisticName", "TotalCups"}}, aliceTicket).data()["StatisticVersions"];
+  EXPECT_EQ(versions.size(), 2u);
+}
+
+}  // namespace
+}  // namespace servertest
