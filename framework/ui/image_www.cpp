@@ -25,11 +25,15 @@ void ImageWWW::SetImageURL(const std::string& url) {
     if (image) image->sprite = it->second;
     return;
   }
-  if (image) {
+  // While a download already runs, the saved look is the one from before the animation.
+  if (image && !_isLoading) {
     _tempImageType = image->type;
     _tempFillMethod = image->fillMethod;
   }
-  if (gameObject()->activeInHierarchy() && enabled()) StartTask(LoadingAnimation());
+  if (gameObject()->activeInHierarchy() && enabled()) {
+    _animation.Stop();
+    _animation = StartTask(LoadingAnimation());
+  }
   engine::Ref<ImageWWW> self(this);
   ResourcesCache::LoadWWW(
       url,

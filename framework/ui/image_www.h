@@ -37,6 +37,7 @@ class ImageWWW : public engine::Behaviour {
   engine::Ref<engine::Image> _imageComponent;
   std::string _imageUrl;
   bool _isLoading = false;
+  engine::TaskHandle _animation;
   engine::ImageType _tempImageType = engine::ImageType::Simple;
   engine::FillMethod _tempFillMethod = engine::FillMethod::Radial360;
 };

@@ -1,13 +1,68 @@
 #pragma once
-// A modal window: one instance per window template, made inactive by the UI manager.
+// Modal windows: a title, a message, an optional picture and a row of buttons, drawn above
+// every screen; at most one is open at a time (through the UI manager).
+
+#include <any>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/ui/ui.h"
 
 namespace MirellFramework::UI {
 
+struct ModalWindowButton {
+  std::string text;
+  std::function<void()> onClickHandler;
+  bool hookedToQueue = false;  // the queue's close notice is chained once
+};
+
+struct ModalWindowSettings {
+  bool overrideActiveModalWindow = false;
+  std::string title;
+  std::string message;
+  std::shared_ptr<engine::Texture> image;
+  int imagePreferredHeight = 0;  // 0 or less: 100
+  // None: the window shows one "Close" button.
+  std::optional<std::vector<ModalWindowButton>> buttons;
+  std::function<void()> onCloseHandler;
+  std::any parameter;
+  bool hookedToQueue = false;
+};
+
 class ModalWindow : public engine::Behaviour {
  public:
+  engine::TemplateRef _buttonTemplate;
+  engine::Ref<engine::GameObject> _buttonsParentRect;
+  engine::Ref<engine::Text> _titleText;
+  engine::Ref<engine::Text> _messageText;
+  engine::Ref<engine::Image> _imageComponent;
+  engine::Ref<engine::Canvas> parentCanvas;
+
+  void OpenModalWindow(const ModalWindowSettings* settings);
+  virtual void InitModalWindow(const ModalWindowSettings& settings);
+  void CloseModalWindow();
+  engine::Button* AddButton();
+  void ButtonClickHandler(engine::Button* btn);
+
+  bool isOpen() const { return gameObject()->activeInHierarchy(); }
+  int shownButtonCount() const { return static_cast<int>(_currentButtons.size()); }
   const char* TypeName() const override { return "ModalWindow"; }
+
+ protected:
+  void Awake() override;
+  void OnDisable() override;
+
+  std::deque<engine::Ref<engine::Button>> _buttonsPool;
+  std::vector<std::pair<engine::Ref<engine::Button>, std::function<void()>>> _currentButtons;
+  std::function<void()> _currentOnCloseHandler;
 };
+
+// Our window template "ModalWindow": a dark card with the title, the message, a picture and a
+// row of buttons.
+engine::TemplateRef MakeModalWindowTemplate(const std::string& name = "ModalWindow");
 
 }  // namespace MirellFramework::UI

@@ -97,6 +97,37 @@ Panel* UIManager::GetPanel(const std::function<bool(Panel*)>& predicate) const {
   return nullptr;
 }
 
+bool UIManager::ShowModalWindow(const ModalWindowSettings* settings, const std::string& templateName) {
+  ModalWindow* current = _currentModalWindow.Get();
+  if (current && current->isOpen() && !(settings && settings->overrideActiveModalWindow)) return false;
+  ModalWindow* chosen = nullptr;
+  for (const auto& r : _modalWindows) {
+    ModalWindow* w = r.Get();
+    if (!w) continue;
+    if (templateName.empty() || w->gameObject()->name() == templateName) {
+      chosen = w;
+      break;
+    }
+  }
+  if (!chosen) return false;
+  ShowModalWindow(chosen, settings);
+  return true;
+}
+
+void UIManager::ShowModalWindow(ModalWindow* window, const ModalWindowSettings* settings) {
+  if (!window) return;
+  if (ModalWindow* current = _currentModalWindow.Get(); current && current->isOpen()) current->CloseModalWindow();
+  _currentModalWindow = engine::Ref<ModalWindow>(window);
+  window->OpenModalWindow(settings);
+  HideTooltip();
+}
+
+void UIManager::CloseModalWindow() {
+  if (ModalWindow* current = _currentModalWindow.Get(); current && current->isOpen()) current->CloseModalWindow();
+}
+
+ModalWindow* UIManager::currentModalWindow() const { return _currentModalWindow.Get(); }
+
 void UIManager::ShowTooltip(const TooltipSettings* settings, const std::string& templateName) {
   Tooltip* chosen = nullptr;
   for (const auto& r : _tooltips) {

@@ -16,6 +16,7 @@ class Tooltip;
 class ContextualMenuList;
 struct TooltipSettings;
 struct ContextualMenuItem;
+struct ModalWindowSettings;
 
 class UIManager : public engine::Behaviour {
  public:
@@ -40,6 +41,13 @@ class UIManager : public engine::Behaviour {
   Panel* GetPanel(const std::string& name) const;
   Panel* GetPanel(const std::function<bool(Panel*)>& predicate) const;
   std::vector<Panel*> GetPanels() const;
+
+  // Opens the window instance named templateName (the first one when the name is empty);
+  // false when none opened (no such window, or another one open and no override flag).
+  bool ShowModalWindow(const ModalWindowSettings* settings, const std::string& templateName = "");
+  void ShowModalWindow(ModalWindow* window, const ModalWindowSettings* settings);
+  void CloseModalWindow();
+  ModalWindow* currentModalWindow() const;
 
   // The tooltip instance named templateName (the first one when the name is empty).
   void ShowTooltip(const TooltipSettings* settings, const std::string& templateName = "");
