@@ -1,6 +1,9 @@
 #include "app/boot.h"
 
+#include "backend/backend_links.h"
 #include "framework/core/object_extensions.h"
+#include "menus/menu_links.h"
+#include "progression/progression_links.h"
 #include "platform/engine/device.h"
 #include "platform/ui/ui.h"
 
@@ -41,11 +44,16 @@ engine::TemplateRef LoadingScreenTemplate(const char* name) {
 
 }  // namespace
 
-void InstallApplication(engine::Device& device) {
+void InstallApplication(engine::Device& device, std::function<void()> connectionContent) {
   engine::DeviceScope scope(device);
-  device.scenes().RegisterBuilder("Connection", [](engine::Scene&) {
+  // The layers above the match model plug their calls in.
+  InstallBackendLinks();
+  InstallProgressionLinks();
+  InstallMenuLinks();
+  device.scenes().RegisterBuilder("Connection", [connectionContent](engine::Scene&) {
     auto* manager = engine::GameObject::Create("ConnectionSceneManager")->AddComponent<ConnectionLoading>();
     manager->_sceneName = "Connection";
+    if (connectionContent) connectionContent();
   });
   engine::GameObject* app = engine::GameObject::Create("ApplicationController");
   app->SetActive(false);

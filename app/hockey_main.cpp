@@ -7,7 +7,7 @@
 // --screenshot writes the last frame (of --frames) as PNG; --size sets the window's (or the
 // picture's) size.
 //
-// Until the game's scenes exist the window shows a test screen of the interface widgets.
+// Until the sign-in scene is built, the first scene shows a test screen of the interface widgets.
 
 #include <SDL.h>
 
@@ -19,6 +19,7 @@
 #include <string>
 #include <thread>
 
+#include "app/boot.h"
 #include "platform/audio/audio.h"
 #include "platform/engine/device.h"
 #include "platform/engine/paths.h"
@@ -369,7 +370,7 @@ int main(int argc, char** argv) {
       engine::AudioSystem::Of(device).SetBackend(std::make_shared<engine::MixerAudioBackend>());
     }
     engine::LogInfo("hockey started (profile " + profile + ")");
-    BuildTestScreen();
+    boot::InstallApplication(device, BuildTestScreen);
 
     using clock = std::chrono::steady_clock;
     auto next = clock::now();
