@@ -1,5 +1,7 @@
 #include "backend/user_data_manager.h"
 
+#include "platform/engine/utf8.h"
+
 #include <cctype>
 
 #include <nlohmann/json.hpp>
@@ -16,17 +18,7 @@ struct UserDataState {
 };
 UserDataState& State() { return engine::Device::Current().Get<UserDataState>(); }
 
-// Decodes one UTF-8 character at `i`; its length goes to `length`.
-uint32_t DecodeCharacter(const std::string& s, size_t i, size_t& length) {
-  unsigned char c = static_cast<unsigned char>(s[i]);
-  size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 1;
-  if (i + n > s.size()) n = 1;
-  length = n;
-  if (n == 1) return c;
-  uint32_t cp = c & (0xFF >> (n + 1));
-  for (size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-  return cp;
-}
+uint32_t DecodeCharacter(const std::string& s, size_t i, size_t& length) { return engine::Utf8Decode(s, i, length); }
 
 // Letters and digits, roughly after the Unicode categories: ASCII letters and digits, the
 // Latin-1 letters and number signs, and every character beyond those outside the blocks of

@@ -1,30 +1,19 @@
 #include "framework/ui/auto_type_text.h"
 
-namespace MirellFramework::UI {
+#include "platform/engine/utf8.h"
 
-namespace {
-std::vector<std::string> CodePoints(const std::string& s) {
-  std::vector<std::string> out;
-  for (size_t i = 0; i < s.size();) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-    out.push_back(s.substr(i, n));
-    i += n;
-  }
-  return out;
-}
-}  // namespace
+namespace MirellFramework::UI {
 
 void AutoTypeText::Awake() { _textComponent = engine::Ref<engine::Text>(GetComponent<engine::Text>()); }
 
 void AutoTypeText::OnEnable() {
   if (!_playOnEnable) return;
-  if (engine::Text* t = _textComponent.Get()) _characters = CodePoints(t->text);
+  if (engine::Text* t = _textComponent.Get()) _characters = engine::Utf8Characters(t->text);
   Play();
 }
 
 void AutoTypeText::Play(const std::string& message) {
-  _characters = CodePoints(message);
+  _characters = engine::Utf8Characters(message);
   Play();
 }
 

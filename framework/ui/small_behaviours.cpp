@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "framework/core/object_extensions.h"
+#include "platform/engine/utf8.h"
 
 namespace MirellFramework::UI {
 
@@ -91,14 +92,7 @@ void OnClickLoadSomething::OnClick() {
 
 std::string StringExt::Truncate(const std::string& value, int maxLength) {
   if (value.empty() || maxLength < 0) return value;
-  size_t i = 0;
-  int count = 0;
-  while (i < value.size() && count < maxLength) {
-    unsigned char c = static_cast<unsigned char>(value[i]);
-    i += c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-    ++count;
-  }
-  return i >= value.size() ? value : value.substr(0, i);
+  return engine::Utf8Prefix(value, static_cast<size_t>(maxLength));
 }
 
 }  // namespace MirellFramework::UI

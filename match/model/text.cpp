@@ -1,25 +1,7 @@
 #include "match/model/text.h"
 
-namespace {
+#include "platform/engine/utf8.h"
 
-// Length in bytes of the UTF-8 sequence that starts with this byte (1 for a stray byte).
-size_t SequenceLength(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if ((lead & 0xE0) == 0xC0) return 2;
-  if ((lead & 0xF0) == 0xE0) return 3;
-  if ((lead & 0xF8) == 0xF0) return 4;
-  return 1;
-}
-
-// Byte offset of character `index`, or text.size() past the end.
-size_t OffsetOfCharacter(std::string_view text, size_t index) {
-  size_t offset = 0;
-  for (size_t i = 0; i < index && offset < text.size(); ++i)
-    offset += SequenceLength(static_cast<unsigned char>(text[offset]));
-  return offset < text.size() ? offset : text.size();
-}
-
-}  // namespace
 
 std::string ToLowerText(std::string_view text) {
   std::string out;
@@ -72,18 +54,10 @@ std::vector<std::string> SplitText(std::string_view text, std::string_view separ
   }
 }
 
-size_t CharacterCount(std::string_view text) {
-  size_t count = 0;
-  for (size_t offset = 0; offset < text.size(); ++count)
-    offset += SequenceLength(static_cast<unsigned char>(text[offset]));
-  return count;
-}
+size_t CharacterCount(std::string_view text) { return engine::Utf8Length(text); }
 
 std::string CharacterSubstring(std::string_view text, size_t start, size_t count) {
-  size_t begin = OffsetOfCharacter(text, start);
-  if (count == std::string::npos) return std::string(text.substr(begin));
-  size_t end = begin + OffsetOfCharacter(text.substr(begin), count);
-  return std::string(text.substr(begin, end - begin));
+  return engine::Utf8Substring(text, start, count);
 }
 
 bool IsDecimalDigits(std::string_view text) {

@@ -1,5 +1,7 @@
 #include "platform/render/font.h"
 
+#include "platform/engine/utf8.h"
+
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
@@ -28,12 +30,7 @@ int StyleFlags(FontStyle s) {
 }
 
 // UTF-8 code points of a text (the fallback metrics count them).
-size_t CodePoints(std::string_view s) {
-  size_t n = 0;
-  for (unsigned char c : s)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
-}
+size_t CodePoints(std::string_view s) { return Utf8Length(s); }
 }  // namespace
 
 Font::Font(std::filesystem::path file, std::string name) : file_(std::move(file)), name_(std::move(name)) {

@@ -9,13 +9,6 @@
 
 namespace engine {
 
-size_t Utf8Length(const std::string& s) {
-  size_t n = 0;
-  for (unsigned char c : s)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
-}
-
 namespace {
 // Splits UTF-8 into code points with their bytes.
 std::vector<std::pair<uint32_t, std::string>> CodePoints(const std::string& s) {
@@ -23,7 +16,7 @@ std::vector<std::pair<uint32_t, std::string>> CodePoints(const std::string& s) {
   size_t i = 0;
   while (i < s.size()) {
     unsigned char c = s[i];
-    size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+    size_t len = Utf8SequenceLength(c);
     if (i + len > s.size()) len = 1;
     uint32_t cp = c;
     if (len == 2) cp = c & 0x1F;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/object.h"
+#include "platform/engine/utf8.h"
 #include "platform/ui/events.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/text.h"
@@ -264,7 +265,5 @@ class InputField : public Cloneable<InputField, Selectable>,
   bool focused_ = false;
 };
 
-// Number of UTF-8 code points.
-size_t Utf8Length(const std::string& s);
 
 }  // namespace engine
