@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "framework/services/language_manager.h"
 #include "match/model/bonus_controller.h"
 #include "match/model/game_core.h"
@@ -230,15 +232,19 @@ TEST_F(BonusTest, CardTextsChooseTheirKeyAndFillThePlaceholders) {
   }
 }
 
-// Every figure of the catalogue reads in full in both languages.
+// Every figure of the catalogue reads in full in both languages, and both files hold the same keys.
 TEST_F(BonusTest, EveryCatalogueBonusHasItsTextInBothLanguages) {
   h->resources().SetRoot(HOCKEY_DATA_DIR);
   GameConfiguration::GetFigures();
   auto* languages = engine::GameObject::Create("Languages")->AddComponent<MirellFramework::LanguageManager>();
   h.StepFrame();
   ASSERT_GT(GameConfiguration::figuresInfos().Count(), 400u);
+  std::vector<std::set<std::string>> keys;
   for (Languages language : {Languages::en, Languages::fr}) {
     languages->ChangeLanguage(language);
+    ASSERT_TRUE(languages->texts());
+    keys.emplace_back();
+    for (const auto& [key, text] : *languages->texts()) keys.back().insert(key);
     for (const FigurePtr& f : GameConfiguration::figuresInfos().Values()) {
       std::string text = BonusController::GetTextAboutBonus(*f);
       bool silent = f->bonustype == BonusType::none || f->bonustype == BonusType::automaticSuccess ||
@@ -251,6 +257,7 @@ TEST_F(BonusTest, EveryCatalogueBonusHasItsTextInBothLanguages) {
     for (const auto& [position, key] : GameConfiguration::boardPositionNames())
       EXPECT_NE(GameConfiguration::GetBoardPositionName(position), key);
   }
+  EXPECT_EQ(keys[0], keys[1]) << "both files hold the same keys";
   EXPECT_EQ(h.capture().Count(LogLevel::Error, "cannot be used"), 0);
 }
 
