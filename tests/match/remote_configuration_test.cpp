@@ -259,21 +259,21 @@ TEST_F(ConfigurationTest, HotAndColdChangesTheStatisticsOnceAndKeepsThemWhenAVal
 }
 
 TEST_F(ConfigurationTest, EditionsToHideBySeasonOrEditionAndThePlayersOwnList) {
-  struct Spec {
+  struct Record {
     uint32_t id;
     int season;
     std::string edition;
   };
-  auto load = [](const std::vector<Spec>& specs) {
+  auto load = [](const std::vector<Record>& records) {
     GameConfiguration::figuresInfos().Clear();
-    for (const Spec& s : specs) {
+    for (const Record& s : records) {
       auto f = MakeFigure(s.id, FigureType::FORWARD);
       f->season = s.season;
       f->edition = s.edition;
       GameConfiguration::figuresInfos().Set(s.id, f);
     }
   };
-  const std::vector<Spec> catalogue = {{1, 3, ""}, {2, 3, "dGold"}, {3, 4, "DGOLD"}, {4, 4, ""}, {5, 13, "dFrost"}};
+  const std::vector<Record> catalogue = {{1, 3, ""}, {2, 3, "dGold"}, {3, 4, "DGOLD"}, {4, 4, ""}, {5, 13, "dFrost"}};
   struct Case {
     std::string general, player;
     std::vector<uint32_t> hidden;
