@@ -2,7 +2,9 @@
 
 #include "backend/backend_links.h"
 #include "framework/core/object_extensions.h"
+#include "match/scene/scene_links.h"
 #include "menus/menu_links.h"
+#include "online/online_links.h"
 #include "progression/progression_links.h"
 #include "platform/engine/device.h"
 #include "platform/ui/ui.h"
@@ -47,7 +49,9 @@ engine::TemplateRef LoadingScreenTemplate(const char* name) {
 void InstallApplication(engine::Device& device, std::function<void()> connectionContent) {
   engine::DeviceScope scope(device);
   // The layers above the match model plug their calls in.
+  InstallMatchSceneLinks();
   InstallBackendLinks();
+  InstallOnlineLinks();
   InstallProgressionLinks();
   InstallMenuLinks();
   device.scenes().RegisterBuilder("Connection", [connectionContent](engine::Scene&) {

@@ -14,4 +14,8 @@ void InstallBackendLinks() {
   links.getFavoriteFigures = UserDataManager::GetFavoriteFigures;
   links.saveFavoriteFigures = UserDataManager::SaveFavoriteFigures;
   links.grantItem = [](const std::vector<std::string>& ids) { PlayFabManager::Instance().GrantItem(ids); };
+  links.clientGetTitleData = [](const std::optional<std::string>& key,
+                                std::function<void(const std::map<std::string, std::string>&)> callback) {
+    PlayFabManager::Instance().ClientGetTitleData(key, std::move(callback));
+  };
 }

@@ -1,6 +1,7 @@
 #include "framework/ui/modal_window_manager.h"
 
 #include "framework/core/object_extensions.h"
+#include "framework/services/language_manager.h"
 #include "framework/ui/ui_manager.h"
 
 using MirellFramework::UI::ModalWindowButton;
@@ -9,11 +10,9 @@ using MirellFramework::UI::ModalWindowSettings;
 namespace {
 // Texts of the tickets popup in the current language.
 std::string PopupText(const std::string& key, const std::string& placeholder = "", const std::string& value = "") {
-  std::string text = key;
-  if (!placeholder.empty())
-    for (size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + value.size()))
-      text.replace(at, placeholder.size(), value);
-  return text;
+  MirellFramework::TextParameters parameters;
+  if (!placeholder.empty()) parameters.emplace_back(placeholder, value);
+  return MirellFramework::LanguageManager::Text(key, parameters);
 }
 
 struct ManagerSlot {

@@ -82,6 +82,7 @@ void WriteEvent(const std::string& name, const std::string& subject, const std::
 }  // namespace
 
 GameCore::GameCore() : intervenants(MakeMoveTable()) {
+  for (auto& sequence : playerDicesSequence) sequence.fill(Dice::WINNING);
   placedFigures[PlayerType::OWNER] = {};
   placedFigures[PlayerType::PROXY] = {};
 }

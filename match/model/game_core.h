@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "match/model/dice.h"
 #include "match/model/figure.h"
 #include "match/model/types.h"
 #include "match/model/user.h"
@@ -92,7 +93,53 @@ class GameCore {
   bool GameSwapFigurePosition(BoardPosition pos1, BoardPosition pos2);
   bool GameSwapFigureFromInventory(const User& user, BoardPosition position, const FigurePtr& figure);
 
+  // ---- seeded dice
+  // Each roll reseeds the device's match generator from a chained seed and draws a sequence of
+  // MAX_DICE faces per side; the roll's dice and the dice it adds later are taken from it in
+  // order. Both devices of a match draw the same faces for the same real player, whatever else
+  // uses the generator between rolls. A side never takes more than MAX_DICE faces from one
+  // sequence: a request for more is refused with a warning (none), as is any roll before the base
+  // seed or for a side other than OWNER and PROXY.
+  static constexpr int MAX_DICE = 20;
+  // The faces of each side's current sequence not yet taken; made by SetBaseSeedValue.
+  std::array<std::optional<std::deque<Dice>>, 2> playerDices;
+  // Each side's current sequence in draw order; the tutorial's preset rolls write into it too.
+  std::array<std::array<Dice, MAX_DICE>, 2> playerDicesSequence;
+  // Faces each side has taken from its current sequence.
+  std::array<int, 2> playerDequeue{0, 0};
+
+  // Takes the match's base seed (the sum of both sides' start seeds); only the first call after
+  // construction counts. A fixed seed of the configuration replaces it.
+  void SetBaseSeedValue(int seedValue);
+  // Seeds the generator for one roll and chains the next seed.
+  void SetNextRandomSeedValue();
+  // Draws a new sequence of nbDices faces (at most MAX_DICE) for the side; the difficulty does
+  // not change the faces.
+  void GenerateDicesForPlayer(int nbDices, PlayerType side, AIDifficulty difficulty);
+  // A new roll of nbDices base dice (ids 0 to nbDices-1); with noWinningExtra a WINNINGEXTRA face
+  // reads WINNING. Every roll draws a full sequence, also one of no dice.
+  static std::optional<std::vector<DiceResult>> GetNewDices(int nbDices, PlayerType side, bool noWinningExtra,
+                                                            AIDifficulty difficulty);
+  static std::optional<std::vector<Dice>> GetNewDicesElement(int nbDices, PlayerType side, bool noWinningExtra,
+                                                             AIDifficulty difficulty);
+  // One more die of the side's current sequence, its id the number of faces taken before it.
+  static std::optional<DiceResult> GetNextDice(PlayerType side);
+  static std::optional<Dice> GetNextDiceElement(PlayerType side);
+  int nextRandomSeedValue() const { return _nextRandomSeedValue; }
+  bool baseSeedValueIsSet() const { return _baseSeedValueIsSet; }
+
  private:
+  // One face from one draw in [0, 12) without reseeding.
+  static Dice GetNewDice();
+  static Dice GetNewDiceEasy();
+  static Dice GetNewDiceHard();
+  // Whether the side may roll: the base seed is set and the side is OWNER or PROXY.
+  bool CanRoll(PlayerType side, const char* operation) const;
+  std::optional<Dice> TakeNextFace(PlayerType side);
+  std::optional<std::vector<Dice>> RollFaces(int nbDices, PlayerType side, bool noWinningExtra, AIDifficulty difficulty);
+
+  int _nextRandomSeedValue = 0;
+  bool _baseSeedValueIsSet = false;
   BoardPosition _currentPuckPosition = BoardPosition::FACE_OFF;
   BoardPosition _previousPuckPosition = BoardPosition::FACE_OFF;
   PlayerType _player1 = PlayerType::NONE;

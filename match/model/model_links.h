@@ -1,11 +1,14 @@
 #pragma once
-// The calls that the match model makes into the layers above it (backend, progression, menus).
-// The model owns these slots, one set per device; each higher layer fills its own slots when it
-// starts (InstallBackendLinks, InstallProgressionLinks, InstallMenuLinks), so no include runs
-// upward. An empty slot drops the call and answers with the value noted beside it.
+// The calls that the match model makes into the layers above it (backend, online, progression,
+// menus). The model owns these slots, one set per device; each higher layer fills its own slots
+// when it starts (InstallBackendLinks, InstallOnlineLinks, InstallProgressionLinks,
+// InstallMenuLinks), so no include runs upward. An empty slot drops the call and answers with the
+// value noted beside it.
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,14 @@ struct ModelLinks {
   std::function<void(const std::vector<uint32_t>&)> saveFavoriteFigures;
   // Adds catalogue items (ids as decimal text) to the player's backend inventory.
   std::function<void(const std::vector<std::string>&)> grantItem;
+  // Reads the title data: `key` alone, or every key; the callback gets the keys found. Empty
+  // slot: no call back.
+  std::function<void(const std::optional<std::string>&, std::function<void(const std::map<std::string, std::string>&)>)>
+      clientGetTitleData;
+
+  // -- online layer
+  // Writes the realtime transport settings to the log.
+  std::function<void()> showPhotonConfiguration;
 
   // -- progression
   // The league of a cups total, 1 (top) to 8. Empty slot: 8.

@@ -73,3 +73,45 @@ std::string ToString(UserStatType value) {
   if (v >= 0 && v < kUserStatTypeCount) return kUserStatTypeNames[v];
   return std::to_string(v);
 }
+
+std::string ToString(ActionType value) {
+  switch (value) {
+    case ActionType::None: return "None";
+    case ActionType::shortPass: return "shortPass";
+    case ActionType::faceoff: return "faceoff";
+    case ActionType::longPass: return "longPass";
+    case ActionType::pass: return "pass";
+    case ActionType::anyPass: return "anyPass";
+    case ActionType::faceOffPass: return "faceOffPass";
+    case ActionType::shot: return "shot";
+    case ActionType::faceOffShot: return "faceOffShot";
+    case ActionType::passShot: return "passShot";
+    case ActionType::interception: return "interception";
+    case ActionType::shotBlock: return "shotBlock";
+    case ActionType::shortPassShotBlock: return "shortPassShotBlock";
+    case ActionType::passShotBlock: return "passShotBlock";
+    case ActionType::anyPassShotBlock: return "anyPassShotBlock";
+    case ActionType::shotShotBlock: return "shotShotBlock";
+    case ActionType::anyAction: return "anyAction";
+  }
+  return std::to_string(static_cast<int>(value));
+}
+
+std::string ToString(Dice value) {
+  switch (value) {
+    case Dice::NONE: return "NONE";
+    case Dice::WINNING: return "WINNING";
+    case Dice::LOSING: return "LOSING";
+    case Dice::WINNINGEXTRA: return "WINNINGEXTRA";
+  }
+  return std::to_string(static_cast<int>(value));
+}
+
+std::string ToString(AIDifficulty value) {
+  switch (value) {
+    case AIDifficulty::easy: return "easy";
+    case AIDifficulty::medium: return "medium";
+    case AIDifficulty::hard: return "hard";
+  }
+  return std::to_string(static_cast<int>(value));
+}

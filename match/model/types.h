@@ -86,6 +86,9 @@ enum class Dice : int { NONE = -1, WINNING = 0, LOSING = 1, WINNINGEXTRA = 3 };
 
 enum class GameType : int { training = 0, ranked = 1, friendly = 2 };
 
+// The computer opponent's level.
+enum class AIDifficulty : int { easy = 0, medium = 1, hard = 2 };
+
 // The statistics kept per player; a statistic is keyed by its name ("TotalCups").
 enum class UserStatType : int {
   TotalTopCups = 0,
@@ -110,6 +113,9 @@ std::string ToString(PlayerType value);
 std::string ToString(BoardPosition value);
 std::string ToString(FigureType value);
 std::string ToString(BonusType value);
+std::string ToString(ActionType value);
+std::string ToString(Dice value);
+std::string ToString(AIDifficulty value);
 std::string ToString(UserStatType value);
 
 // The other side: PROXY for OWNER, OWNER for any other value.

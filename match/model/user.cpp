@@ -5,6 +5,7 @@
 
 #include "framework/core/object_extensions.h"
 #include "framework/events/application_events.h"
+#include "framework/services/language_manager.h"
 #include "match/model/game_configuration.h"
 #include "match/model/model_links.h"
 #include "match/model/text.h"
@@ -142,9 +143,10 @@ std::string User::displayName() const {
   auto& links = ModelLinks::Current();
   if (links.checkWords) {
     std::string filtered = links.checkWords(_displayName);
-    if (!filtered.empty()) return filtered;
+    if (!filtered.empty()) return MirellFramework::EscapeOuterText(filtered);
   }
-  return _displayName;
+  // Another player's name is their own text: it must not act as markup or as a placeholder.
+  return MirellFramework::EscapeOuterText(_displayName);
 }
 
 void User::setDisplayName(const std::string& value) {

@@ -138,7 +138,8 @@ class User : public std::enable_shared_from_this<User> {
   explicit User(std::optional<std::string> username = std::nullopt, const std::string& unused = "");
 
   // ---- names and looks
-  // The stored name for the local profile; another player's name through the swear filter.
+  // The stored name for the local profile; another player's name through the swear filter and
+  // escaped (EscapeOuterText), so it carries no markup and no placeholder into a text.
   std::string displayName() const;
   // Ignored when empty or unchanged; keeps at most 20 characters and the whole in
   // completeDisplayName, then calls OnDisplayNameChange.

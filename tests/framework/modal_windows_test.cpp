@@ -135,7 +135,7 @@ TEST_F(ModalWindowsTest, ARecordPushedTwiceIsHookedOnceAndTheTicketsPopupWaitsIt
   h.Advance(0.45);
   EXPECT_EQ(OpenTitle(), "");
   h.Advance(0.3);
-  EXPECT_EQ(OpenTitle(), "tickets_title");
+  EXPECT_EQ(OpenTitle(), "tickets_title") << "no language loaded: the key";
   EXPECT_EQ(ui->currentModalWindow()->_messageText->text, "tickets_message");
   EXPECT_EQ(manager->Value, 0u);
 

@@ -3,7 +3,10 @@
 // makes upward, and figure records made in code.
 
 #include <array>
+#include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,10 @@ struct RecordedLinks {
   std::vector<std::vector<std::string>> grants;
   std::vector<std::vector<Logo>> logosGiven;
   std::vector<int> dequeued;
+  // Title-data requests: the key asked and the answer callback, answered by the test.
+  std::vector<std::pair<std::optional<std::string>, std::function<void(const std::map<std::string, std::string>&)>>>
+      titleDataRequests;
+  int photonConfigurationShown = 0;
   // League by cups: 4 below 100, 3 from 100 on.
   void Install() {
     ModelLinks& l = ModelLinks::Current();
@@ -33,6 +40,11 @@ struct RecordedLinks {
     l.logosGiven = [this](User&, const std::vector<Logo>& logos) { logosGiven.push_back(logos); };
     l.dequeuePlayerNotif = [this](int id) { dequeued.push_back(id); };
     l.leagueNumber = [](int cups) { return cups >= 100 ? 3 : 4; };
+    l.clientGetTitleData = [this](const std::optional<std::string>& key,
+                                  std::function<void(const std::map<std::string, std::string>&)> callback) {
+      titleDataRequests.emplace_back(key, std::move(callback));
+    };
+    l.showPhotonConfiguration = [this] { ++photonConfigurationShown; };
   }
 };
 

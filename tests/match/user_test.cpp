@@ -6,6 +6,7 @@
 
 #include "framework/core/object_extensions.h"
 #include "framework/events/application_events.h"
+#include "framework/services/language_manager.h"
 #include "support.h"
 
 namespace {
@@ -77,6 +78,17 @@ TEST_F(UserTest, DisplayNameIsCutToTwentyCharactersAndFilteredForOthers) {
   EXPECT_EQ(u.displayName(), "Bad****");
   u.isOwner = true;
   EXPECT_EQ(u.displayName(), "Bad Name") << "the local player sees the name as stored";
+}
+
+TEST_F(UserTest, AnotherPlayersNameCarriesNoMarkupAndNoPlaceholder) {
+  User other("noname");
+  other.setDisplayName("#TICKETS<color=red>");
+  EXPECT_EQ(other.displayName(), MirellFramework::EscapeOuterText("#TICKETS<color=red>"));
+  EXPECT_EQ(other.displayName().find("#TICKETS"), std::string::npos);
+  EXPECT_EQ(other.displayName().find("<color"), std::string::npos);
+  EXPECT_EQ(other.completeDisplayName, "#TICKETS<color=red>") << "kept as received";
+  other.isOwner = true;
+  EXPECT_EQ(other.displayName(), "#TICKETS<color=red>");
 }
 
 TEST_F(UserTest, TicketsFromTheServer) {
