@@ -9,11 +9,6 @@ BoardPosition MirrorPosition(BoardPosition position) {
     case BoardPosition::OWNER_DEFENDER_1: return BoardPosition::PROXY_DEFENDER_2;
     case BoardPosition::OWNER_DEFENDER_2: return BoardPosition::PROXY_DEFENDER_1;
     case BoardPosition::PROXY_GOAL: return BoardPosition::OWNER_GOAL;
-    case BoardPosition::PROXY_FORWARD_1: return BoardPosition::OWNER_FORWARD_3;
-    case BoardPosition::PROXY_FORWARD_2: return BoardPosition::OWNER_FORWARD_2;
-    case BoardPosition::PROXY_FORWARD_3: return BoardPosition::OWNER_FORWARD_1;
-    case BoardPosition::PROXY_DEFENDER_1: return BoardPosition::OWNER_DEFENDER_2;
-    case BoardPosition::PROXY_DEFENDER_2: return BoardPosition::OWNER_DEFENDER_1;
     default: return BoardPosition::NONE;
   }
 }

@@ -82,6 +82,7 @@ class TimedActionTimeOutCommand : public MirellFramework::Command {};
 class GameTimeOutCommand : public MirellFramework::Command {};
 class GoBackToMenuCommand : public MirellFramework::Command {};
 
-// A position seen from the peer device: each side's positions map onto the other's by the pairs
-// 1-7, 2-10, 3-9, 4-8, 5-12, 6-11; the faceoff spot and NONE map to NONE.
+// A position the peer device sent, in this device's frame: its own positions become PROXY ones
+// (1->7, 2->10, 3->9, 4->8, 5->12, 6->11) and its opponent's goal becomes OWNER_GOAL (7->1). A
+// peer never sends another of this side's positions: those, the faceoff spot and NONE give NONE.
 BoardPosition MirrorPosition(BoardPosition position);

@@ -5,21 +5,18 @@
 
 namespace {
 
-TEST(MatchRecords, MirroringMapsEachSideOntoTheOther) {
-  const BoardPosition all[] = {BoardPosition::OWNER_GOAL,       BoardPosition::OWNER_FORWARD_1, BoardPosition::OWNER_FORWARD_2,
-                               BoardPosition::OWNER_FORWARD_3,  BoardPosition::OWNER_DEFENDER_1, BoardPosition::OWNER_DEFENDER_2,
-                               BoardPosition::PROXY_GOAL,       BoardPosition::PROXY_FORWARD_1, BoardPosition::PROXY_FORWARD_2,
-                               BoardPosition::PROXY_FORWARD_3,  BoardPosition::PROXY_DEFENDER_1, BoardPosition::PROXY_DEFENDER_2};
-  for (BoardPosition p : all) {
-    BoardPosition m = MirrorPosition(p);
-    EXPECT_NE(m, BoardPosition::NONE);
-    EXPECT_EQ(MirrorPosition(m), p) << "an involution";
-    EXPECT_NE(static_cast<int>(p) <= 6, static_cast<int>(m) <= 6) << "onto the other side";
-  }
-  EXPECT_EQ(MirrorPosition(BoardPosition::OWNER_FORWARD_1), BoardPosition::PROXY_FORWARD_3);
-  EXPECT_EQ(MirrorPosition(BoardPosition::OWNER_DEFENDER_1), BoardPosition::PROXY_DEFENDER_2);
-  EXPECT_EQ(MirrorPosition(BoardPosition::FACE_OFF), BoardPosition::NONE);
-  EXPECT_EQ(MirrorPosition(BoardPosition::NONE), BoardPosition::NONE);
+TEST(MatchRecords, APeersPositionsComeIntoThisDevicesFrame) {
+  struct Case {
+    BoardPosition sent, received;
+  } cases[] = {
+      {BoardPosition::OWNER_GOAL, BoardPosition::PROXY_GOAL},       {BoardPosition::OWNER_FORWARD_1, BoardPosition::PROXY_FORWARD_3},
+      {BoardPosition::OWNER_FORWARD_2, BoardPosition::PROXY_FORWARD_2}, {BoardPosition::OWNER_FORWARD_3, BoardPosition::PROXY_FORWARD_1},
+      {BoardPosition::OWNER_DEFENDER_1, BoardPosition::PROXY_DEFENDER_2}, {BoardPosition::OWNER_DEFENDER_2, BoardPosition::PROXY_DEFENDER_1},
+      {BoardPosition::PROXY_GOAL, BoardPosition::OWNER_GOAL},       {BoardPosition::PROXY_FORWARD_1, BoardPosition::NONE},
+      {BoardPosition::PROXY_DEFENDER_2, BoardPosition::NONE},       {BoardPosition::FACE_OFF, BoardPosition::NONE},
+      {BoardPosition::NONE, BoardPosition::NONE},
+  };
+  for (auto c : cases) EXPECT_EQ(MirrorPosition(c.sent), c.received) << ToString(c.sent);
 }
 
 TEST(MatchRecords, ConstructorsFillTheirFieldsAsDocumented) {
