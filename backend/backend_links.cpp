@@ -1,7 +1,11 @@
 #include "backend/backend_links.h"
 
+#include <chrono>
+#include <ctime>
+
 #include "backend/play_fab_manager.h"
 #include "backend/user_data_manager.h"
+#include "framework/services/service_links.h"
 #include "match/model/model_links.h"
 
 void InstallBackendLinks() {
@@ -17,5 +21,22 @@ void InstallBackendLinks() {
   links.clientGetTitleData = [](const std::optional<std::string>& key,
                                 std::function<void(const std::map<std::string, std::string>&)> callback) {
     PlayFabManager::Instance().ClientGetTitleData(key, std::move(callback));
+  };
+
+  auto& services = MirellFramework::ServiceLinks::Current();
+  services.playerId = [] { return PlayFabManager::Instance().PlayFabUserNameID; };
+  services.serverTimeShort = [] { return PlayFabManager::Instance().GetServerTimeShort(); };
+  services.serverTime = [] {
+    std::time_t t = std::chrono::system_clock::to_time_t(PlayFabManager::Instance().GetServerTime());
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char text[64];
+    std::strftime(text, sizeof text, "%A %d %B %Y %H:%M:%S UTC", &tm);
+    return std::string(text);
+  };
+  services.writeEvent = [](const std::string& name, const std::string& subject, const std::string& body,
+                           std::function<void(bool)> done) {
+    PlayFabManager::Instance().WriteEvent(
+        name, subject, body, [done] { if (done) done(true); }, [done] { if (done) done(false); });
   };
 }

@@ -1,6 +1,8 @@
 #include "backend/play_fab_manager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <ctime>
 #include <memory>
 
 #include "backend/play_fab_error_handler.h"
@@ -169,4 +171,40 @@ void PlayFabManager::LogCloudScriptResult(const engine::services::ExecuteCloudSc
   }
   for (const auto& line : result.Logs) engine::LogInfo("log:" + line.Message);
   if (!result.FunctionResult.is_null()) engine::LogInfo("result.FunctionResult:" + result.FunctionResult.dump());
+}
+
+// ---------------------------------------------------------------- server clock
+
+namespace {
+std::string IsoUtc(std::chrono::system_clock::time_point t) {
+  std::time_t seconds = std::chrono::system_clock::to_time_t(t);
+  std::tm tm{};
+  gmtime_r(&seconds, &tm);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
+  return text;
+}
+}  // namespace
+
+std::chrono::system_clock::time_point PlayFabManager::GetServerTime() {
+  auto& device = engine::Device::Current();
+  if (LoginDate) {
+    float running = static_cast<float>(device.time().realtimeSinceStartup());
+    double elapsed = std::nearbyint(static_cast<double>(running - realtimeSinceLogin));
+    return *LoginDate + std::chrono::seconds(static_cast<long long>(elapsed));
+  }
+  auto now = device.time().UtcNow();
+  engine::LogError("<color=red>ServerTIme Return local time instead</color>");
+  WriteEvent("ChallengeServerTIme", "Return local time instead:" + IsoUtc(now), "");
+  return now;
+}
+
+std::optional<std::string> PlayFabManager::GetServerTimeShort() {
+  if (!LoginDate) return std::nullopt;
+  std::time_t seconds = std::chrono::system_clock::to_time_t(GetServerTime());
+  std::tm tm{};
+  gmtime_r(&seconds, &tm);
+  char text[16];
+  std::strftime(text, sizeof text, "%H:%M:%S", &tm);
+  return std::string(text);
 }

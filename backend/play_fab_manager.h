@@ -3,6 +3,7 @@
 // other part of the game talks to the backend. This holds the operations the match model and
 // the profile use so far: player events, player data, item grants and title data.
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <optional>
@@ -73,6 +74,16 @@ class PlayFabManager {
   // The title data, `key` alone or every key; failures are only logged.
   void ClientGetTitleData(const std::optional<std::string>& key,
                           std::function<void(const std::map<std::string, std::string>&)> callback);
+
+  // ---- server clock
+  // The time of the current sign-in and the real time since start-up at that moment; set by
+  // the sign-in's load, never cleared.
+  std::optional<std::chrono::system_clock::time_point> LoginDate;
+  float realtimeSinceLogin = 0;
+  // The sign-in time plus the whole seconds since; the device's UTC clock (reported) before it.
+  std::chrono::system_clock::time_point GetServerTime();
+  // "HH:mm:ss" of the server time; none before the first sign-in.
+  std::optional<std::string> GetServerTimeShort();
 
   // Writes the result log of a cloud-script call.
   static void LogCloudScriptResult(const engine::services::ExecuteCloudScriptResult& result);

@@ -1,0 +1,43 @@
+#include "online/jek_network_manager.h"
+
+#include <memory>
+#include <vector>
+
+#include "backend/play_fab_manager.h"
+#include "platform/engine/device.h"
+
+JekNetworkManager& JekNetworkManager::Instance() { return engine::Device::Current().Get<JekNetworkManager>(); }
+
+namespace {
+struct PieceUpload {
+  std::string label;
+  std::vector<std::string> pieces;
+  size_t next = 0;
+  bool allWritten = true;
+  std::function<void(bool)> done;
+};
+
+void SendNext(const std::shared_ptr<PieceUpload>& upload) {
+  if (upload->next >= upload->pieces.size()) {
+    if (upload->done) upload->done(upload->allWritten && !upload->pieces.empty());
+    return;
+  }
+  const size_t index = upload->next++;
+  const std::string subject = "Update_Part " + upload->label + ": " + std::to_string(index + 1) + "/" +
+                              std::to_string(upload->pieces.size());
+  PlayFabManager::Instance().WriteEvent(
+      "GameLogger", subject, upload->pieces[index], [upload] { SendNext(upload); },
+      [upload] {
+        upload->allWritten = false;
+        SendNext(upload);
+      });
+}
+}  // namespace
+
+void JekNetworkManager::WriteEvent(const std::string& label, const std::string& text, std::function<void(bool)> done) {
+  auto upload = std::make_shared<PieceUpload>();
+  upload->label = label;
+  upload->done = std::move(done);
+  for (size_t at = 0; at < text.size(); at += kPieceLength) upload->pieces.push_back(text.substr(at, kPieceLength));
+  SendNext(upload);
+}
