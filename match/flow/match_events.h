@@ -9,6 +9,7 @@
 
 #include "framework/core/event_dispatcher.h"
 #include "match/flow/match_commands.h"
+#include "match/model/dice.h"
 
 // The steps at which the two devices of an online match meet.
 enum class SynchronizedStates : int {
@@ -243,6 +244,28 @@ class OnGoalerChoice : public MirellFramework::Event {
 };
 
 class EndGameEvent : public MirellFramework::Event {};
+
+class BeginDicesRollEvent : public MirellFramework::Event {
+ public:
+  BeginDicesRollEvent(PlayerType p, std::vector<DiceResult> dice, bool rerollExtra, int rerolls, int changes)
+      : playerType(p),
+        baseDices(std::move(dice)),
+        rerollWinningExtra(rerollExtra),
+        nbXDicesRerollAllowed(rerolls),
+        nbXDicesChangeAllowed(changes) {}
+  PlayerType playerType;
+  std::vector<DiceResult> baseDices;
+  bool rerollWinningExtra;
+  int nbXDicesRerollAllowed;
+  int nbXDicesChangeAllowed;
+};
+
+class OnDiceRollDoneEvent : public MirellFramework::Event {
+ public:
+  OnDiceRollDoneEvent(PlayerType p, DiceResult d) : playerType(p), dice(d) {}
+  PlayerType playerType;
+  DiceResult dice;
+};
 
 class HideDicesEvent : public MirellFramework::Event {
  public:
