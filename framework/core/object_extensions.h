@@ -3,6 +3,7 @@
 
 #include <any>
 #include <memory>
+#include <type_traits>
 
 #include "framework/core/application_controller.h"
 
@@ -24,6 +25,7 @@ struct ObjectExtensions {
     ApplicationController::Events().Post<T>(event);
   }
   template <class T, class S>
+    requires std::is_base_of_v<ICommand, T>
   static void Execute(const S&, T& command) {
     ApplicationController::Commands().Execute<T>(command);
   }
