@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "framework/core/event_dispatcher.h"
 #include "match/flow/match_commands.h"
+#include "match/model/dice.h"
 
 // The steps at which the two devices of an online match meet.
 enum class SynchronizedStates : int {
@@ -46,6 +48,7 @@ enum class OnPlayerLeftCause : int {
 
 std::string ToString(SynchronizedStates value);
 std::string ToString(GoalerChoice value);
+std::string ToString(ErrorCodes value);
 
 // ---- announcements: published by the source of a local command before it executes it ----
 
@@ -243,6 +246,60 @@ class OnGoalerChoice : public MirellFramework::Event {
 };
 
 class EndGameEvent : public MirellFramework::Event {};
+
+// ---- dice of a roll
+
+// A side's roll starts: the dice panel shows the side's dice held by the dice controller.
+class BeginDicesRollEvent : public MirellFramework::Event {
+ public:
+  BeginDicesRollEvent(PlayerType p, std::vector<DiceResult> dices = {}, bool rerollExtra = false, int rerolls = 0,
+                      int changes = 0)
+      : playerType(p),
+        baseDices(std::move(dices)),
+        rerollWinningExtra(rerollExtra),
+        nbXDicesRerollAllowed(rerolls),
+        nbXDicesChangeAllowed(changes) {}
+  PlayerType playerType;
+  std::vector<DiceResult> baseDices;
+  bool rerollWinningExtra;
+  int nbXDicesRerollAllowed;
+  int nbXDicesChangeAllowed;
+};
+
+// One die of a side finished showing.
+class OnDiceRollDoneEvent : public MirellFramework::Event {
+ public:
+  OnDiceRollDoneEvent(PlayerType p, DiceResult d) : playerType(p), dice(d) {}
+  PlayerType playerType;
+  DiceResult dice;
+};
+
+// A fire puck `clickedDice` was used and the bonus die `dice` rolled.
+class RollBonusDiceEvent : public MirellFramework::Event {
+ public:
+  RollBonusDiceEvent(PlayerType p, DiceResult clicked, DiceResult bonus) : playerType(p), clickedDice(clicked), dice(bonus) {}
+  PlayerType playerType;
+  DiceResult clickedDice;
+  DiceResult dice;
+};
+
+// The X die `diceResult` was rerolled into `newdiceResult`.
+class RerollXDiceEvent : public MirellFramework::Event {
+ public:
+  RerollXDiceEvent(PlayerType p, DiceResult old, std::optional<DiceResult> rerolled)
+      : playerType(p), diceResult(old), newdiceResult(rerolled) {}
+  PlayerType playerType;
+  DiceResult diceResult;
+  std::optional<DiceResult> newdiceResult;
+};
+
+// The X die `diceResult` is to become a puck.
+class ChangeXDiceEvent : public MirellFramework::Event {
+ public:
+  ChangeXDiceEvent(PlayerType p, DiceResult d) : playerType(p), diceResult(d) {}
+  PlayerType playerType;
+  DiceResult diceResult;
+};
 
 class HideDicesEvent : public MirellFramework::Event {
  public:
