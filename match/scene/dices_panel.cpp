@@ -58,14 +58,14 @@ void DicesPanel::Awake() {
   if (ownerHorizontalLayoutPanel) ownerHorizontalLayoutPanel->SetActive(false);
   if (proxyHorizontalLayoutPanel) proxyHorizontalLayoutPanel->SetActive(false);
   Slot().last = this;
-  // Subscribed from creation, so that a roll begun in the frame the panel is made shows.
+  // Subscribed and hidden from creation, so that a roll begun in the frame the panel is made
+  // shows (hiding the rows later would stop the dice being shown).
   Subscribe();
-}
-
-void DicesPanel::Start() {
   if (currentOwnerDicesPanel) currentOwnerDicesPanel->SetActive(false);
   if (currentProxyDicesPanel) currentProxyDicesPanel->SetActive(false);
 }
+
+void DicesPanel::Start() {}
 
 void DicesPanel::OnDestroy() {
   Unsubscribe();

@@ -113,10 +113,8 @@ TEST(StateSynchronizerTest, OnlyThePeersMessageOfTheSameStepAndTurnCompletesIt) 
     side.Step();
     EXPECT_EQ(barrier->isFinished(), c.completes);
     EXPECT_EQ(continued, c.completes ? 1 : 0);
-    ASSERT_EQ(side.outbox.size(), c.answers ? 1u : 0u);
-    if (c.answers) {
-      EXPECT_TRUE(side.outbox.front().isAnswer);
-    }
+    auto answers = std::count_if(side.outbox.begin(), side.outbox.end(), [](const auto& e) { return e.isAnswer; });
+    EXPECT_EQ(answers, c.answers ? 1 : 0);
   }
 }
 

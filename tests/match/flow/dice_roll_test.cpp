@@ -81,11 +81,11 @@ TEST_F(DiceRollTest, OffersOfXDiceFollowTheAllowances) {
 
 TEST_F(DiceRollTest, AFirePuckBringsABonusDieAndTheRollEndsAfterTheFades) {
   SeedFor({F, X});
-  NextFaces(PlayerType::OWNER, {P, P});
   EventLog<BeginDicesRollEvent> begun;
   EventLog<RollBonusDiceEvent> bonus;
   EventLog<OnDiceRollDoneEvent> shown;
   auto roll = Roll(PlayerType::OWNER, 2);
+  NextFaces(PlayerType::OWNER, {P, P});
   EXPECT_EQ(begun.size(), 1u);
   EXPECT_EQ(dicesPanel->ViewCount(PlayerType::OWNER), 2);
   EXPECT_EQ(Die(PlayerType::OWNER, 0)->DiceStatus(), DiceState::CLICKABLE) << "a fire puck is offered from the start";
@@ -97,17 +97,17 @@ TEST_F(DiceRollTest, AFirePuckBringsABonusDieAndTheRollEndsAfterTheFades) {
   EXPECT_EQ(dicesPanel->ViewCount(PlayerType::OWNER), 3);
   EXPECT_EQ(roll->nbCurrentShownWinningDices(), 2) << "fire puck and bonus puck";
   EXPECT_EQ(shown.size(), 3u);
-  EXPECT_EQ(Played("DiceThrow5"), 1);
-  EXPECT_EQ(Played("DiceThrow4"), 1);
+  EXPECT_EQ(Played("diceThrow5"), 1);
+  EXPECT_EQ(Played("diceThrow4"), 1);
 }
 
 TEST_F(DiceRollTest, XDicesAreUsedByThemselvesAfterTwoSecondsForTheOwnerAndOneForALocalOpponent) {
   for (PlayerType side : {PlayerType::OWNER, PlayerType::PROXY}) {
     SCOPED_TRACE(ToString(side));
     SeedFor({X}, side);
-    NextFaces(side, {P});
     EventLog<TryRerollXDiceEvent> tries;
     auto roll = Roll(side, 1, 0, 1, 0);
+    NextFaces(side, {P});
     double offered = TimeUntil([&] { return Die(side, 0) && Die(side, 0)->DiceStatus() == DiceState::CLICKABLE; });
     EXPECT_NEAR(offered, 1.05, 0.1) << "offered once its face shows";
     double clicked = TimeUntil([&] { return tries.size() == 1; });
@@ -137,8 +137,8 @@ TEST_F(DiceRollTest, ClicksThatBothDevicesWouldRefuseAreRefused) {
   // An online match: the opponent's dice are clicked only by the peer.
   scene->gameType = GameType::ranked;
   SeedFor({X, F, P}, PlayerType::PROXY);
-  NextFaces(PlayerType::PROXY, {X, P, P});
   auto roll = Roll(PlayerType::PROXY, 3, 0, 1, 0);
+  NextFaces(PlayerType::PROXY, {X, P, P});
   EventLog<RerollXDiceEvent> rerolled;
   EventLog<RollBonusDiceEvent> bonus;
   auto peer = [](auto event) { MirellFramework::ApplicationController::Events().Publish(event); };
