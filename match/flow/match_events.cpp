@@ -27,6 +27,20 @@ std::string ToString(GoalerChoice value) {
   return std::to_string(static_cast<int>(value));
 }
 
+std::string ToString(ErrorCodes value) {
+  switch (value) {
+    case ErrorCodes::None: return "None";
+    case ErrorCodes::DicesCompareNotEqual: return "DicesCompareNotEqual";
+    case ErrorCodes::TimeOutOnGameState: return "TimeOutOnGameState";
+    case ErrorCodes::FaceoffError: return "FaceoffError";
+    case ErrorCodes::MovePuckError: return "MovePuckError";
+    case ErrorCodes::GoalerStateError: return "GoalerStateError";
+    case ErrorCodes::OwnerLeftError: return "OwnerLeftError";
+    case ErrorCodes::ControllerIsNULLError: return "ControllerIsNULLError";
+  }
+  return std::to_string(static_cast<int>(value));
+}
+
 SkillEvent::SkillEvent(FigurePtr figure, ActionType skillUsed, bool succeeded, float timeLeft)
     : PuckHolderFigure(std::move(figure)), Succeedded(succeeded), SkillUsed(skillUsed), TimeLeft(ReadTimeLeft(timeLeft)) {}
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,7 @@ enum class OnPlayerLeftCause : int {
 
 std::string ToString(SynchronizedStates value);
 std::string ToString(GoalerChoice value);
+std::string ToString(ErrorCodes value);
 
 // ---- announcements: published by the source of a local command before it executes it ----
 
@@ -245,11 +247,15 @@ class OnGoalerChoice : public MirellFramework::Event {
 
 class EndGameEvent : public MirellFramework::Event {};
 
+// ---- dice of a roll
+
+// A side's roll starts: the dice panel shows the side's dice held by the dice controller.
 class BeginDicesRollEvent : public MirellFramework::Event {
  public:
-  BeginDicesRollEvent(PlayerType p, std::vector<DiceResult> dice, bool rerollExtra, int rerolls, int changes)
+  BeginDicesRollEvent(PlayerType p, std::vector<DiceResult> dices = {}, bool rerollExtra = false, int rerolls = 0,
+                      int changes = 0)
       : playerType(p),
-        baseDices(std::move(dice)),
+        baseDices(std::move(dices)),
         rerollWinningExtra(rerollExtra),
         nbXDicesRerollAllowed(rerolls),
         nbXDicesChangeAllowed(changes) {}
@@ -260,11 +266,39 @@ class BeginDicesRollEvent : public MirellFramework::Event {
   int nbXDicesChangeAllowed;
 };
 
+// One die of a side finished showing.
 class OnDiceRollDoneEvent : public MirellFramework::Event {
  public:
   OnDiceRollDoneEvent(PlayerType p, DiceResult d) : playerType(p), dice(d) {}
   PlayerType playerType;
   DiceResult dice;
+};
+
+// A fire puck `clickedDice` was used and the bonus die `dice` rolled.
+class RollBonusDiceEvent : public MirellFramework::Event {
+ public:
+  RollBonusDiceEvent(PlayerType p, DiceResult clicked, DiceResult bonus) : playerType(p), clickedDice(clicked), dice(bonus) {}
+  PlayerType playerType;
+  DiceResult clickedDice;
+  DiceResult dice;
+};
+
+// The X die `diceResult` was rerolled into `newdiceResult`.
+class RerollXDiceEvent : public MirellFramework::Event {
+ public:
+  RerollXDiceEvent(PlayerType p, DiceResult old, std::optional<DiceResult> rerolled)
+      : playerType(p), diceResult(old), newdiceResult(rerolled) {}
+  PlayerType playerType;
+  DiceResult diceResult;
+  std::optional<DiceResult> newdiceResult;
+};
+
+// The X die `diceResult` is to become a puck.
+class ChangeXDiceEvent : public MirellFramework::Event {
+ public:
+  ChangeXDiceEvent(PlayerType p, DiceResult d) : playerType(p), diceResult(d) {}
+  PlayerType playerType;
+  DiceResult diceResult;
 };
 
 class HideDicesEvent : public MirellFramework::Event {

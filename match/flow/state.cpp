@@ -34,6 +34,7 @@ std::string State::Name() const {
 }
 
 void State::Start() {
+  auto keep = weak_from_this().lock();
   isStarted_ = true;
   engine::LogInfo(Name() + " started");
   OnStateStarted();
@@ -41,6 +42,8 @@ void State::Start() {
 }
 
 void State::Complete() {
+  // A callback may drop the last reference of its owner to this state.
+  auto keep = weak_from_this().lock();
   isFinished_ = true;
   engine::LogInfo(Name() + " completed");
   OnStateCompleted();
@@ -51,6 +54,7 @@ void State::Complete() {
 }
 
 void State::Cancel() {
+  auto keep = weak_from_this().lock();
   isFinished_ = true;
   engine::LogInfo(Name() + " cancelled");
   OnStateCancelled();

@@ -23,10 +23,10 @@ class CallbackList {
   int nextId_ = 1;
 };
 
-class State {
+class State : public std::enable_shared_from_this<State> {
  public:
   explicit State(bool instantUpdate = false) : instantUpdate_(instantUpdate) {}
-  virtual ~State() = default;
+  virtual ~State() { *alive_ = false; }
   State(const State&) = delete;
   State& operator=(const State&) = delete;
 
@@ -48,6 +48,8 @@ class State {
   virtual void Update() = 0;
   // The class name used in the log lines.
   virtual std::string Name() const;
+  // Reads false once the state is destroyed: callbacks held by others (a panel, a timer) test it.
+  std::weak_ptr<bool> Alive() const { return alive_; }
 
  protected:
   virtual void OnStateStarted() = 0;
@@ -59,6 +61,7 @@ class State {
   bool isFinished_ = false;
   bool instantUpdate_;
   bool isBlocking_ = false;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 using StatePtr = std::shared_ptr<State>;

@@ -47,6 +47,10 @@ struct ModelLinks {
   // Lowers the locker's new-figure badge (-1) or takes one figure id off it.
   std::function<void(int)> dequeuePlayerNotif;
 
+  // -- backend layer, for the match statistics
+  // Queues or writes one player-data pair (key, value); no result is awaited.
+  std::function<void(const std::string&, const std::string&)> saveData;
+
   // The current device's links.
   static ModelLinks& Current();
 };
