@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "backend/play_fab_manager.h"
+#include "framework/services/game_logger.h"
+#include "match/flow/monitor_debug.h"
 #include "platform/engine/device.h"
 
 JekNetworkManager& JekNetworkManager::Instance() { return engine::Device::Current().Get<JekNetworkManager>(); }
@@ -40,4 +42,12 @@ void JekNetworkManager::WriteEvent(const std::string& label, const std::string& 
   upload->done = std::move(done);
   for (size_t at = 0; at < text.size(); at += kPieceLength) upload->pieces.push_back(text.substr(at, kPieceLength));
   SendNext(upload);
+}
+
+void JekNetworkManager::StartMonitor() {
+  if (!DebugMonitor || Monitor) return;
+  engine::GameObject* g = engine::GameObject::Create("MonitorDebug");
+  engine::DontDestroyOnLoad(g);
+  Monitor = engine::Ref<MonitorDebug>(g->AddComponent<MonitorDebug>());
+  MirellFramework::GameLogger::SetEnable(true);
 }

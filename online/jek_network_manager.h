@@ -4,6 +4,10 @@
 #include <functional>
 #include <string>
 
+#include "platform/engine/object.h"
+
+class MonitorDebug;
+
 class JekNetworkManager {
  public:
   static JekNetworkManager& Instance();
@@ -14,4 +18,11 @@ class JekNetworkManager {
   void WriteEvent(const std::string& label, const std::string& text, std::function<void(bool written)> done = nullptr);
 
   static constexpr size_t kPieceLength = 9000;
+
+  // The remote setting that starts the diagnostic monitor and the game log.
+  bool DebugMonitor = false;
+  engine::Ref<MonitorDebug> Monitor;
+  // With DebugMonitor set and no monitor yet: a monitor on an object kept across scenes, and the
+  // game log on. Called each time the menu has loaded.
+  void StartMonitor();
 };
