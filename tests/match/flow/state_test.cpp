@@ -106,4 +106,41 @@ TEST_F(StateTest, CancellingAListCancelsItsUnfinishedSubstatesInOrderDepthFirst)
   EXPECT_EQ(log, (std::vector<std::string>{"inner.cancelledHook", "innerList.callback", "other.cancelledHook"}));
 }
 
+TEST_F(StateTest, BlockingDecidesHowFarEachFrameWalksAndInstantStatesUpdateAtOnce) {
+  // Frame by frame: which sub-states run, as blocking changes under the walk.
+  auto a = std::make_shared<Probe>("a");
+  auto b = std::make_shared<Probe>("b");
+  auto list = std::make_shared<StateList>(true);
+  a->Block();
+  list->Add(a);
+  list->Add(b);
+  list->Start();
+  list->Update();
+  EXPECT_EQ(log, (std::vector<std::string>{"a.start"})) << "a blocking state stops the walk once started";
+  log.clear();
+  list->Update();
+  EXPECT_EQ(log, (std::vector<std::string>{"a.update"}));
+  log.clear();
+  a->Unblock();
+  list->Update();
+  EXPECT_EQ(log, (std::vector<std::string>{"a.update", "b.start"})) << "unblocked: the walk goes on";
+  log.clear();
+  a->Block();
+  a->endAtNextUpdate = true;
+  list->Update();
+  EXPECT_EQ(log, (std::vector<std::string>{"a.update", "a.completedHook", "b.update"})) << "a finished state leaves the walk";
+  EXPECT_EQ(list->size(), 1);
+
+  log.clear();
+  auto inner = std::make_shared<StateList>(true, true);
+  auto c = std::make_shared<Probe>("c", true);
+  inner->Add(c);
+  auto outer = StateList::Serial(inner);
+  outer->Start();
+  outer->Update();
+  EXPECT_TRUE(inner->isFinished()) << "an instant list is walked in the frame it starts and completes there";
+  EXPECT_TRUE(outer->isFinished());
+  EXPECT_EQ(log, (std::vector<std::string>{"c.start", "c.completedHook"}));
+}
+
 }  // namespace
