@@ -18,6 +18,7 @@ void InstallBackendLinks() {
   links.getFavoriteFigures = UserDataManager::GetFavoriteFigures;
   links.saveFavoriteFigures = UserDataManager::SaveFavoriteFigures;
   links.saveData = [](const std::string& key, const std::string& value) { PlayFabManager::Instance().SaveData(key, value); };
+  links.saveDataToPlayFab = [] { PlayFabManager::Instance().SaveDataToPlayFab(); };
   links.grantItem = [](const std::vector<std::string>& ids) { PlayFabManager::Instance().GrantItem(ids); };
   links.clientGetTitleData = [](const std::optional<std::string>& key,
                                 std::function<void(const std::map<std::string, std::string>&)> callback) {

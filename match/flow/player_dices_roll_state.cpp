@@ -39,6 +39,13 @@ PlayerDicesRollState::PlayerDicesRollState(PlayerType side, FigurePtr figure, in
                    std::to_string(nbXDicesChangeAllowed) + " rerollWinningExtra:" + Flag(rerollWinningExtra) +
                    " firePuckEnabled:" + Flag(firePuckEnabled) + " presetDices:" + Flag(presetDices.has_value()));
   DicesController* controller = DicesController::Instance();
+  // A preset roll is its faces: a count above them would wait for dice that never come.
+  if (presetDices) {
+    nbBaseDices = static_cast<int>(presetDices->size());
+    nbDicesToBeAdded = 0;
+    nbBaseDices_ = nbBaseDices;
+    nbDicesToBeAdded_ = 0;
+  }
   if (controller) {
     controller->Clear(side);
     controller->SetInfo(side, figure, nbBaseDices, nbDicesToBeAdded, nbXDicesRerollAllowed, nbXDicesChangeAllowed,

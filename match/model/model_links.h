@@ -51,6 +51,12 @@ struct ModelLinks {
   // Queues or writes one player-data pair (key, value); no result is awaited.
   std::function<void(const std::string&, const std::string&)> saveData;
 
+  // -- backend layer, for the placement of a ranked match
+  // Releases the hold on player-data writes and writes the queued pairs.
+  std::function<void()> saveDataToPlayFab;
+  // The cups lost by leaving a ranked match now. Empty slot: 0.
+  std::function<int()> getPenalityCupsOnLeaving;
+
   // The current device's links.
   static ModelLinks& Current();
 };

@@ -32,6 +32,14 @@ void PlayerPositionsPanel::SetPuckPosition(int step) {
   r.anchoredPosition.y = shaft->rectTransform().sizeDelta.y / divisor;
 }
 
+void PlayerPositionsPanel::ShowSwapIcon(PlayerType playerType) {
+  if (engine::GameObject* icon = swapIcon.Get()) icon->SetActive(playerType == PlayerType::OWNER);
+}
+
+void PlayerPositionsPanel::HideSwapIcon() {
+  if (engine::GameObject* icon = swapIcon.Get()) icon->SetActive(false);
+}
+
 PlayerPositionsPanel* PlayerPositionsPanel::Current() { return Slot().panel.Get(); }
 
 void PlayerPositionsPanel::Awake() { Slot().panel = this; }

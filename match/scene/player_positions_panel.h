@@ -3,6 +3,7 @@
 // puck picture placed along the confirmed move arrow. The slots, the arrows' drawing and the
 // aim come with the rest of the match scene.
 
+#include "match/model/types.h"
 #include "platform/engine/object.h"
 
 class PlayerPositionsPanel : public engine::Behaviour {
@@ -20,6 +21,11 @@ class PlayerPositionsPanel : public engine::Behaviour {
   // Steps -1, 1, 2, 3: the puck at the shaft's height divided by the matching distance (its x
   // kept); any other step: at the arrow's start.
   void SetPuckPosition(int step);
+
+  // The swap icon of the board: shown when the swapping side is OWNER.
+  engine::Ref<engine::GameObject> swapIcon;
+  void ShowSwapIcon(PlayerType playerType);
+  void HideSwapIcon();
 
   // The board panel of the current scene, none when there is none. Stands for the interface
   // manager's panel lookup of the match scene.

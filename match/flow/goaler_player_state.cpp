@@ -1,0 +1,109 @@
+#include "match/flow/goaler_player_state.h"
+
+#include "framework/core/object_extensions.h"
+#include "match/flow/ai_actions.h"
+#include "match/flow/flow_support.h"
+#include "match/model/game_configuration.h"
+#include "match/model/game_core.h"
+#include "match/scene/game_message_panel.h"
+#include "match/scene/game_scene_manager.h"
+
+using MirellFramework::ObjectExtensions;
+using MirellFramework::TypeOfSound;
+
+GoalerPlayerState::~GoalerPlayerState() {
+  if (subscribed_ && engine::Device::CurrentOrNull())
+    MirellFramework::ApplicationController::Events().Unsubscribe<OnPlayerLeft>(this);
+}
+
+void GoalerPlayerState::OnStateStarted() {
+  MirellFramework::ApplicationController::Events().Subscribe<OnPlayerLeft>(this);
+  subscribed_ = true;
+  GameCore& core = GameCore::instance();
+  engine::LogInfo("OnStateStarted goalerPlayer:" + ToString(core.currentPuckPosition()));
+  _playerType = GameCore::GameGetPlayerType(core.currentPuckPosition());
+  if (GameCore::GameGetPlayerType(core.previousPuckPosition()) != _playerType) {
+    if (_playerType == PlayerType::OWNER || GameConfiguration::localTestMode()) {
+      _messageState = flow::StartMessage(this, flow::Text("gameMessage_chooseMove_ownerTurn"), PlayerType::NONE, false);
+      flow::PlaySound(TypeOfSound::VORA_NewTurn_Player, 0.6f, 1);
+    } else {
+      _messageState = flow::StartMessage(this, flow::Text("gameMessage_chooseMove_proxyTurn"), PlayerType::NONE, false);
+      flow::PlaySound(TypeOfSound::VORA_NewTurn_Opponent, 0.6f, 1);
+      if (!MatchFacts::UseAI())
+        if (GameMessagePanel* panel = GameMessagePanel::Current())
+          panel->SetPermanentTextAfterDelay(flow::Text("gameMessage_chooseIntervenant_proxyTurn"), _playerType, 0);
+    }
+  }
+  _stateSync = flow::StartBarrier(this, SynchronizedStates::goalerChoice, _playerType, [this] { BeginState(); });
+}
+
+void GoalerPlayerState::BeginState() {
+  engine::LogInfo("BeginState goalerPlayerCOMPLETE:");
+  gameTimer = GameTimer::Registered();
+  if (gameTimer) gameTimer->StartTimedActionTimer(GameConfiguration::gameTurnDurationInSeconds(), _playerType, false);
+  BoardPosition puck = GameCore::instance().currentPuckPosition();
+  if (puck != BoardPosition::OWNER_GOAL && puck != BoardPosition::PROXY_GOAL) {
+    engine::LogInfo("BeginState BoardPosition.OWNER_GOAL:");
+    if (gameTimer) gameTimer->StopTimedActionTimer();
+    Complete();
+    return;
+  }
+  registrations_.Register(this);
+  if (puck == BoardPosition::OWNER_GOAL) {
+    engine::LogInfo("BeginState Else:");
+    ObjectExtensions::Publish(this, std::make_shared<ReadyToGoalerChoiceEvent>(_playerType));
+    return;
+  }
+  engine::LogInfo("BeginState BoardPosition.PROXY_GOAL:");
+  if (MatchFacts::gameType() == GameType::ranked && MatchFacts::opponentLeft()) {
+    TimedActionTimeOutCommand timeout;
+    Execute(timeout);
+  }
+}
+
+void GoalerPlayerState::Execute(GoalerChoiceCommand& command) {
+  if (isFinished()) return;
+  engine::LogInfo("GoalerChoiceCommand GoalerPlayerState:" + ToString(_playerType));
+  // Only the side whose goalie holds the puck decides.
+  if (command.player != _playerType && !GameConfiguration::localTestMode()) {
+    engine::LogWarning("GoalerChoiceCommand came from the wrong player: " + ToString(command.player));
+    return;
+  }
+  if (_playerType == PlayerType::OWNER || _playerType == PlayerType::PROXY || GameConfiguration::localTestMode())
+    GoalerChoiceToTake = command.Choice;
+  if (gameTimer) gameTimer->StopTimedActionTimer();
+  Complete();
+}
+
+void GoalerPlayerState::Execute(TimedActionTimeOutCommand&) {
+  if (isFinished()) return;
+  engine::LogInfo("TimedActionTimeOutCommand GoalerPlayerState:" + ToString(_playerType));
+  if (_playerType == PlayerType::OWNER)
+    AIActions::GoalerPlayerChoice(PlayerType::OWNER, AIDifficulty::easy);
+  else if (_playerType == PlayerType::PROXY)
+    AIActions::GoalerPlayerChoice(PlayerType::PROXY, MatchFacts::getAIDifficulty());
+}
+
+void GoalerPlayerState::Handle(OnPlayerLeft&) {
+  ObjectExtensions::Publish(this, std::make_shared<ErrorEvents>(ErrorCodes::GoalerStateError));
+}
+
+std::string GoalerPlayerState::GetCurrentStateMessage() const {
+  return "SyncState:" + (_stateSync ? _stateSync->GetDebugMessage() : std::string("NULL")) + " ";
+}
+
+void GoalerPlayerState::Finish() {
+  registrations_.Release();
+  if (subscribed_) {
+    MirellFramework::ApplicationController::Events().Unsubscribe<OnPlayerLeft>(this);
+    subscribed_ = false;
+  }
+}
+
+void GoalerPlayerState::OnStateCompleted() { Finish(); }
+
+void GoalerPlayerState::OnStateCancelled() {
+  flow::CancelIfRunning(_stateSync);
+  flow::CancelIfRunning(_messageState);
+  Finish();
+}
