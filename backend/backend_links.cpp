@@ -19,6 +19,8 @@ void InstallBackendLinks() {
   links.saveFavoriteFigures = UserDataManager::SaveFavoriteFigures;
   links.saveData = [](const std::string& key, const std::string& value) { PlayFabManager::Instance().SaveData(key, value); };
   links.saveDataToPlayFab = [] { PlayFabManager::Instance().SaveDataToPlayFab(); };
+  links.deleteData = [](const std::string& key) { PlayFabManager::Instance().DeleteData(key); };
+  links.backendConnected = [] { return PlayFabManager::Instance().IsConnected(); };
   links.grantItem = [](const std::vector<std::string>& ids) { PlayFabManager::Instance().GrantItem(ids); };
   links.clientGetTitleData = [](const std::optional<std::string>& key,
                                 std::function<void(const std::map<std::string, std::string>&)> callback) {

@@ -81,6 +81,8 @@ class TimedActionTimeOutCommand : public MirellFramework::Command {};
 // The match clock ran out.
 class GameTimeOutCommand : public MirellFramework::Command {};
 class GoBackToMenuCommand : public MirellFramework::Command {};
+// Quit the running match.
+class LeaveGameCommand : public MirellFramework::Command {};
 
 // A position the peer device sent, in this device's frame: its own positions become PROXY ones
 // (1->7, 2->10, 3->9, 4->8, 5->12, 6->11) and its opponent's goal becomes OWNER_GOAL (7->1). A

@@ -90,6 +90,7 @@ void StateList::Update() {
     }
     if (!s->isStarted()) {
       s->Start();
+      if (isFinished()) return;
       if (s->isFinished()) {
         RemoveFinished(i, s);
         continue;
@@ -101,6 +102,8 @@ void StateList::Update() {
       }
     }
     s->Update();
+    // A sub-state's end may have finished this list (a cancel from a callback).
+    if (isFinished()) return;
     if (s->isFinished()) {
       RemoveFinished(i, s);
       continue;

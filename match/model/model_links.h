@@ -57,6 +57,18 @@ struct ModelLinks {
   // The cups lost by leaving a ranked match now. Empty slot: 0.
   std::function<int()> getPenalityCupsOnLeaving;
 
+  // -- backend layer, for the end of a match
+  // Deletes one player-data key on the backend.
+  std::function<void(const std::string&)> deleteData;
+  // The backend session is signed in. Empty slot: false.
+  std::function<bool()> backendConnected;
+
+  // -- online layer, for the match scene
+  // Leaves the online game of the match.
+  std::function<void()> leaveGame;
+  // The computer takes the opponent's side: the online game is left.
+  std::function<void()> useAI;
+
   // The current device's links.
   static ModelLinks& Current();
 };

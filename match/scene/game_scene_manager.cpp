@@ -1,7 +1,19 @@
 #include "match/scene/game_scene_manager.h"
 
+#include "framework/core/object_extensions.h"
+#include "framework/services/game_logger.h"
+#include "framework/services/music_manager.h"
+#include "framework/services/sound_manager.h"
+#include "match/flow/ai_player.h"
+#include "match/flow/game_state_controller.h"
 #include "match/model/game_configuration.h"
+#include "match/model/game_core.h"
+#include "match/model/match_record.h"
+#include "match/model/model_links.h"
+#include "match/model/user.h"
+#include "match/scene/end_game_presentation_panel.h"
 #include "platform/engine/device.h"
+#include "platform/engine/log.h"
 
 namespace {
 
@@ -23,11 +35,130 @@ engine::Task GameSceneManager::Load() { co_return; }
 void GameSceneManager::Awake() {
   SceneManager::Awake();
   Slot().last = this;
+  MirellFramework::ApplicationController::Commands().RegisterHandler<LeaveGameCommand>(this);
+  MirellFramework::ApplicationController::Events().Subscribe<OnPlayingGameWithAI>(this);
 }
 
 void GameSceneManager::OnDestroy() {
   if (Slot().last.Get() == this) Slot().last = engine::Ref<GameSceneManager>();
+  auto& app = MirellFramework::ApplicationController::Events();
+  app.Unsubscribe<OnPlayingGameWithAI>(this);
+  MirellFramework::ApplicationController::Commands().UnregisterHandler<LeaveGameCommand>(this);
+  if (controller && !controller->isFinished()) {
+    auto c = std::move(controller);
+    c->OnCompleted.Clear();
+    c->OnCancelled.Clear();
+    c->Cancel();
+  }
   SceneManager::OnDestroy();
+}
+
+void GameSceneManager::ReplacePlayerByAI(AIDifficulty difficulty) {
+  if (_useAI) return;
+  AttachAIPlayer(difficulty);
+  gameObject()->AddComponent<AIPlayer>(difficulty);
+}
+
+namespace {
+
+int LeagueOf(const char* registryKey) {
+  User* user = MirellFramework::ApplicationController::Registry().Resolve<User>(registryKey);
+  return user ? user->league() : 8;
+}
+
+}  // namespace
+
+void GameSceneManager::StartController() {
+  MatchManager::CreateNewMatch(gameType, LeagueOf("OWNER"), LeagueOf("PROXY"));
+  if (gameType == GameType::friendly) MirellFramework::ObjectExtensions::Publish(this, std::make_shared<OnFriendlyEvent>());
+  controller = std::make_shared<GameStateController>();
+  controller->OnCompleted.Add([self = engine::Ref<GameSceneManager>(this)] {
+    if (GameSceneManager* m = self.Get()) m->GameCompleted();
+  });
+  controller->OnCancelled.Add([self = engine::Ref<GameSceneManager>(this)] {
+    if (GameSceneManager* m = self.Get()) m->GameCancelled();
+  });
+  controller->Start();
+  MirellFramework::GameLogger::TakeSnapShot("start Controller");
+}
+
+void GameSceneManager::Update() {
+  if (controller && !controller->isFinished()) {
+    // The step may replace the controller (a rematch): keep this one alive through it.
+    auto running = controller;
+    running->Update();
+  }
+}
+
+void GameSceneManager::GameCompleted() {
+  engine::LogInfo("Game completed, go back to menu");
+  if (restartAfterEndGame) {
+    ResetGame();
+    return;
+  }
+  MirellFramework::ApplicationController::Registry().Remove("PROXY");
+  GoBackToMenu();
+}
+
+void GameSceneManager::GameCancelled() {
+  MirellFramework::ApplicationController::Registry().Remove("PROXY");
+  GoBackToMenu();
+}
+
+void GameSceneManager::ResetGame() {
+  GameCore::GameReset();
+  // The match record of the rematch is opened by the record's own handler of the reset.
+  MirellFramework::ObjectExtensions::Publish(this, std::make_shared<OnGameResetEvent>());
+  controller = std::make_shared<GameStateController>();
+  controller->OnCompleted.Add([self = engine::Ref<GameSceneManager>(this)] {
+    if (GameSceneManager* m = self.Get()) m->GameCompleted();
+  });
+  controller->OnCancelled.Add([self = engine::Ref<GameSceneManager>(this)] {
+    if (GameSceneManager* m = self.Get()) m->GameCancelled();
+  });
+  controller->Start();
+}
+
+void GameSceneManager::GoBackToMenu() {
+  MirellFramework::MusicManager::StopMusic();
+  GameCore::GameReset();
+  controller.reset();
+  if (auto& leave = ModelLinks::Current().leaveGame) leave();
+  MirellFramework::SceneTransition transition({"DummyScene"});
+  transition.parameter = std::string("Menu");
+  MirellFramework::ApplicationController::Commands().Execute(transition);
+}
+
+void GameSceneManager::Execute(LeaveGameCommand&) {
+  if (controller && controller->isStarted() && !controller->isFinished()) {
+    controller->Cancel();
+    return;
+  }
+  engine::LogWarning("GoBackToMenu  LeaveGameCommand disconnected");
+  GoBackToMenu();
+}
+
+void GameSceneManager::Handle(OnPlayingGameWithAI&) {
+  bool hadOpponent = _opponentFound;
+  _opponentFound = false;
+  if (auto& write = ModelLinks::Current().writeEvent) write("PlayingAgainstAI", "", "");
+  if (auto& useAI = ModelLinks::Current().useAI) useAI();
+  opponentLeft = true;
+  if (hadOpponent) return;
+  ReplacePlayerByAI(LeagueOf("OWNER") == 8 ? AIDifficulty::easy : AIDifficulty::medium);
+}
+
+void GameSceneManager::OpenEndPresentationPanel(int value) { StartTask(OpenEndPresentation(value)); }
+
+engine::Task GameSceneManager::OpenEndPresentation(int value) {
+  MirellFramework::SoundManager::PlaySound(MirellFramework::TypeOfSound::VORA_ScoreScreen, 1, 1);
+  co_await engine::WaitForSeconds{static_cast<double>(value)};
+  if (EndGamePresentationPanel* panel = EndGamePresentationPanel::Current()) panel->Open();
+}
+
+std::string GameSceneManager::GetCurrentState() const {
+  if (!controller) return "Not Started Controller";
+  return ToString(controller->GetCurrentState());
 }
 
 namespace MatchFacts {

@@ -1,17 +1,30 @@
 #pragma once
 // The scene manager of the match scene "Game": the facts about the running match that the match
 // flow reads (game type, tutorial, computer player, opponent gone, ranked start, rematch flag,
-// points budgets). The loading of the match, the opponent, the controller's start and step, the
-// end and the exit come with the rest of the match scene; until then the facts are set by the
-// code that sets up a match (tests, the headless match).
+// points budgets), and the match controller it starts, steps each frame, restarts for a rematch
+// and leaves for the menu. The loading of the scene with its opponent search comes with the rest
+// of the match scene; until then the code that sets up a match (tests, the headless match) sets
+// the facts, registers both users and calls StartController.
 
 #include <array>
+#include <memory>
+#include <string>
 
 #include "framework/core/application_controller.h"
+#include "framework/core/command_dispatcher.h"
+#include "framework/core/event_dispatcher.h"
+#include "match/flow/match_commands.h"
+#include "match/flow/match_events.h"
 #include "match/model/types.h"
 
-class GameSceneManager : public MirellFramework::SceneManager {
+class GameStateController;
+
+class GameSceneManager : public MirellFramework::SceneManager,
+                         public MirellFramework::ICommandHandler<LeaveGameCommand>,
+                         public MirellFramework::IEventHandler<OnPlayingGameWithAI> {
  public:
+  std::shared_ptr<GameStateController> controller;
+  bool _opponentFound = false;
   GameType gameType = GameType::training;
   // This training match is the required tutorial.
   bool isTutorial = false;
@@ -30,6 +43,25 @@ class GameSceneManager : public MirellFramework::SceneManager {
     _useAI = true;
     _aiDifficulty = difficulty;
   }
+  // Attaches a computer player to this object with the difficulty, unless one is attached.
+  void ReplacePlayerByAI(AIDifficulty difficulty);
+
+  // Opens the match record and starts a new controller (the end of the scene's loading, with
+  // both users registered).
+  void StartController();
+  // The controller's completion and cancellation.
+  void GameCompleted();
+  void GameCancelled();
+  // Rematch: a new board, OnGameResetEvent, a new controller.
+  void ResetGame();
+  void GoBackToMenu();
+  // Plays the score screen, the arena's zoom out, then opens the result panel after `value` s.
+  void OpenEndPresentationPanel(int value);
+  // The name of the controller's current step, or "Not Started Controller".
+  std::string GetCurrentState() const;
+
+  void Execute(LeaveGameCommand& command) override;
+  void Handle(OnPlayingGameWithAI& e) override;
 
   // The current scene manager when it is the match scene's, else the match scene manager made
   // last on this device; none when there is none.
@@ -40,9 +72,11 @@ class GameSceneManager : public MirellFramework::SceneManager {
 
  protected:
   void Awake() override;
+  void Update() override;
   void OnDestroy() override;
 
  private:
+  engine::Task OpenEndPresentation(int value);
   bool _useAI = false;
   AIDifficulty _aiDifficulty = AIDifficulty::medium;
 };

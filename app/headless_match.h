@@ -1,0 +1,55 @@
+#pragma once
+// A match without a window on the current headless device: the start-up's services, the match
+// scene's objects, both users with teams drawn from the catalogue, and the controller started as
+// the match scene starts it. PROXY is the computer player; OWNER plays through its turns' time-outs,
+// which the computer's decisions settle. Everything drawn comes from the setup's seed, so the same
+// setup gives the same match.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "match/model/types.h"
+#include "match/scene/match_scene.h"
+#include "platform/engine/headless.h"
+
+namespace headless {
+
+struct MatchSetup {
+  GameType gameType = GameType::training;
+  uint32_t seed = 1;
+  AIDifficulty difficulty = AIDifficulty::medium;
+  // Figures of each side: forwards, defenders, goalies.
+  int forwards = 5, defenders = 4, goalies = 2;
+  // Turn and message times, in seconds (the title data's values when 0).
+  float turnSeconds = 0, messageSeconds = 0;
+};
+
+// Prepares the match on `device` (its current scope must be open while the match runs).
+class HeadlessMatch {
+ public:
+  HeadlessMatch(engine::HeadlessDevice& device, const MatchSetup& setup);
+  ~HeadlessMatch();
+  HeadlessMatch(const HeadlessMatch&) = delete;
+  HeadlessMatch& operator=(const HeadlessMatch&) = delete;
+
+  // Executes the first step of the controller (the scene's start).
+  void Start();
+  // Steps frames until the end of the match (the result state runs) or `maxFrames`; the number of
+  // frames stepped.
+  int RunToEnd(int maxFrames);
+  bool ended() const;
+  int endEvents() const;
+  MatchSceneObjects& objects() { return objects_; }
+  // A hash of the final board, scores, dice seeds and the match record.
+  uint64_t Checksum() const;
+
+ private:
+  struct Watch;
+  engine::HeadlessDevice& device_;
+  MatchSetup setup_;
+  MatchSceneObjects objects_;
+  Watch* watch_ = nullptr;
+};
+
+}  // namespace headless

@@ -1,0 +1,145 @@
+#include "app/headless_match.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "framework/core/application_controller.h"
+#include "framework/core/event_dispatcher.h"
+#include "match/flow/game_state_controller.h"
+#include "match/flow/match_events.h"
+#include "match/model/game_configuration.h"
+#include "match/model/game_core.h"
+#include "match/model/match_record.h"
+#include "match/model/user.h"
+#include "match/scene/game_scene_manager.h"
+#include "platform/engine/device.h"
+#include "platform/engine/log.h"
+
+namespace {
+
+// The diagnostic lines the match logs above info level by design; any other warning or error in
+// a match is a fault.
+const std::vector<std::string> kDiagnostics = {
+    "SetNextRandomSeedValue", "<color=",         "PlayerDicesRollState", "AutoClick On:",  "Dices to show",
+    "Create Board Data",      "Match skill owner:", "Macth skill proxy:", "HandleClickedDice", "BeginDicesRollEvent",
+    "SetInfo :",              "MOVING PUCK",     "SwapPlayer",           "SkillEvent:",    "MatchManager OnDiceRollDoneEvent",
+    "Macth RegisterHandler",  "Macth Board:",    "Clear PlayerType",     "givenFigure givenFigureLoaded",
+    // The first seed share of a match always arrives alone.
+    "StartState: isCancelled  Execute False",
+};
+
+std::vector<std::string> Unexpected(engine::CaptureSink& capture) {
+  std::vector<std::string> out;
+  for (const auto& e : capture.Entries()) {
+    if (e.level == engine::LogLevel::Info) continue;
+    bool known = std::any_of(kDiagnostics.begin(), kDiagnostics.end(),
+                             [&](const std::string& p) { return e.message.rfind(p, 0) == 0; });
+    if (!known) out.push_back(e.message);
+  }
+  return out;
+}
+
+struct Played : MirellFramework::IEventHandler<SkillEvent>, MirellFramework::IEventHandler<OnGoalEvent> {
+  int faceoffs = 0, duels = 0;
+  std::array<int, 2> goals{0, 0};
+  Played() {
+    auto& e = MirellFramework::ApplicationController::Events();
+    e.Subscribe<SkillEvent>(this);
+    e.Subscribe<OnGoalEvent>(this);
+  }
+  ~Played() override {
+    auto& e = MirellFramework::ApplicationController::Events();
+    e.Unsubscribe<SkillEvent>(this);
+    e.Unsubscribe<OnGoalEvent>(this);
+  }
+  void Handle(SkillEvent& e) override { ++(e.isActionTypeToBeDetermined ? duels : faceoffs); }
+  void Handle(OnGoalEvent& e) override { ++goals[static_cast<size_t>(e.playerType)]; }
+};
+
+struct Outcome {
+  int frames = 0;
+  uint64_t checksum = 0;
+  std::vector<std::string> lines;
+};
+
+headless::MatchSetup Setup(uint32_t seed) {
+  headless::MatchSetup setup;
+  setup.seed = seed;
+  setup.turnSeconds = 3;
+  return setup;
+}
+
+// Plays one training match on a fresh device and checks what every match must hold.
+void Play(uint32_t seed, Outcome& out) {
+  engine::HeadlessDevice h;
+  engine::DeviceScope scope(h.device());
+  h->resources().SetRoot(HOCKEY_DATA_DIR);
+  headless::HeadlessMatch match(h, Setup(seed));
+  Played played;
+  match.Start();
+  out.frames = match.RunToEnd(120000);
+  EXPECT_TRUE(match.ended()) << "seed " << seed << ": " << match.objects().scene->controller->GetCurrentStateMessage();
+  EXPECT_EQ(match.endEvents(), 1) << "seed " << seed;
+
+  GameCore& core = GameCore::instance();
+  MatchObject& record = MatchManager::GetCurrentMatch();
+  for (PlayerType side : {PlayerType::OWNER, PlayerType::PROXY}) {
+    size_t i = static_cast<size_t>(side);
+    EXPECT_EQ(core.scores[i], played.goals[i]) << "seed " << seed << " " << ToString(side);
+    EXPECT_EQ(record.skillsManager.GetScore(side), core.scores[i]) << "seed " << seed << " " << ToString(side);
+  }
+  EXPECT_LE(std::max(core.scores[0], core.scores[1]), GameConfiguration::gameMaxPoints());
+  int recorded = record.CountSkills(PlayerType::OWNER) + record.CountSkills(PlayerType::PROXY);
+  EXPECT_EQ(recorded, 2 * (played.duels + played.faceoffs)) << "seed " << seed;
+  EXPECT_GE(played.faceoffs, 1);
+
+  // Placement: every position holds a figure of its type, owned by its side, within the budget.
+  const MatchObject::BoardData* first = record.GetBoard().empty() ? nullptr : &record.GetBoard().front();
+  ASSERT_NE(first, nullptr);
+  auto& registry = MirellFramework::ApplicationController::Registry();
+  for (PlayerType side : {PlayerType::OWNER, PlayerType::PROXY}) {
+    User* user = registry.Resolve<User>(side == PlayerType::OWNER ? "OWNER" : "PROXY");
+    ASSERT_NE(user, nullptr);
+    int points = 0;
+    for (auto [position, type] : GameCore::boardFigureTypes()) {
+      if (GameCore::GameGetPlayerType(position) != side) continue;
+      FigurePtr figure = core.figuresPositions[position];
+      ASSERT_TRUE(figure) << ToString(position);
+      EXPECT_TRUE(figure->IsOfType(type)) << ToString(position);
+      EXPECT_TRUE(std::any_of(user->ownedFigures.begin(), user->ownedFigures.end(),
+                              [&](const FigurePtr& f) { return f->id == figure->id; }));
+    }
+    for (const FigurePtr& f : first->GetBoardElement(side)) points += f->points;
+    EXPECT_LE(points, match.objects().scene->pointTotals[static_cast<size_t>(side)]) << ToString(side);
+  }
+  auto unexpected = Unexpected(h.capture());
+  EXPECT_TRUE(unexpected.empty()) << "seed " << seed << ": " << (unexpected.empty() ? "" : unexpected.front());
+  out.checksum = match.Checksum();
+  for (const auto& e : h.capture().Entries()) out.lines.push_back(e.message);
+}
+
+Outcome PlayChecked(uint32_t seed) {
+  Outcome out;
+  Play(seed, out);
+  return out;
+}
+
+TEST(HeadlessMatchTest, TrainingMatchesEndOnceWithScoresTheRecordAgreesWith) {
+  for (uint32_t seed : {1u, 2u, 3u, 4u, 5u}) PlayChecked(seed);
+}
+
+TEST(HeadlessMatchTest, TheSameSeedGivesTheSameMatchEventForEvent) {
+  Outcome a = PlayChecked(7);
+  Outcome b = PlayChecked(7);
+  EXPECT_EQ(a.frames, b.frames);
+  EXPECT_EQ(a.checksum, b.checksum);
+  ASSERT_EQ(a.lines.size(), b.lines.size());
+  for (size_t i = 0; i < a.lines.size(); ++i) ASSERT_EQ(a.lines[i], b.lines[i]) << "line " << i;
+  Outcome c = PlayChecked(8);
+  EXPECT_NE(a.checksum, c.checksum) << "another seed, another match";
+}
+
+}  // namespace
