@@ -1,0 +1,162 @@
+// Two devices of one online match in one process, joined by the in-memory peer link: each
+// device's OWNER plays through its turns' time-outs (the computer's decisions, executed and
+// announced as a player's commands), and the peer receives them as PROXY's. Whatever the order of
+// the two devices' frames, both must see the same match.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/headless_match.h"
+#include "match/flow/game_state_controller.h"
+#include "match/model/game_core.h"
+#include "match/model/match_record.h"
+#include "match/peer_link.h"
+#include "match/scene/game_scene_manager.h"
+#include "platform/engine/device.h"
+
+namespace {
+
+using BP = BoardPosition;
+
+// Any position seen from the other side of the board.
+BP Across(BP p) {
+  BP m = MirrorPosition(p);
+  if (m != BP::NONE) return m;
+  for (int v = 1; v <= 12; ++v)
+    if (MirrorPosition(static_cast<BP>(v)) == p) return static_cast<BP>(v);
+  return BP::NONE;
+}
+
+struct Side {
+  std::unique_ptr<engine::HeadlessDevice> h;
+  std::unique_ptr<headless::HeadlessMatch> match;
+  bool ended() {
+    engine::DeviceScope scope(h->device());
+    return match->ended();
+  }
+  void Step() {
+    engine::DeviceScope scope(h->device());
+    h->StepFrame();
+  }
+};
+
+struct Seen {
+  std::map<BP, uint32_t> board;
+  std::array<int, 2> scores{};
+  std::array<std::string, 2> dice;
+  std::string state;
+  bool ended = false;
+};
+
+Seen Read(Side& side) {
+  engine::DeviceScope scope(side.h->device());
+  Seen s;
+  GameCore& core = GameCore::instance();
+  for (const auto& [p, f] : core.figuresPositions)
+    if (f) s.board[p] = f->id;
+  s.scores = core.scores;
+  MatchObject& record = MatchManager::GetCurrentMatch();
+  for (PlayerType t : {PlayerType::OWNER, PlayerType::PROXY}) {
+    std::string faces;
+    if (const auto* list = record.GetDices(t))
+      for (const DiceData& d : *list) faces += std::to_string(static_cast<int>(d.dice)) + ",";
+    s.dice[static_cast<size_t>(t)] = faces;
+  }
+  s.ended = side.match->ended();
+  s.state = side.match->objects().scene->controller->GetCurrentStateMessage();
+  return s;
+}
+
+// One interleaving: which device steps (and which link is pumped) in each round.
+using Schedule = std::function<void(int round, Side& a, Side& b, peer::PeerLink& link)>;
+
+void PlayBoth(uint32_t seed, GameType type, const Schedule& schedule, const std::string& name) {
+  Side a, b;
+  auto make = [&](Side& s, uint32_t deviceSeed, const char* deviceName) {
+    engine::DeviceOptions options;
+    options.name = deviceName;
+    s.h = std::make_unique<engine::HeadlessDevice>(options);
+    engine::DeviceScope scope(s.h->device());
+    (*s.h)->resources().SetRoot(HOCKEY_DATA_DIR);
+    headless::MatchSetup setup;
+    setup.seed = deviceSeed;
+    setup.gameType = type;
+    setup.turnSeconds = 3;
+    s.match = std::make_unique<headless::HeadlessMatch>(*s.h, setup);
+  };
+  make(a, seed, "A");
+  make(b, seed + 1000, "B");
+  // Each device knows the other's profile as its PROXY: the same teams on both.
+  {
+    std::shared_ptr<User> ownerA, ownerB;
+    {
+      engine::DeviceScope scope(a.h->device());
+      ownerA = MirellFramework::ApplicationController::Registry().ResolveShared<User>("OWNER");
+    }
+    {
+      engine::DeviceScope scope(b.h->device());
+      ownerB = MirellFramework::ApplicationController::Registry().ResolveShared<User>("OWNER");
+    }
+    auto copyAsProxy = [](Side& s, const std::shared_ptr<User>& peer) {
+      engine::DeviceScope scope(s.h->device());
+      auto proxy = std::make_shared<User>(peer->username);
+      proxy->setDisplayName(peer->displayName());
+      for (const FigurePtr& f : peer->ownedFigures) proxy->ownedFigures.push_back(GameConfiguration::figuresInfos().Find(f->id));
+      proxy->SetTutorials(peer->seenTutorials());
+      MirellFramework::ApplicationController::Registry().Register(proxy, "PROXY", true);
+    };
+    copyAsProxy(a, ownerB);
+    copyAsProxy(b, ownerA);
+  }
+  peer::PeerLink link(a.h->device(), b.h->device());
+  for (Side* s : {&a, &b}) {
+    engine::DeviceScope scope(s->h->device());
+    s->match->Start();
+  }
+  int round = 0;
+  for (; round < 120000 && !(a.ended() && b.ended()); ++round) schedule(round, a, b, link);
+  link.PumpAll();
+
+  Seen sa = Read(a), sb = Read(b);
+  SCOPED_TRACE(name + " seed " + std::to_string(seed) + " round " + std::to_string(round));
+  EXPECT_TRUE(sa.ended) << sa.state;
+  EXPECT_TRUE(sb.ended) << sb.state;
+  for (const auto& [p, id] : sa.board) EXPECT_EQ(sb.board[Across(p)], id) << "A's " << ToString(p);
+  EXPECT_EQ(sa.board.size(), sb.board.size());
+  EXPECT_EQ(sa.scores[0], sb.scores[1]);
+  EXPECT_EQ(sa.scores[1], sb.scores[0]);
+  EXPECT_EQ(sa.dice[0], sb.dice[1]) << "A's OWNER dice are B's PROXY dice";
+  EXPECT_EQ(sa.dice[1], sb.dice[0]);
+}
+
+TEST(TwoDevicesTest, AFriendlyMatchEndsAlikeUnderThreeInterleavings) {
+  std::vector<std::pair<std::string, Schedule>> schedules = {
+      {"A then B, delivered at once",
+       [](int, Side& a, Side& b, peer::PeerLink& link) {
+         a.Step();
+         link.PumpAll();
+         b.Step();
+         link.PumpAll();
+       }},
+      {"B then A, delivered at once",
+       [](int, Side& a, Side& b, peer::PeerLink& link) {
+         b.Step();
+         link.PumpAll();
+         a.Step();
+         link.PumpAll();
+       }},
+      {"both frames, then delivery every third round",
+       [](int round, Side& a, Side& b, peer::PeerLink& link) {
+         a.Step();
+         b.Step();
+         if (round % 3 == 2) link.PumpAll();
+       }},
+  };
+  for (const auto& [name, schedule] : schedules) PlayBoth(11, GameType::friendly, schedule, name);
+}
+
+}  // namespace
