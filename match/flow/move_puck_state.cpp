@@ -1,8 +1,11 @@
 #include "match/flow/move_puck_state.h"
 
+#include "framework/core/extensions.h"
 #include "framework/core/object_extensions.h"
+#include "framework/events/application_events.h"
 #include "match/flow/flow_support.h"
 #include "match/flow/state_support.h"
+#include "match/flow/tutorial_script.h"
 #include "match/model/bonus_controller.h"
 #include "match/model/game_configuration.h"
 #include "match/model/game_core.h"
@@ -106,14 +109,16 @@ void MovePuckState::ChoosePuckHolderDone() {
 void MovePuckState::ChooseMove() {
   ObjectExtensions::Publish(this, std::make_shared<HideDicesEvent>(PlayerType::OWNER));
   ObjectExtensions::Publish(this, std::make_shared<HideDicesEvent>(PlayerType::PROXY));
-  currentTutorial = TutorialSteps::none;
-  BP presetTarget = scriptTarget ? scriptTarget() : BP::NONE;
+  BP presetTarget = ChooseTutorialStep();
   chooseMoveState = std::make_shared<ChooseMovePositionState>(currentTutorial, presetTarget, _freePassAvailable);
   chooseMoveState->OnCompleted.Add(flow::Guarded(this, [this] { ChooseMoveDone(); }));
   chooseMoveState->Start();
 }
 
 void MovePuckState::ChooseMoveDone() {
+  if (currentTutorial == TutorialSteps::pass || currentTutorial == TutorialSteps::shotFromAttack ||
+      currentTutorial == TutorialSteps::shotFromDefense)
+    MarkLocalStep(currentTutorial);
   BP puck = currentPuckPosition(), destination = currentPuckDestination();
   FigurePtr holder = flow::FigureOn(puck);
   if (IsGoal(puck) && holder && holder->bonustype == BonusType::automaticSuccess && IsDefender(destination)) {
@@ -155,12 +160,19 @@ void MovePuckState::SetPuckHolderDiceRollStats() {
 }
 
 void MovePuckState::ChooseIntervenant() {
+  if (currentTutorial == TutorialSteps::interception) BeginInterceptionTutorialMessages();
   _chooseIntervenantState = std::make_shared<ChooseIntervenantState>(isShot());
   _chooseIntervenantState->OnCompleted.Add(flow::Guarded(this, [this] { ChooseIntervenantDone(); }));
   _chooseIntervenantState->Start();
 }
 
 void MovePuckState::ChooseIntervenantDone() {
+  if (currentTutorial == TutorialSteps::interception) {
+    // The rest of the move (the goalie's duel of the same shot) follows the swap rules.
+    MarkLocalStep(TutorialSteps::interception);
+    currentTutorial = TutorialSteps::swap;
+    if (TutorialMessagePanel* panel = TutorialMessagePanel::Current()) panel->Remove();
+  }
   _isLastIntervenant = !GameCore::instance().GameGetNextIntervenants().has_value();
   SetIntervenantDiceRollStats();
   RollDices();
@@ -198,6 +210,7 @@ void MovePuckState::RollDices() {
     _puckHolderDone = false;
     puckHolderPresetDices.reset();
     if (scriptDices) puckHolderPresetDices = scriptDices(true);
+    if (!puckHolderPresetDices) puckHolderPresetDices = GetPuckHolderTutorialDices();
     _puckHolderDicesRollState = std::make_shared<PlayerDicesRollState>(holder, holderFigure, Base(holder), Added(holder),
                                                                        Rerolls(holder), Changes(holder), true, true,
                                                                        puckHolderPresetDices);
@@ -207,6 +220,7 @@ void MovePuckState::RollDices() {
   if (isFinished()) return;
   _intervenantDone = false;
   if (scriptDices) intervenantPresetDices = scriptDices(false);
+  if (!intervenantPresetDices) intervenantPresetDices = GetIntervenantTutorialDices();
   _intervenantDicesRollState = std::make_shared<PlayerDicesRollState>(intervenant, intervenantFigure, Base(intervenant),
                                                                       Added(intervenant), Rerolls(intervenant),
                                                                       Changes(intervenant), true, true, intervenantPresetDices);
@@ -227,6 +241,18 @@ void MovePuckState::OnDicesRollDone(PlayerType type) {
     return;
   int h = _puckHolderDicesRollState->nbCurrentShownWinningDices();
   int i = _intervenantDicesRollState->nbCurrentShownWinningDices();
+  if (currentTutorial == TutorialSteps::shotFromDefense) {
+    // The step shows that a tie stops a shot: the defender wins on equal counts.
+    if (h == i) {
+      MarkLocalStep(TutorialSteps::equality);
+      rollEndDone = true;
+      OnInterceptionSucceeded();
+      return;
+    }
+    // Counts that differ (a holder's preset of more winning faces than the intervenant's five)
+    // are decided by the normal rule below rather than left waiting.
+    engine::LogError(tutorial::kEqualityError);
+  }
   if (!MatchFacts::isTutorial()) engine::LogInfo("Result:" + std::to_string(h) + ":" + std::to_string(i));
   bool holderWins = isShot() ? h > i : h >= i;
   PlayerType winner = holderWins ? currentPuckHolder() : OtherSide(currentPuckHolder());
@@ -426,4 +452,161 @@ void MovePuckState::OnStateCancelled() {
   Unsubscribe();
   ObjectExtensions::Publish(this, std::make_shared<HideDicesEvent>(PlayerType::OWNER));
   ObjectExtensions::Publish(this, std::make_shared<HideDicesEvent>(PlayerType::PROXY));
+}
+
+// ---------------------------------------------------------------- the tutorial script (Part 3.110)
+
+void MovePuckState::MarkLocalStep(TutorialSteps step) {
+  if (UserPtr local = localUser()) local->AddSeenTutorialStep(step);
+}
+
+BoardPosition MovePuckState::ChooseTutorialStep() {
+  currentTutorial = TutorialSteps::none;
+  if (!MatchFacts::isTutorial()) return BP::NONE;
+  UserPtr local = localUser();
+  if (!local) return BP::NONE;
+  tutorial::MoveStep step = tutorial::StepOfMove(currentPuckHolder(), *local);
+  currentTutorial = step.step;
+  switch (currentTutorial) {
+    case TutorialSteps::pass: BeginPassTutorial(); break;
+    case TutorialSteps::shotFromAttack: BeginShotfromAttackTutorial(); break;
+    case TutorialSteps::shotFromDefense: BeginShotFromDefenseTutorial(); break;
+    default: break;  // interception shows its chain at the pick; swap shows none
+  }
+  return step.presetTarget;
+}
+
+void MovePuckState::TutorialText(const std::string& key, TutorialSteps step, void (MovePuckState::*next)()) {
+  // A tap that comes after the step has moved on (the pick turned interception into swap) or
+  // after the state ended does nothing; Remove() also forgets the stored callback.
+  auto then = flow::Guarded(this, [this, step, next] {
+    if (currentTutorial == step) (this->*next)();
+  });
+  if (TutorialMessagePanel* panel = TutorialMessagePanel::Current())
+    panel->SetText(flow::Text(key), then, TutorialMessagePosition::center);
+  else
+    then();
+}
+
+void MovePuckState::TutorialInstruction(const std::string& key, TutorialSteps step, TutorialMessagePosition position) {
+  if (TutorialMessagePanel* panel = TutorialMessagePanel::Current()) panel->SetPermanentText(flow::Text(key), step, position);
+}
+
+void MovePuckState::BeginPassTutorial() {
+  TutorialText("tutorial_pass_1", TutorialSteps::pass, &MovePuckState::ShowPassToAttackMessage);
+}
+void MovePuckState::ShowPassToAttackMessage() {
+  TutorialText("tutorial_pass_2", TutorialSteps::pass, &MovePuckState::ShowHowToPassMessage);
+}
+void MovePuckState::ShowHowToPassMessage() {
+  TutorialInstruction("tutorial_pass_3", TutorialSteps::pass, TutorialMessagePosition::top);
+}
+
+void MovePuckState::BeginShotfromAttackTutorial() {
+  TutorialText("tutorial_shotFromForward_1", TutorialSteps::shotFromAttack, &MovePuckState::ShowShotFromAttackMessage);
+}
+void MovePuckState::ShowShotFromAttackMessage() {
+  TutorialInstruction("tutorial_shotFromForward_2", TutorialSteps::shotFromAttack, TutorialMessagePosition::bottom);
+}
+
+void MovePuckState::BeginShotFromDefenseTutorial() {
+  ObjectExtensions::Publish(this, std::make_shared<MirellFramework::OnFirstGoal>());
+  TutorialText("tutorial_shotFromDefense_1", TutorialSteps::shotFromDefense, &MovePuckState::ShowShotFromDefenseMessage);
+}
+void MovePuckState::ShowShotFromDefenseMessage() {
+  TutorialText("tutorial_shotFromDefense_2", TutorialSteps::shotFromDefense, &MovePuckState::TryAShotFromDefenseMessage);
+}
+void MovePuckState::TryAShotFromDefenseMessage() {
+  TutorialInstruction("tutorial_shotFromDefense_3", TutorialSteps::shotFromDefense, TutorialMessagePosition::bottom);
+}
+
+void MovePuckState::BeginInterceptionTutorialMessages() {
+  TutorialText("tutorial_interception_1", TutorialSteps::interception, &MovePuckState::ShowIntervenantsMessage);
+}
+void MovePuckState::ShowIntervenantsMessage() {
+  TutorialText("tutorial_interception_2", TutorialSteps::interception, &MovePuckState::ShowChooseIntervenantMessage);
+}
+void MovePuckState::ShowChooseIntervenantMessage() {
+  TutorialInstruction("tutorial_interception_3", TutorialSteps::interception, TutorialMessagePosition::top);
+}
+
+std::optional<std::vector<Dice>> MovePuckState::GetPuckHolderTutorialDices() {
+  if (!MatchFacts::isTutorial()) return std::nullopt;
+  using S = TutorialSteps;
+  PlayerType holder = currentPuckHolder();
+  if (holder == PlayerType::OWNER) {
+    if (currentTutorial == S::pass || currentTutorial == S::shotFromAttack) {
+      auto faces = GameCore::GetNewDicesElement(ownerNbBaseDices, PlayerType::OWNER, true, AIDifficulty::medium);
+      if (faces && !faces->empty() && tutorial::WX(*faces) == 0) faces->front() = Dice::WINNING;
+      return faces;
+    }
+    if (currentTutorial == S::shotFromDefense) {
+      const int intervenantBase = proxyNbBaseDices;
+      return tutorial::DrawUntil(ownerNbBaseDices, PlayerType::OWNER, true, AIDifficulty::medium,
+                                 [intervenantBase](const std::vector<Dice>& f) { return tutorial::W(f) <= intervenantBase; },
+                                 "the shot-from-defense holder's W <= the intervenant's base count")
+          .faces;
+    }
+    return std::nullopt;
+  }
+  if (holder != PlayerType::PROXY) return std::nullopt;
+  if (currentTutorial == S::interception || currentTutorial == S::swap) {
+    auto faces = GameCore::GetNewDicesElement(proxyNbBaseDices, PlayerType::PROXY, false, MatchFacts::getAIDifficulty());
+    if (faces && !faces->empty() && tutorial::WX(*faces) == 0) faces->front() = Dice::WINNINGEXTRA;
+    return faces;
+  }
+  if (currentTutorial == S::none && isShot()) {
+    // The computer's shots of the tutorial match never show more pucks than the player's goalie
+    // blocks with. Without a goalie on the board there is nothing to measure: a normal roll.
+    FigurePtr goalie = flow::FigureOn(BP::OWNER_GOAL);
+    if (!goalie) return std::nullopt;
+    const int shotblock = goalie->shotblock;
+    return tutorial::DrawUntil(proxyNbBaseDices, PlayerType::OWNER, true, AIDifficulty::medium,
+                               [shotblock](const std::vector<Dice>& f) { return tutorial::W(f) <= shotblock; },
+                               "the computer's shot W <= the goalie's shotblock")
+        .faces;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::vector<Dice>> MovePuckState::GetIntervenantTutorialDices() {
+  using S = TutorialSteps;
+  if (!MatchFacts::isTutorial()) return std::nullopt;
+  bool goalieRule = false;
+  if (currentTutorial == S::none) {
+    UserPtr local = localUser();
+    goalieRule = local && local->HasSeenRequiredTutorialStep(S::allRequired) &&
+                 currentIntervenantPosition() == BP::OWNER_GOAL;
+    if (!goalieRule) return std::nullopt;
+  }
+  // Every rule measures against the holder's preset; a holder that rolled normally has none.
+  if (!puckHolderPresetDices) return std::nullopt;
+  const std::vector<Dice> H = *puckHolderPresetDices;
+  const int wH = tutorial::W(H), wxH = tutorial::WX(H);
+  const AIDifficulty difficulty = MatchFacts::getAIDifficulty();
+  auto draw = [&](int count, bool noWinningExtra, std::function<bool(const std::vector<Dice>&)> holds, const char* rule) {
+    return tutorial::DrawUntil(count, PlayerType::PROXY, noWinningExtra, difficulty, holds, rule).faces;
+  };
+  switch (currentTutorial) {
+    case S::pass:
+      return draw(proxyNbBaseDices, true, [wxH](const std::vector<Dice>& I) { return wxH >= tutorial::W(I); },
+                  "the pass's WX(H) >= W(I)");
+    case S::shotFromAttack:
+      return draw(proxyNbBaseDices, true, [wxH](const std::vector<Dice>& I) { return wxH > tutorial::W(I); },
+                  "the shot from attack's WX(H) > W(I)");
+    case S::shotFromDefense: {
+      std::vector<Dice> faces = tutorial::EqualityFaces(wH);
+      MirellExtensions::Shuffle(faces);
+      return faces;
+    }
+    case S::interception:
+    case S::swap:
+      return draw(ownerNbBaseDices, true, [wxH](const std::vector<Dice>& I) { return tutorial::W(I) < wxH; },
+                  "the computer's shot W(I) < WX(H)");
+    case S::none:
+      return draw(ownerNbBaseDices, false, [wH](const std::vector<Dice>& I) { return tutorial::WX(I) >= wH; },
+                  "the goalie's WX(I) >= W(H)");
+    default:
+      return std::nullopt;
+  }
 }

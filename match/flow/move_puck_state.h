@@ -5,6 +5,10 @@
 // many; online, both devices exchange their verdict before acting on it. A shot that beats every
 // group scores and ends the possession, a save by the goalie ends it, any other won duel of the
 // defender turns the puck over, and a pass that beats every group moves the puck on.
+// In the tutorial match the state also runs the tutorial script of a move (Part 3.110): each move
+// takes the first step of the holder's side that the local profile has not seen, which fixes the
+// move's target, shows its chain of tutorial messages, fixes the faces of both rolls and marks
+// the step as seen.
 
 #include <memory>
 #include <optional>
@@ -19,6 +23,7 @@
 #include "match/flow/player_dices_roll_state.h"
 #include "match/flow/state.h"
 #include "match/model/user.h"
+#include "match/scene/tutorial_message_panel.h"
 
 class MovePuckState : public State,
                       public MirellFramework::IEventHandler<OnDicesWinnerFound>,
@@ -46,9 +51,9 @@ class MovePuckState : public State,
   bool _ownerFoundAWinner = false, _proxyFoundAWinner = false;
   PlayerType winnerFoundByOwner = PlayerType::NONE, winnerFoundByProxy = PlayerType::NONE;
   bool rollEndDone = false;
-  // Where the tutorial script fixes a move: the target of the next move (NONE: free) and the
-  // faces of the holder's (true) or the intervenant's (false) next roll (none: drawn).
-  std::function<BoardPosition()> scriptTarget;
+  // A test's faces for the holder's (true) or the intervenant's (false) next roll; they take the
+  // place of the tutorial script's faces. None from it (or no hook) leaves the roll to the script,
+  // which outside the tutorial match leaves it to a normal draw.
   std::function<std::optional<std::vector<Dice>>(bool holder)> scriptDices;
 
   BoardPosition currentPuckPosition() const;
@@ -69,6 +74,33 @@ class MovePuckState : public State,
   void OnDicesRollDone(PlayerType type);
   void OnInterceptionSucceeded();
   void OnInterceptionFailed();
+
+  // ---- the tutorial script of a move (Part 3.110)
+  // Pass chain: "tutorial_pass_1", its tap "tutorial_pass_2", its tap the instruction
+  // "tutorial_pass_3" at the top.
+  void BeginPassTutorial();
+  void ShowPassToAttackMessage();
+  void ShowHowToPassMessage();
+  // Shot-from-attack chain: "tutorial_shotFromForward_1", its tap the instruction
+  // "tutorial_shotFromForward_2" at the bottom (the move choice shows "..._3").
+  void BeginShotfromAttackTutorial();
+  void ShowShotFromAttackMessage();
+  // Shot-from-defense chain: publishes OnFirstGoal, then "tutorial_shotFromDefense_1", "..._2",
+  // and the instruction "..._3" at the bottom.
+  void BeginShotFromDefenseTutorial();
+  void ShowShotFromDefenseMessage();
+  void TryAShotFromDefenseMessage();
+  // Interception chain, before each pick while the step is interception: "tutorial_interception_1",
+  // "..._2", then the instruction "..._3" at the top.
+  void BeginInterceptionTutorialMessages();
+  void ShowIntervenantsMessage();
+  void ShowChooseIntervenantMessage();
+  // The holder's faces of the move's roll by the step (none: a normal roll). Read when the holder's
+  // roll is created: the intervenant's base count of the first duel is known by then.
+  std::optional<std::vector<Dice>> GetPuckHolderTutorialDices();
+  // The intervenant's faces of the current duel by the step, measured against the holder's preset
+  // (none: a normal roll). Every redraw is bounded (tutorial::kMaxTutorialDraws).
+  std::optional<std::vector<Dice>> GetIntervenantTutorialDices();
 
   void Handle(OnDicesWinnerFound& e) override;
   void Handle(OnPlayerLeft& e) override;
@@ -99,5 +131,12 @@ class MovePuckState : public State,
   void ShowMessage(const std::string& text, PlayerType side, std::function<void()> then);
   void Unsubscribe();
   bool bonusesOff() const;
+  // The step and the preset target of a new move; begins its message chain.
+  BoardPosition ChooseTutorialStep();
+  // A blocking tutorial message at the centre whose tap runs `next` while `step` is still the
+  // move's step; without the overlay `next` runs at once.
+  void TutorialText(const std::string& key, TutorialSteps step, void (MovePuckState::*next)());
+  void TutorialInstruction(const std::string& key, TutorialSteps step, TutorialMessagePosition position);
+  void MarkLocalStep(TutorialSteps step);
   bool subscribed_ = false;
 };
