@@ -315,6 +315,8 @@ void EndGamePresentationPanel::SetGameResult() {
 
 void EndGamePresentationPanel::ShowRematchButton(bool setActive) {
   if (!_rematchButton) return;
+  // A rematch needs the opponent: once it has left, the button stays hidden.
+  if (MatchFacts::opponentLeft()) setActive = false;
   _rematchButton->SetInteractable(setActive);
   _rematchButton->gameObject()->SetActive(setActive);
 }

@@ -59,6 +59,7 @@ class EndGamePresentationPanel : public MirellFramework::UI::Panel, public Mirel
 
   // Computes and shows the result, applies and saves the rewards.
   void SetGameResult();
+  // Shown and interactable, or neither; never shown once the opponent has left the match.
   void ShowRematchButton(bool setActive);
   void DisableRematchButton();
   // Outside a ranked match the reward area is emptied first.

@@ -306,6 +306,18 @@ TEST_F(EndGameTest, RematchButtonAndItsCommand) {
   }
 }
 
+// The next result after a departure must not offer a rematch with nobody on the other side.
+TEST_F(EndGameTest, NoRematchOnceTheOpponentHasLeft) {
+  scene->gameType = GameType::friendly;
+  scene->opponentLeft = true;
+  Score(1, 0);
+  panel->SetGameResult();
+  panel->ShowRematchButton(true);
+  panel->Open();
+  EXPECT_FALSE(panel->_rematchButton->gameObject()->activeSelf());
+  EXPECT_FALSE(panel->_rematchButton->interactable());
+}
+
 TEST_F(EndGameTest, HomeButtonGoesBackToTheMenu) {
   CommandLog<GoBackToMenuCommand> back;
   panel->Open();
