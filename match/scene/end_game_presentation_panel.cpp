@@ -51,6 +51,13 @@ void SetSprite(const engine::Ref<engine::Image>& image, const std::shared_ptr<en
   if (image) image->sprite = sprite;
 }
 
+// A missing picture leaves the image as it was.
+void SetLogo(const engine::Ref<engine::Image>& image, const User& user) {
+  if (!image) return;
+  if (auto sprite = MirellFramework::ResourcesCache::Load<engine::Sprite>("iconTeamLogo/" + ToString(user.icon())))
+    image->sprite = sprite;
+}
+
 void PlaceAt(const engine::Ref<engine::Text>& text, engine::Vector2 position) {
   if (text) text->gameObject()->rectTransform().anchoredPosition = position;
 }
@@ -229,11 +236,11 @@ void EndGamePresentationPanel::SetGameResult() {
 
   // Teams.
   if (proxy) {
-    SetSprite(_proxyTeamLogo, MirellFramework::ResourcesCache::Load<engine::Sprite>("iconTeamLogo/" + ToString(proxy->icon())));
+    SetLogo(_proxyTeamLogo, *proxy);
     SetText(_proxyUsername, proxy->displayName());
   }
   if (owner) {
-    SetSprite(_ownerTeamLogo, MirellFramework::ResourcesCache::Load<engine::Sprite>("iconTeamLogo/" + ToString(owner->icon())));
+    SetLogo(_ownerTeamLogo, *owner);
     SetText(_ownerUsername, owner->displayName());
   }
   SetText(_proxyBannerScore, std::to_string(s1));
