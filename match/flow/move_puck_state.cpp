@@ -454,7 +454,7 @@ void MovePuckState::OnStateCancelled() {
   ObjectExtensions::Publish(this, std::make_shared<HideDicesEvent>(PlayerType::PROXY));
 }
 
-// ---------------------------------------------------------------- the tutorial script (Part 3.110)
+// ---------------------------------------------------------------- the tutorial script
 
 void MovePuckState::MarkLocalStep(TutorialSteps step) {
   if (UserPtr local = localUser()) local->AddSeenTutorialStep(step);

@@ -5,7 +5,7 @@
 // many; online, both devices exchange their verdict before acting on it. A shot that beats every
 // group scores and ends the possession, a save by the goalie ends it, any other won duel of the
 // defender turns the puck over, and a pass that beats every group moves the puck on.
-// In the tutorial match the state also runs the tutorial script of a move (Part 3.110): each move
+// In the tutorial match the state also runs the tutorial script of a move: each move
 // takes the first step of the holder's side that the local profile has not seen, which fixes the
 // move's target, shows its chain of tutorial messages, fixes the faces of both rolls and marks
 // the step as seen.
@@ -75,7 +75,7 @@ class MovePuckState : public State,
   void OnInterceptionSucceeded();
   void OnInterceptionFailed();
 
-  // ---- the tutorial script of a move (Part 3.110)
+  // ---- the tutorial script of a move
   // Pass chain: "tutorial_pass_1", its tap "tutorial_pass_2", its tap the instruction
   // "tutorial_pass_3" at the top.
   void BeginPassTutorial();

@@ -1,5 +1,5 @@
 #pragma once
-// The pieces of the tutorial script of a move (Part 3.110) that do not depend on a running
+// The pieces of the tutorial script of a move that do not depend on a running
 // possession: the step a move belongs to, the counts of faces the rules speak of, the bounded and
 // seeded redraws of the script's dice, and the faces of the shot-from-defense intervenant.
 // MovePuckState carries the rest of the script (its messages, marks and duel rule).

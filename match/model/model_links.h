@@ -8,12 +8,16 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 enum class Logo : int;
+enum class GameType : int;
+enum class PlayerType : int;
 class User;
+class Figure;
 
 struct ModelLinks {
   // -- backend layer
@@ -68,6 +72,28 @@ struct ModelLinks {
   std::function<void()> leaveGame;
   // The computer takes the opponent's side: the online game is left.
   std::function<void()> useAI;
+
+  // -- the start and the end of a match (match scene panels)
+  // online: the ranked match started; the network manager begins its inactivity watch.
+  std::function<void()> gameStarted;
+  // progression: the cups of a result (game type, winner, OWNER's cups - PROXY's cups). Empty
+  // slot: 0.
+  std::function<int(GameType, PlayerType, int)> getCupsReward;
+  // progression: the tickets of a result (game type, winner). Empty slot: 0.
+  std::function<int(GameType, PlayerType)> getTicketsReward;
+  // progression: the tickets of the local player's most valuable figure. Empty slot: 0.
+  std::function<int(GameType)> getTicketsRewardForMVP;
+  // backend: adds tickets to the local player's currency with a reason.
+  std::function<void(int, const std::string&)> addCurrency;
+  // backend: saves the profile after a match; the callback runs once it is saved. Empty slot:
+  // nothing is saved and the callback never runs.
+  std::function<void(std::function<void()>)> saveEndOfGameToPlayFab;
+  // progression: the daily bonus check after a won ranked match.
+  std::function<void()> dailyBonusCheck;
+  // progression: counts the challenges of every kind; may throw (the caller reports it).
+  std::function<void()> checkActiveChallenges;
+  // menus: opens the figure stats card with a profile and a figure.
+  std::function<void(const std::shared_ptr<User>&, const std::shared_ptr<Figure>&)> showFigureStatsCard;
 
   // The current device's links.
   static ModelLinks& Current();

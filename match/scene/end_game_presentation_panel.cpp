@@ -1,22 +1,386 @@
 #include "match/scene/end_game_presentation_panel.h"
 
+#include <algorithm>
+#include <exception>
+#include <vector>
+
+#include "framework/core/application_controller.h"
+#include "framework/core/object_extensions.h"
+#include "framework/core/resources_cache.h"
+#include "framework/services/game_logger.h"
+#include "framework/services/language_manager.h"
+#include "framework/services/sound_manager.h"
+#include "framework/services/text_translator.h"
+#include "framework/ui/modal_window.h"
+#include "framework/ui/ui_manager.h"
+#include "match/flow/flow_support.h"
+#include "match/flow/match_commands.h"
+#include "match/model/game_configuration.h"
+#include "match/model/game_core.h"
+#include "match/model/match_record.h"
+#include "match/model/model_links.h"
+#include "match/model/stats_manager.h"
+#include "match/scene/game_scene_manager.h"
 #include "platform/engine/device.h"
+#include "platform/ui/tween.h"
 
 namespace {
-struct Slot {
+
+struct EndGamePanelSlot {
   engine::Ref<EndGamePresentationPanel> last;
 };
+
+EndGamePanelSlot& Slot() { return engine::Device::Current().Get<EndGamePanelSlot>(); }
+
+using MirellFramework::TypeOfSound;
+
+void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
+  if (text) text->text = value;
+}
+
+void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
+  if (object) object->SetActive(shown);
+}
+
+template <class W>
+void ShowWidget(const engine::Ref<W>& widget, bool shown) {
+  if (widget) widget->gameObject()->SetActive(shown);
+}
+
+void SetSprite(const engine::Ref<engine::Image>& image, const std::shared_ptr<engine::Sprite>& sprite) {
+  if (image) image->sprite = sprite;
+}
+
+// A missing picture leaves the image as it was.
+void SetLogo(const engine::Ref<engine::Image>& image, const User& user) {
+  if (!image) return;
+  if (auto sprite = MirellFramework::ResourcesCache::Load<engine::Sprite>("iconTeamLogo/" + ToString(user.icon())))
+    image->sprite = sprite;
+}
+
+void PlaceAt(const engine::Ref<engine::Text>& text, engine::Vector2 position) {
+  if (text) text->gameObject()->rectTransform().anchoredPosition = position;
+}
+
+// "+n" for a gain, the number alone otherwise.
+std::string Signed(int value) { return value > 0 ? "+" + std::to_string(value) : std::to_string(value); }
+
+std::string TrueFalse(bool value) { return value ? "True" : "False"; }
+
+std::string GameTypeName(GameType type) {
+  switch (type) {
+    case GameType::training: return "training";
+    case GameType::ranked: return "ranked";
+    case GameType::friendly: return "friendly";
+  }
+  return std::to_string(static_cast<int>(type));
+}
+
+// Every figure of both sides with a duel, OWNER's first, best first: most duels won, then fewest
+// duels, then lowest id; complete ties keep OWNER's copy first.
+std::vector<StatsFigure> RankCandidates(const StatsManager& stats) {
+  std::vector<StatsFigure> candidates;
+  for (const auto& side : stats.Player)
+    for (const auto& [id, figure] : side) candidates.push_back(figure);
+  std::stable_sort(candidates.begin(), candidates.end(), [](const StatsFigure& a, const StatsFigure& b) {
+    if (a.TotalActivitiesSucceed != b.TotalActivitiesSucceed) return a.TotalActivitiesSucceed > b.TotalActivitiesSucceed;
+    if (a.TotalActivities != b.TotalActivities) return a.TotalActivities < b.TotalActivities;
+    return a.id < b.id;
+  });
+  return candidates;
+}
+
 }  // namespace
 
-EndGamePresentationPanel* EndGamePresentationPanel::Current() { return engine::Device::Current().Get<Slot>().last.Get(); }
+EndGamePresentationPanel* EndGamePresentationPanel::Current() {
+  if (auto* ui = MirellFramework::UI::UIManager::Current())
+    if (auto* p = ui->GetPanel<EndGamePresentationPanel>()) return p;
+  return Slot().last.Get();
+}
 
 EndGamePresentationPanel* EndGamePresentationPanel::Create(engine::GameObject* parent) {
-  auto* p = engine::ui::CreateRect("EndGamePresentationPanel", parent)->AddComponent<EndGamePresentationPanel>();
-  p->Close();
-  return p;
+  using engine::Color;
+  using engine::ui::CreateButton;
+  using engine::ui::CreateImage;
+  using engine::ui::CreateRect;
+  using engine::ui::CreateText;
+  engine::GameObject* root = CreateRect("EndGamePresentationPanel", parent, {}, {1080, 1920});
+  auto* background = CreateImage("BackgroundEndgame", root, Color(0, 0, 0, 0.8f), {}, {1080, 1920});
+  engine::GameObject* content = CreateRect("Content", root, {}, {1000, 1700});
+
+  engine::GameObject* score = CreateRect("Score", content, {0, 600}, {1000, 300});
+  auto* winnerBg = CreateImage("WinnerScoreBg", score, Color::White(), {-150, 0}, {220, 220});
+  auto* winnerScore = CreateText("WinnerScore", winnerBg->gameObject(), "", 96, {}, {200, 200});
+  auto* loserBg = CreateImage("LoserScoreBg", score, Color::White(), {150, 0}, {220, 220});
+  auto* loserScore = CreateText("LoserScore", loserBg->gameObject(), "", 96, {}, {200, 200});
+  engine::GameObject* tie = CreateRect("TiePanel", score, {0, -180}, {600, 80});
+  engine::GameObject* proxyWinner = CreateRect("ProxyWinnerPanel", score, {0, -180}, {600, 80});
+  engine::GameObject* ownerWinner = CreateRect("OwnerWinnerPanel", score, {0, -180}, {600, 80});
+
+  engine::GameObject* teams = CreateRect("Teams", content, {0, 250}, {1000, 400});
+  auto* proxyLogo = CreateImage("ProxyTeamLogo", teams, Color::White(), {300, 60}, {200, 200});
+  auto* proxyName = CreateText("ProxyUsername", teams, "", 44, {300, -100}, {400, 60});
+  auto* proxyBannerScore = CreateText("ProxyBannerScore", teams, "", 44, {300, -160}, {200, 60});
+  auto* ownerLogo = CreateImage("OwnerTeamLogo", teams, Color::White(), {-300, 60}, {200, 200});
+  auto* ownerName = CreateText("OwnerUsername", teams, "", 44, {-300, -100}, {400, 60});
+  auto* ownerBannerScore = CreateText("OwnerBannerScore", teams, "", 44, {-300, -160}, {200, 60});
+
+  auto* rewardPanel = CreateImage("RewardPanel", content, Color(1, 1, 1, 0.15f), {0, -100}, {900, 260});
+  engine::GameObject* rewards = rewardPanel->gameObject();
+  auto* rewardTitle = CreateText("RewardPanelTitle", rewards, "", 40, {0, 90}, {800, 60});
+  auto* ticketsImage = CreateImage("RewardTicketsImage", rewards, Color::White(), {-250, -20}, {80, 80});
+  auto* ticketsText = CreateText("RewardTicketsText", rewards, "", 44, {-130, -20}, {160, 60});
+  auto* cupImage = CreateImage("RewardCupImage", rewards, Color::White(), {130, -20}, {80, 80});
+  auto* cupsText = CreateText("RewardCupsText", rewards, "", 44, {250, -20}, {160, 60});
+
+  engine::GameObject* mvp = CreateRect("MVP", content, {0, -450}, {900, 300});
+  auto* mvpButton = CreateButton("MVPButton", mvp, "", {-250, 0}, {260, 280});
+  auto* mvpFigure = CreateText("MVPFigure", mvpButton->gameObject(), "", 32, {}, {240, 100});
+  auto* mvpNameBg = CreateImage("MVPUsernameBg", mvp, Color::White(), {150, 60}, {400, 70});
+  auto* mvpName = CreateText("MVPUsername", mvpNameBg->gameObject(), "", 40, {}, {380, 60});
+  auto* mvpTicketImage = CreateImage("MVPRewardTicketImage", mvp, Color::White(), {60, -60}, {80, 80});
+  auto* mvpTickets = CreateText("MVPRewardTickets", mvp, "", 44, {200, -60}, {160, 60});
+
+  auto* home = CreateButton("HomeButton", content, "Menu", {-220, -750});
+  auto* rematch = CreateButton("RematchButton", content, "Rematch", {220, -750});
+
+  root->SetActive(false);
+  auto* panel = root->AddComponent<EndGamePresentationPanel>();
+  panel->_winnerScore = winnerScore;
+  panel->_loserScore = loserScore;
+  panel->_winnerScoreBg = winnerBg;
+  panel->_loserScoreBg = loserBg;
+  panel->_tiePanel = tie;
+  panel->_proxyWinnerPanel = proxyWinner;
+  panel->_ownerWinnerPanel = ownerWinner;
+  panel->_proxyTeamLogo = proxyLogo;
+  panel->_proxyUsername = proxyName;
+  panel->_proxyBannerScore = proxyBannerScore;
+  panel->_ownerTeamLogo = ownerLogo;
+  panel->_ownerUsername = ownerName;
+  panel->_ownerBannerScore = ownerBannerScore;
+  panel->_winnerUsernamePosition = {0, -100};
+  panel->_loserUsernamePosition = {0, -160};
+  panel->_rewardTicketsText = ticketsText;
+  panel->_rewardCupsText = cupsText;
+  panel->_rewardPanelImage = rewardPanel;
+  panel->_rewardPanelTitle = rewardTitle;
+  rewardTitle->gameObject()->AddComponent<MirellFramework::TextTranslator>()->PresetKey("endGame_title_rewards");
+  panel->_rewardTicketsImage = ticketsImage;
+  panel->_rewardCupImage = cupImage;
+  panel->_mvpRewardTickets = mvpTickets;
+  panel->_mvpRewardTicketImage = mvpTicketImage;
+  panel->_mvpButton = mvpButton;
+  panel->_mvpFigureComponent = mvpFigure;
+  panel->_mvpUsername = mvpName;
+  panel->_mvpUsernameBg = mvpNameBg;
+  panel->_mvpArea = mvp;
+  panel->_rematchButton = rematch;
+  panel->_homeButton = home;
+  panel->_backgroundEndgame = background;
+  auto* animation = content->AddComponent<engine::Animation>();
+  animation->AddClip(engine::AnimationClip::Builder(kOpenClip)
+                         .Tween("", engine::TweenProperty::ScaleX, 0.8f, 1.0f, 0, 0.25f, engine::Ease::OutBack)
+                         .Tween("", engine::TweenProperty::ScaleY, 0.8f, 1.0f, 0, 0.25f, engine::Ease::OutBack)
+                         .Build(),
+                     kOpenClip);
+  panel->_panelAnimationComponent = animation;
+  root->SetActive(true);
+  return panel;
 }
 
 void EndGamePresentationPanel::Awake() {
   Panel::Awake();
-  engine::Device::Current().Get<Slot>().last = this;
+  Slot().last = this;
+  if (_homeButton) _homeButton->onClick.AddListener([this] { ExecuteGoBackToMenuCommand(); });
+  if (_rematchButton) _rematchListener = _rematchButton->onClick.AddListener([this] { ExecuteRestartGameCommand(); });
+  MirellFramework::ApplicationController::Events().Subscribe<OnPlayerLeft>(this);
+  Close();
 }
+
+void EndGamePresentationPanel::OnDestroy() {
+  if (_rematchButton && _rematchListener >= 0) _rematchButton->onClick.RemoveListener(_rematchListener);
+  MirellFramework::ApplicationController::Events().Unsubscribe<OnPlayerLeft>(this);
+  if (Slot().last.Get() == this) Slot().last = engine::Ref<EndGamePresentationPanel>();
+}
+
+void EndGamePresentationPanel::SetGameResult() {
+  ModelLinks& links = ModelLinks::Current();
+  UserPtr owner = flow::UserOf(PlayerType::OWNER);
+  UserPtr proxy = flow::UserOf(PlayerType::PROXY);
+  const GameType gameType = MatchFacts::gameType();
+  _dailyBonusCheck = false;
+
+  // Outcome and goal bonus.
+  const auto scores = GameCore::instance().scores;
+  const int s0 = scores[static_cast<int>(PlayerType::OWNER)];
+  const int s1 = scores[static_cast<int>(PlayerType::PROXY)];
+  PlayerType winner = PlayerType::NONE;
+  _goalBonus = 0;
+  if (s0 > s1) {
+    winner = PlayerType::OWNER;
+    const auto bonus = GameConfiguration::BonusPerGoal();
+    _goalBonus = s0 == 3 ? bonus[1] : s0 == 2 ? bonus[0] : 0;
+    _dailyBonusCheck = gameType == GameType::ranked;
+  } else if (s1 > s0) {
+    winner = PlayerType::PROXY;
+  }
+
+  // Cups and tickets of the result.
+  const int ownerCups = owner ? owner->cups() : 0;
+  const int proxyCups = proxy ? proxy->cups() : 0;
+  int cups = links.getCupsReward ? links.getCupsReward(gameType, winner, ownerCups - proxyCups) : 0;
+  if (MatchManager* match = MatchManager::Instance(); match && match->intentDisconnect)
+    cups -= GameConfiguration::DisconnectPunishment();
+  const int tickets = links.getTicketsReward ? links.getTicketsReward(gameType, winner) : 0;
+
+  // Teams.
+  if (proxy) {
+    SetLogo(_proxyTeamLogo, *proxy);
+    SetText(_proxyUsername, proxy->displayName());
+  }
+  if (owner) {
+    SetLogo(_ownerTeamLogo, *owner);
+    SetText(_ownerUsername, owner->displayName());
+  }
+  SetText(_proxyBannerScore, std::to_string(s1));
+  SetText(_ownerBannerScore, std::to_string(s0));
+
+  // Scores and panels by outcome.
+  const bool proxyWon = winner == PlayerType::PROXY;
+  SetText(_winnerScore, std::to_string(proxyWon ? s1 : s0));
+  SetText(_loserScore, std::to_string(proxyWon ? s0 : s1));
+  SetSprite(_winnerScoreBg, proxyWon ? _proxyScoreBgTexture : _ownerScoreBgTexture);
+  SetSprite(_loserScoreBg, proxyWon ? _ownerScoreBgTexture : _proxyScoreBgTexture);
+  Show(_proxyWinnerPanel, winner == PlayerType::PROXY);
+  Show(_ownerWinnerPanel, winner == PlayerType::OWNER);
+  Show(_tiePanel, winner == PlayerType::NONE);
+  PlaceAt(_proxyUsername, proxyWon ? _winnerUsernamePosition : _loserUsernamePosition);
+  PlaceAt(_ownerUsername, winner == PlayerType::OWNER ? _winnerUsernamePosition : _loserUsernamePosition);
+
+  SetText(_rewardTicketsText, Signed(tickets));
+  SetText(_rewardCupsText, Signed(cups));
+
+  // The most valuable figure.
+  int mvpTickets = 0;
+  std::vector<StatsFigure> candidates;
+  if (StatsManager* stats = StatsManager::Resolve()) candidates = RankCandidates(*stats);
+  if (candidates.empty()) {
+    _mvpPlayer = PlayerType::NONE;
+    _mvpFigure = nullptr;
+    Show(_mvpArea, false);
+  } else {
+    const StatsFigure& best = candidates.front();
+    _mvpPlayer = best.playerType;
+    _mvpFigure = GameConfiguration::figuresInfos().Find(best.id);
+    Show(_mvpArea, true);
+    SetText(_mvpFigureComponent, _mvpFigure ? _mvpFigure->name : std::string());
+    if (_mvpPlayer != PlayerType::PROXY && links.getTicketsRewardForMVP) mvpTickets = links.getTicketsRewardForMVP(gameType);
+    SetText(_mvpRewardTickets, mvpTickets > 0 ? "+" + std::to_string(mvpTickets) : "0");
+    if (_mvpButton) {
+      _mvpButton->onClick.RemoveAllListeners();
+      _mvpButton->onClick.AddListener([this] { ShowMVPStatCard(); });
+    }
+    SetText(_mvpUsername, flow::DisplayNameOf(_mvpPlayer));
+    SetSprite(_mvpUsernameBg, _mvpPlayer == PlayerType::PROXY ? _proxyMvpBG : _ownerMvpBG);
+    MirellFramework::ObjectExtensions::Publish(this, std::make_shared<MVPEvent>(_mvpPlayer));
+  }
+
+  // Rewards of the local profile.
+  if (owner && owner->isOwner && (cups != 0 || tickets >= 1)) {
+    owner->setCups(owner->cups() + cups);
+    const int currency = tickets + _goalBonus + mvpTickets;
+    if (currency >= 1 && links.addCurrency) links.addCurrency(currency, "End Of game");
+    if (links.saveEndOfGameToPlayFab) {
+      const bool check = _dailyBonusCheck;
+      links.saveEndOfGameToPlayFab([check] {
+        if (!check) return;
+        if (auto& daily = ModelLinks::Current().dailyBonusCheck) daily();
+      });
+    }
+  }
+
+  // The result as a backend player event.
+  const std::string subject = winner == PlayerType::OWNER ? "User won" : winner == PlayerType::PROXY ? "Opponent won" : "Draw";
+  GameSceneManager* scene = GameSceneManager::Current();
+  const std::string body = "Score: " + std::to_string(s0) + " / " + std::to_string(s1) +
+                           " Name: Owner:" + flow::DisplayNameOf(PlayerType::OWNER) +
+                           " / Proxy:" + flow::DisplayNameOf(PlayerType::PROXY) +
+                           " USEDAI: " + TrueFalse(scene && scene->UseAI()) +
+                           ", opponentLeft:" + TrueFalse(scene && scene->opponentLeft) + " Kind: " + GameTypeName(gameType);
+  if (links.writeEvent) links.writeEvent("MatchFinished", subject, body);
+
+  MirellFramework::GameLogger::Update();
+
+  try {
+    if (links.checkActiveChallenges) links.checkActiveChallenges();
+  } catch (const std::exception& e) {
+    if (links.writeEvent) links.writeEvent("ChallengeManagerEventError", "Error", e.what());
+    engine::LogError(std::string("ChallengeManagerEvent Error ") + e.what());
+  }
+}
+
+void EndGamePresentationPanel::ShowRematchButton(bool setActive) {
+  if (!_rematchButton) return;
+  // A rematch needs the opponent: once it has left, the button stays hidden.
+  if (MatchFacts::opponentLeft()) setActive = false;
+  _rematchButton->SetInteractable(setActive);
+  _rematchButton->gameObject()->SetActive(setActive);
+}
+
+void EndGamePresentationPanel::DisableRematchButton() { ShowRematchButton(false); }
+
+void EndGamePresentationPanel::Open() {
+  if (MatchFacts::gameType() != GameType::ranked) {
+    SetText(_rewardTicketsText, "");
+    SetText(_rewardCupsText, "");
+    SetText(_mvpRewardTickets, "");
+    ShowWidget(_rewardPanelImage, false);
+    ShowWidget(_rewardTicketsImage, false);
+    ShowWidget(_rewardCupImage, false);
+    ShowWidget(_mvpRewardTicketImage, false);
+    if (_rewardPanelTitle) {
+      if (auto* translator = _rewardPanelTitle->gameObject()->GetComponent<MirellFramework::TextTranslator>())
+        translator->SetEnabled(false);
+      _rewardPanelTitle->text = "";
+    }
+  }
+  Panel::Open();
+  if (_panelAnimationComponent) _panelAnimationComponent->Play(kOpenClip);
+  if (_backgroundEndgame) _backgroundEndgame->color.a = 0.01f;
+}
+
+void EndGamePresentationPanel::ExecuteGoBackToMenuCommand() {
+  flow::PlaySound(TypeOfSound::FeedbackPressionSurLaFigurine, 1, 1);
+  engine::LogInfo("return to menu");
+  GoBackToMenuCommand command;
+  MirellFramework::ObjectExtensions::Execute(this, command);
+}
+
+void EndGamePresentationPanel::ExecuteRestartGameCommand() {
+  flow::PlaySound(TypeOfSound::FeedbackPressionSurLaFigurine);
+  engine::LogInfo("rematch");
+  auto command = std::make_shared<RestartGameCommand>(PlayerType::OWNER);
+  MirellFramework::ObjectExtensions::Publish(this, std::make_shared<OnExecuteRestartGameCommand>(command));
+  MirellFramework::ObjectExtensions::Execute(this, command);
+  DisableRematchButton();
+}
+
+void EndGamePresentationPanel::ShowMVPStatCard() {
+  flow::PlaySound(TypeOfSound::FeedbackPressionSurLaFigurine);
+  if (auto& show = ModelLinks::Current().showFigureStatsCard) show(flow::UserOf(_mvpPlayer), _mvpFigure);
+}
+
+void EndGamePresentationPanel::FadeTheBackground(float f) {
+  if (_backgroundEndgame) engine::tween::Alpha(_backgroundEndgame->gameObject(), 1, f);
+}
+
+void EndGamePresentationPanel::onAchievedNewLeague(int newLeague) {
+  flow::PlaySound(TypeOfSound::AcclamationFoule);
+  MirellFramework::UI::ModalWindowSettings settings;
+  settings.message =
+      MirellFramework::LanguageManager::Text("endGame_leagueChange_message", {{"#LEAGUE", std::to_string(newLeague)}});
+  if (auto* ui = MirellFramework::UI::UIManager::Current()) ui->ShowModalWindow(&settings, "PopupModalWindow");
+}
+
+void EndGamePresentationPanel::Handle(OnPlayerLeft&) { DisableRematchButton(); }

@@ -27,6 +27,7 @@ const std::vector<std::string> kDiagnostics = {
     "Create Board Data",      "Match skill owner:", "Macth skill proxy:", "HandleClickedDice", "BeginDicesRollEvent",
     "SetInfo :",              "MOVING PUCK",     "SwapPlayer",           "SkillEvent:",    "MatchManager OnDiceRollDoneEvent",
     "Macth RegisterHandler",  "Macth Board:",    "Clear PlayerType",     "givenFigure givenFigureLoaded",
+    "StartGameCommand",
     // The first seed share of a match always arrives alone.
     "StartState: isCancelled  Execute False",
 };

@@ -1,4 +1,4 @@
-// The tutorial script of a move (Part 3.110), driven headlessly: the step of each move with its
+// The tutorial script of a move, driven headlessly: the step of each move with its
 // preset target and message chain, the preset faces of both rolls, the marks on the profiles,
 // the shot-from-defense tie, the interception that turns into the swap step, and the two mends:
 // redraws end after tutorial::kMaxTutorialDraws draws (deterministically), and a shot-from-defense
