@@ -14,6 +14,7 @@
 #include "match/model/match_record.h"
 #include "match/model/user.h"
 #include "match/scene/game_scene_manager.h"
+#include "match/scene/game_timer.h"
 #include "match/scene/scene_links.h"
 #include "menus/menu_links.h"
 #include "online/online_links.h"
@@ -76,6 +77,7 @@ HeadlessMatch::HeadlessMatch(engine::HeadlessDevice& device, const MatchSetup& s
     GameConfiguration::gameTurnDurationInSeconds(setup.turnSeconds);
     GameConfiguration::placingTurnDurationInSeconds(setup.turnSeconds);
   }
+  if (setup.matchSeconds > 0) GameConfiguration::gameMaxDurationInSeconds(setup.matchSeconds);
   if (setup.messageSeconds > 0) GameConfiguration::instance().GameMessageDuration(setup.messageSeconds);
   objects_ = BuildMatchScene();
   objects_.scene->gameType = setup.gameType;
@@ -114,10 +116,20 @@ bool HeadlessMatch::ended() const {
 
 int HeadlessMatch::endEvents() const { return watch_->ends; }
 
+void HeadlessMatch::Drive() {
+  GameTimer* timer = objects_.timer;
+  if (setup_.ownerDecisionSeconds <= 0 || !timer || !timer->timedActionEnabled()) return;
+  if (timer->_currentPlayerType != PlayerType::OWNER) return;
+  if (timer->_currentTimedActionDuration - timer->timedActionTimeLeft() < setup_.ownerDecisionSeconds) return;
+  TimedActionTimeOutCommand command;
+  MirellFramework::ApplicationController::Commands().Execute(command);
+}
+
 int HeadlessMatch::RunToEnd(int maxFrames) {
   int frames = 0;
   while (!ended() && frames < maxFrames) {
     device_.StepFrame();
+    Drive();
     ++frames;
   }
   return frames;

@@ -2,7 +2,7 @@
 // A match without a window on the current headless device: the start-up's services, the match
 // scene's objects, both users with teams drawn from the catalogue, and the controller started as
 // the match scene starts it. PROXY is the computer player; OWNER plays through its turns' time-outs,
-// which the computer's decisions settle. Everything drawn comes from the setup's seed, so the same
+// which the computer's decisions settle (or earlier, see ownerDecisionSeconds). Everything drawn comes from the setup's seed, so the same
 // setup gives the same match.
 
 #include <cstdint>
@@ -23,6 +23,11 @@ struct MatchSetup {
   int forwards = 5, defenders = 4, goalies = 2;
   // Turn and message times, in seconds (the title data's values when 0).
   float turnSeconds = 0, messageSeconds = 0;
+  // OWNER's turns are settled this long after they open, by the same decision as their time-out
+  // (0: at the time-out).
+  float ownerDecisionSeconds = 0;
+  // Length of the match clock, in seconds (the title data's value when 0).
+  float matchSeconds = 0;
 };
 
 // Prepares the match on `device` (its current scope must be open while the match runs).
@@ -38,6 +43,8 @@ class HeadlessMatch {
   // Steps frames until the end of the match (the result state runs) or `maxFrames`; the number of
   // frames stepped.
   int RunToEnd(int maxFrames);
+  // Settles OWNER's open turn when its decision time has come; call after each frame.
+  void Drive();
   bool ended() const;
   int endEvents() const;
   MatchSceneObjects& objects() { return objects_; }

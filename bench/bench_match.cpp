@@ -1,4 +1,4 @@
-// Whole headless training matches, computer against turn time-outs, at 60 virtual frames per
+// Whole headless training matches, the computer on both sides, at 60 virtual frames per
 // second: the time of one match, its frames, the cost of one frame, and a checksum of the final
 // states of a fixed set of seeds (it must not change between runs or builds).
 
@@ -27,6 +27,7 @@ std::pair<int, uint64_t> PlayMatch(uint32_t seed) {
   headless::MatchSetup setup;
   setup.seed = seed;
   setup.turnSeconds = 3;
+  setup.ownerDecisionSeconds = 1;
   headless::HeadlessMatch match(h, setup);
   match.Start();
   int frames = match.RunToEnd(200000);

@@ -1,7 +1,8 @@
 // Two devices of one online match in one process, joined by the in-memory peer link: each
-// device's OWNER plays through its turns' time-outs (the computer's decisions, executed and
-// announced as a player's commands), and the peer receives them as PROXY's. Whatever the order of
-// the two devices' frames, both must see the same match.
+// device's OWNER plays the computer's decisions one second into its turns (executed and announced
+// as a player's commands), and the peer receives them as PROXY's. Whatever the order of the two
+// devices' frames, both must see the same match. A side that waits for its turn's time-out is
+// another story: each device then settles the late side's turn by itself, at its own frame.
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,7 @@ struct Side {
   void Step() {
     engine::DeviceScope scope(h->device());
     h->StepFrame();
+    match->Drive();
   }
 };
 
@@ -74,7 +76,17 @@ Seen Read(Side& side) {
 // One interleaving: which device steps (and which link is pumped) in each round.
 using Schedule = std::function<void(int round, Side& a, Side& b, peer::PeerLink& link)>;
 
-void PlayBoth(uint32_t seed, GameType type, const Schedule& schedule, const std::string& name) {
+// How far both devices play: to the end of the placement, or to the end of the match.
+enum class Until { placement, end };
+
+bool Reached(Side& s, Until until) {
+  engine::DeviceScope scope(s.h->device());
+  if (until == Until::end) return s.match->ended();
+  auto& c = s.match->objects().scene->controller;
+  return c && c->placeFigureState->isFinished();
+}
+
+void PlayBoth(uint32_t seed, GameType type, const Schedule& schedule, const std::string& name, Until until) {
   Side a, b;
   auto make = [&](Side& s, uint32_t deviceSeed, const char* deviceName) {
     engine::DeviceOptions options;
@@ -86,6 +98,10 @@ void PlayBoth(uint32_t seed, GameType type, const Schedule& schedule, const std:
     setup.seed = deviceSeed;
     setup.gameType = type;
     setup.turnSeconds = 3;
+    // Each side plays well within its turn, so no device times out the peer's turn by itself.
+    setup.ownerDecisionSeconds = 1;
+    // Long enough that the match ends by the score, not by each device's own clock.
+    setup.matchSeconds = 36000;
     s.match = std::make_unique<headless::HeadlessMatch>(*s.h, setup);
   };
   make(a, seed, "A");
@@ -118,13 +134,21 @@ void PlayBoth(uint32_t seed, GameType type, const Schedule& schedule, const std:
     s->match->Start();
   }
   int round = 0;
-  for (; round < 120000 && !(a.ended() && b.ended()); ++round) schedule(round, a, b, link);
+  for (; round < 120000 && !(Reached(a, until) && Reached(b, until)); ++round) schedule(round, a, b, link);
   link.PumpAll();
 
   Seen sa = Read(a), sb = Read(b);
   SCOPED_TRACE(name + " seed " + std::to_string(seed) + " round " + std::to_string(round));
-  EXPECT_TRUE(sa.ended) << sa.state;
-  EXPECT_TRUE(sb.ended) << sb.state;
+  EXPECT_TRUE(Reached(a, until)) << sa.state;
+  EXPECT_TRUE(Reached(b, until)) << sb.state;
+  {
+    engine::DeviceScope scopeA(a.h->device());
+    PlayerType p1 = a.match->objects().scene->controller->startState->player1;
+    int seedA = a.match->objects().scene->controller->startState->totalSeedValues;
+    engine::DeviceScope scopeB(b.h->device());
+    EXPECT_EQ(b.match->objects().scene->controller->startState->player1, peer::Exchange(p1)) << "one player 1";
+    EXPECT_EQ(b.match->objects().scene->controller->startState->totalSeedValues, seedA) << "one base seed";
+  }
   for (const auto& [p, id] : sa.board) EXPECT_EQ(sb.board[Across(p)], id) << "A's " << ToString(p);
   EXPECT_EQ(sa.board.size(), sb.board.size());
   EXPECT_EQ(sa.scores[0], sb.scores[1]);
@@ -133,8 +157,8 @@ void PlayBoth(uint32_t seed, GameType type, const Schedule& schedule, const std:
   EXPECT_EQ(sa.dice[1], sb.dice[0]);
 }
 
-TEST(TwoDevicesTest, AFriendlyMatchEndsAlikeUnderThreeInterleavings) {
-  std::vector<std::pair<std::string, Schedule>> schedules = {
+std::vector<std::pair<std::string, Schedule>> Interleavings() {
+  return {
       {"A then B, delivered at once",
        [](int, Side& a, Side& b, peer::PeerLink& link) {
          a.Step();
@@ -156,7 +180,10 @@ TEST(TwoDevicesTest, AFriendlyMatchEndsAlikeUnderThreeInterleavings) {
          if (round % 3 == 2) link.PumpAll();
        }},
   };
-  for (const auto& [name, schedule] : schedules) PlayBoth(11, GameType::friendly, schedule, name);
+}
+
+TEST(TwoDevicesTest, AFriendlyMatchEndsAlikeUnderThreeInterleavings) {
+  for (const auto& [name, schedule] : Interleavings()) PlayBoth(11, GameType::friendly, schedule, name, Until::end);
 }
 
 }  // namespace
