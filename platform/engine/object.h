@@ -97,9 +97,14 @@ class CloneMap {
   std::unordered_map<const Object*, Object*> map_;
 };
 
+class UiBehaviour;
+
 class Component : public Object {
  public:
   GameObject* gameObject() const { return gameObject_; }
+  // The interface component this is, without a cast (the per-frame layout and walks read it).
+  virtual UiBehaviour* asUiBehaviour() { return nullptr; }
+  virtual const UiBehaviour* asUiBehaviour() const { return nullptr; }
   RectTransform& rectTransform() const;
   const std::string& name() const;
 

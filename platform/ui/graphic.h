@@ -54,6 +54,10 @@ class UiBehaviour : public Behaviour {
     kLayoutElement = 64,
   };
   uint32_t uiKind() const { return uiKind_; }
+  UiBehaviour* asUiBehaviour() override { return this; }
+  const UiBehaviour* asUiBehaviour() const override { return this; }
+  // The layout sizes this component reports; none for most kinds.
+  virtual const ILayoutElement* asLayoutElement() const { return nullptr; }
 
  protected:
   void SetUiKind(uint32_t kind) { uiKind_ = kind; }
@@ -65,6 +69,7 @@ class UiBehaviour : public Behaviour {
 class Graphic : public UiBehaviour, public ILayoutElement {
  public:
   Graphic() { SetUiKind(kGraphic); }
+  const ILayoutElement* asLayoutElement() const override { return this; }
   Color color = Color::White();
   // Whether the graphic catches pointer events.
   bool raycastTarget = true;

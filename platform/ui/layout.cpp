@@ -8,7 +8,7 @@ namespace engine {
 namespace {
 bool IgnoresLayout(const GameObject* g) {
   for (const auto& c : g->components()) {
-    auto* u = dynamic_cast<const UiBehaviour*>(c.get());
+    const UiBehaviour* u = c->asUiBehaviour();
     if (u && u->uiKind() == UiBehaviour::kLayoutElement && u->isActiveAndEnabled() &&
         static_cast<const LayoutElement*>(u)->ignoreLayout)
       return true;
@@ -21,10 +21,10 @@ float Combined(const GameObject* g, float (ILayoutElement::*get)() const) {
   float best = -1;
   int bestPriority = INT_MIN;
   for (const auto& c : g->components()) {
-    auto* e = dynamic_cast<const ILayoutElement*>(c.get());
-    auto* b = dynamic_cast<const Behaviour*>(c.get());
-    if (!e || !b || !b->isActiveAndEnabled()) continue;
-    if (auto* le = dynamic_cast<const LayoutElement*>(c.get()); le && le->ignoreLayout) continue;
+    const UiBehaviour* b = c->asUiBehaviour();
+    const ILayoutElement* e = b ? b->asLayoutElement() : nullptr;
+    if (!e || !b->isActiveAndEnabled()) continue;
+    if (b->uiKind() == UiBehaviour::kLayoutElement && static_cast<const LayoutElement*>(b)->ignoreLayout) continue;
     float v = (e->*get)();
     if (v < 0) continue;
     int p = e->layoutPriority();
@@ -288,7 +288,7 @@ void LayoutRebuilder::RebuildAxis(GameObject* root, int axis) {
   if (!root || !root->IsAlive() || !root->activeInHierarchy()) return;
   LayoutGroup* group = nullptr;
   for (const auto& c : root->components()) {
-    auto* u = dynamic_cast<UiBehaviour*>(c.get());
+    UiBehaviour* u = c->asUiBehaviour();
     if (!u || !u->isActiveAndEnabled()) continue;
     if (u->uiKind() == UiBehaviour::kSizeFitter) static_cast<ContentSizeFitter*>(u)->Fit(axis);
     if (u->uiKind() == UiBehaviour::kLayoutGroup && !group) group = static_cast<LayoutGroup*>(u);

@@ -19,6 +19,7 @@ struct RectOffset {
 class LayoutElement : public Cloneable<LayoutElement, UiBehaviour>, public ILayoutElement {
  public:
   LayoutElement() { SetUiKind(kLayoutElement); }
+  const ILayoutElement* asLayoutElement() const override { return this; }
   bool ignoreLayout = false;
   float minWidthValue = -1, minHeightValue = -1;
   float preferredWidthValue = -1, preferredHeightValue = -1;
@@ -38,6 +39,7 @@ class LayoutElement : public Cloneable<LayoutElement, UiBehaviour>, public ILayo
 class LayoutGroup : public UiBehaviour, public ILayoutElement {
  public:
   LayoutGroup() { SetUiKind(kLayoutGroup); }
+  const ILayoutElement* asLayoutElement() const override { return this; }
   RectOffset padding;
   TextAnchor childAlignment = TextAnchor::UpperLeft;
 

@@ -94,7 +94,7 @@ void WalkLayer(Canvas* layer, Visit&& visit) {
     bool blocks = f.blocks, interactable = f.interactable;
     bool mask = false, showMaskGraphic = true;
     for (const auto& c : g->components()) {
-      auto* u = dynamic_cast<UiBehaviour*>(c.get());
+      UiBehaviour* u = c->asUiBehaviour();
       if (!u || !u->IsAlive() || !u->enabled()) continue;
       const uint32_t kind = u->uiKind();
       if (kind == UiBehaviour::kCanvasGroup) {
