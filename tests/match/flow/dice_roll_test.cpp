@@ -171,6 +171,25 @@ TEST_F(DiceRollTest, ClicksThatBothDevicesWouldRefuseAreRefused) {
   EXPECT_EQ(roll->nbCurrentShownWinningDices(), 3) << "the fire puck, the puck and the bonus puck";
 }
 
+TEST_F(DiceRollTest, AChangePastTheAllowanceAndABonusDieWithFirePucksOffAreRefused) {
+  scene->gameType = GameType::ranked;
+  SeedFor({X, X, F}, PlayerType::PROXY);
+  auto roll = std::make_shared<PlayerDicesRollState>(PlayerType::PROXY, MakePlayer(1, FigureType::FORWARD, 3, 3, 3, 3, 3), 3, 0,
+                                                     0, 1, true, false, std::nullopt);
+  roll->Start();
+  EventLog<ChangeXDiceEvent> changed;
+  EventLog<RollBonusDiceEvent> bonus;
+  auto peer = [](auto event) { MirellFramework::ApplicationController::Events().Publish(event); };
+  peer(std::make_shared<TryChangeXDiceEvent>(PlayerType::PROXY, 0));
+  EXPECT_EQ(changed.size(), 1u) << "the one change allowed";
+  peer(std::make_shared<TryChangeXDiceEvent>(PlayerType::PROXY, 1));
+  EXPECT_EQ(changed.size(), 1u);
+  EXPECT_TRUE(h.capture().Contains(engine::LogLevel::Warning, "refused: no change left"));
+  peer(std::make_shared<TryRollBonusDiceEvent>(PlayerType::PROXY, 2));
+  EXPECT_EQ(bonus.size(), 0u) << "fire pucks are off in this roll";
+  EXPECT_TRUE(h.capture().Contains(engine::LogLevel::Warning, "refused: it is no fire puck of this roll"));
+}
+
 TEST_F(DiceRollTest, ARollOfNoDiceEndsWithNoWinningDie) {
   auto roll = Roll(PlayerType::OWNER, 0);
   double took = TimeUntil([&] { return roll->isFinished(); });
