@@ -68,9 +68,7 @@ int LeagueOf(const char* registryKey) {
 
 }  // namespace
 
-void GameSceneManager::StartController() {
-  MatchManager::CreateNewMatch(gameType, LeagueOf("OWNER"), LeagueOf("PROXY"));
-  if (gameType == GameType::friendly) MirellFramework::ObjectExtensions::Publish(this, std::make_shared<OnFriendlyEvent>());
+void GameSceneManager::StartNewController() {
   controller = std::make_shared<GameStateController>();
   controller->OnCompleted.Add([self = engine::Ref<GameSceneManager>(this)] {
     if (GameSceneManager* m = self.Get()) m->GameCompleted();
@@ -79,6 +77,12 @@ void GameSceneManager::StartController() {
     if (GameSceneManager* m = self.Get()) m->GameCancelled();
   });
   controller->Start();
+}
+
+void GameSceneManager::StartController() {
+  MatchManager::CreateNewMatch(gameType, LeagueOf("OWNER"), LeagueOf("PROXY"));
+  if (gameType == GameType::friendly) MirellFramework::ObjectExtensions::Publish(this, std::make_shared<OnFriendlyEvent>());
+  StartNewController();
   MirellFramework::GameLogger::TakeSnapShot("start Controller");
 }
 
@@ -109,14 +113,7 @@ void GameSceneManager::ResetGame() {
   GameCore::GameReset();
   // The match record of the rematch is opened by the record's own handler of the reset.
   MirellFramework::ObjectExtensions::Publish(this, std::make_shared<OnGameResetEvent>());
-  controller = std::make_shared<GameStateController>();
-  controller->OnCompleted.Add([self = engine::Ref<GameSceneManager>(this)] {
-    if (GameSceneManager* m = self.Get()) m->GameCompleted();
-  });
-  controller->OnCancelled.Add([self = engine::Ref<GameSceneManager>(this)] {
-    if (GameSceneManager* m = self.Get()) m->GameCancelled();
-  });
-  controller->Start();
+  StartNewController();
 }
 
 void GameSceneManager::GoBackToMenu() {

@@ -76,6 +76,8 @@ class GameSceneManager : public MirellFramework::SceneManager,
   void OnDestroy() override;
 
  private:
+  // A new controller with the completion and cancellation callbacks, started.
+  void StartNewController();
   engine::Task OpenEndPresentation(int value);
   bool _useAI = false;
   AIDifficulty _aiDifficulty = AIDifficulty::medium;
