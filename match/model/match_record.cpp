@@ -25,29 +25,6 @@ std::string Seconds(float value) {
   return text;
 }
 
-std::string ActionName(ActionType a) {
-  switch (a) {
-    case ActionType::None: return "None";
-    case ActionType::shortPass: return "shortPass";
-    case ActionType::faceoff: return "faceoff";
-    case ActionType::longPass: return "longPass";
-    case ActionType::pass: return "pass";
-    case ActionType::anyPass: return "anyPass";
-    case ActionType::faceOffPass: return "faceOffPass";
-    case ActionType::shot: return "shot";
-    case ActionType::faceOffShot: return "faceOffShot";
-    case ActionType::passShot: return "passShot";
-    case ActionType::interception: return "interception";
-    case ActionType::shotBlock: return "shotBlock";
-    case ActionType::shortPassShotBlock: return "shortPassShotBlock";
-    case ActionType::passShotBlock: return "passShotBlock";
-    case ActionType::anyPassShotBlock: return "anyPassShotBlock";
-    case ActionType::shotShotBlock: return "shotShotBlock";
-    case ActionType::anyAction: return "anyAction";
-  }
-  return std::to_string(static_cast<int>(a));
-}
-
 bool HoldsEvery(ActionType skill, ActionType wanted) {
   return (static_cast<int>(skill) & static_cast<int>(wanted)) == static_cast<int>(wanted);
 }
@@ -71,7 +48,7 @@ float MatchRecordTimeLeft() {
 
 std::string SkillData::ToString() const {
   return "{\"FigureID\":" + std::to_string(figureEntity.GetId()) + ",\"Name\":\"" +
-         figureEntity.GetName().value_or("") + "\",\"Skill\":\"" + ActionName(skill) + "\",\"Result\":\"" +
+         figureEntity.GetName().value_or("") + "\",\"Skill\":\"" + ::ToString(skill) + "\",\"Result\":\"" +
          (result ? "True" : "False") + "\",\"TimeLeft\":\"" + Seconds(timeLeft) + "\"}";
 }
 
@@ -352,7 +329,7 @@ void MatchManager::OnDestroy() {
 }
 
 void MatchManager::Handle(SkillEvent& e) {
-  engine::LogError("SkillEvent: " + ActionName(e.SkillUsed));
+  engine::LogError("SkillEvent: " + ToString(e.SkillUsed));
   MatchObject& match = GetCurrentMatch();
   if (e.isActionTypeToBeDetermined) {
     ActionType holder = e.isShot ? ActionType::shot : ActionType::pass;

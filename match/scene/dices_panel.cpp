@@ -5,6 +5,7 @@
 #include "framework/ui/ui_manager.h"
 #include "match/scene/dice_component.h"
 #include "match/scene/dices_controller.h"
+#include "match/scene/last_made.h"
 #include "platform/engine/device.h"
 
 using MirellFramework::SoundManager;
@@ -12,21 +13,11 @@ using MirellFramework::TypeOfSound;
 
 namespace {
 
-struct DicesPanelSlot {
-  engine::Ref<DicesPanel> last;
-};
-
-DicesPanelSlot& Slot() { return engine::Device::Current().Get<DicesPanelSlot>(); }
-
 PlayerType RowSide(PlayerType side) { return side == PlayerType::OWNER ? PlayerType::OWNER : PlayerType::PROXY; }
 
 }  // namespace
 
-DicesPanel* DicesPanel::Current() {
-  if (auto* ui = MirellFramework::UI::UIManager::Current())
-    if (auto* p = ui->GetPanel<DicesPanel>()) return p;
-  return Slot().last.Get();
-}
+DicesPanel* DicesPanel::Current() { return CurrentPanel<DicesPanel>(); }
 
 DicesPanel* DicesPanel::Create(engine::GameObject* parent) {
   engine::GameObject* root = engine::ui::CreateRect("DicesPanel", parent, {}, {1080, 400});
@@ -57,7 +48,7 @@ void DicesPanel::Awake() {
   currentProxyDicesPanel = proxyVerticalLayoutPanel;
   if (ownerHorizontalLayoutPanel) ownerHorizontalLayoutPanel->SetActive(false);
   if (proxyHorizontalLayoutPanel) proxyHorizontalLayoutPanel->SetActive(false);
-  Slot().last = this;
+  LastMade<DicesPanel>::Set(this);
   // Subscribed and hidden from creation, so that a roll begun in the frame the panel is made
   // shows (hiding the rows later would stop the dice being shown).
   Subscribe();
@@ -69,7 +60,7 @@ void DicesPanel::Start() {}
 
 void DicesPanel::OnDestroy() {
   Unsubscribe();
-  if (Slot().last.Get() == this) Slot().last = engine::Ref<DicesPanel>();
+  LastMade<DicesPanel>::Forget(this);
 }
 
 void DicesPanel::Subscribe() {

@@ -1,5 +1,6 @@
 #include "match/scene/end_game_presentation_panel.h"
 
+#include "match/scene/last_made.h"
 #include <algorithm>
 #include <exception>
 #include <vector>
@@ -25,12 +26,6 @@
 #include "platform/ui/tween.h"
 
 namespace {
-
-struct EndGamePanelSlot {
-  engine::Ref<EndGamePresentationPanel> last;
-};
-
-EndGamePanelSlot& Slot() { return engine::Device::Current().Get<EndGamePanelSlot>(); }
 
 using MirellFramework::TypeOfSound;
 
@@ -92,11 +87,7 @@ std::vector<StatsFigure> RankCandidates(const StatsManager& stats) {
 
 }  // namespace
 
-EndGamePresentationPanel* EndGamePresentationPanel::Current() {
-  if (auto* ui = MirellFramework::UI::UIManager::Current())
-    if (auto* p = ui->GetPanel<EndGamePresentationPanel>()) return p;
-  return Slot().last.Get();
-}
+EndGamePresentationPanel* EndGamePresentationPanel::Current() { return CurrentPanel<EndGamePresentationPanel>(); }
 
 EndGamePresentationPanel* EndGamePresentationPanel::Create(engine::GameObject* parent) {
   using engine::Color;
@@ -191,7 +182,7 @@ EndGamePresentationPanel* EndGamePresentationPanel::Create(engine::GameObject* p
 
 void EndGamePresentationPanel::Awake() {
   Panel::Awake();
-  Slot().last = this;
+  LastMade<EndGamePresentationPanel>::Set(this);
   if (_homeButton) _homeButton->onClick.AddListener([this] { ExecuteGoBackToMenuCommand(); });
   if (_rematchButton) _rematchListener = _rematchButton->onClick.AddListener([this] { ExecuteRestartGameCommand(); });
   MirellFramework::ApplicationController::Events().Subscribe<OnPlayerLeft>(this);
@@ -201,7 +192,7 @@ void EndGamePresentationPanel::Awake() {
 void EndGamePresentationPanel::OnDestroy() {
   if (_rematchButton && _rematchListener >= 0) _rematchButton->onClick.RemoveListener(_rematchListener);
   MirellFramework::ApplicationController::Events().Unsubscribe<OnPlayerLeft>(this);
-  if (Slot().last.Get() == this) Slot().last = engine::Ref<EndGamePresentationPanel>();
+  LastMade<EndGamePresentationPanel>::Forget(this);
 }
 
 void EndGamePresentationPanel::SetGameResult() {

@@ -5,25 +5,16 @@
 #include "match/flow/match_commands.h"
 #include "match/model/game_configuration.h"
 #include "match/model/game_core.h"
+#include "match/scene/last_made.h"
 #include "platform/engine/device.h"
 
 namespace {
-
-struct MessagePanelSlot {
-  engine::Ref<GameMessagePanel> last;
-};
-
-MessagePanelSlot& Slot() { return engine::Device::Current().Get<MessagePanelSlot>(); }
 
 constexpr const char* kTimerKey = "messageTimer";
 
 }  // namespace
 
-GameMessagePanel* GameMessagePanel::Current() {
-  if (auto* ui = MirellFramework::UI::UIManager::Current())
-    if (auto* p = ui->GetPanel<GameMessagePanel>()) return p;
-  return Slot().last.Get();
-}
+GameMessagePanel* GameMessagePanel::Current() { return CurrentPanel<GameMessagePanel>(); }
 
 GameMessagePanel* GameMessagePanel::Create(engine::GameObject* parent) {
   engine::GameObject* root = engine::ui::CreateRect("GameMessagePanel", parent, {}, {1080, 600});
@@ -48,11 +39,11 @@ void GameMessagePanel::Awake() {
   Panel::Awake();
   messageDuration = GameConfiguration::instance().GameMessageDuration();
   _animationController = GetComponent<engine::Animation>();
-  Slot().last = this;
+  LastMade<GameMessagePanel>::Set(this);
 }
 
 void GameMessagePanel::OnDestroy() {
-  if (Slot().last.Get() == this) Slot().last = engine::Ref<GameMessagePanel>();
+  LastMade<GameMessagePanel>::Forget(this);
 }
 
 void GameMessagePanel::StopTimer() { CancelInvoke(kTimerKey); }

@@ -12,35 +12,26 @@
 #include "match/model/model_links.h"
 #include "match/model/user.h"
 #include "match/scene/end_game_presentation_panel.h"
+#include "match/scene/last_made.h"
 #include "platform/engine/device.h"
 #include "platform/engine/log.h"
 
-namespace {
-
-struct MatchSceneSlot {
-  engine::Ref<GameSceneManager> last;
-};
-
-MatchSceneSlot& Slot() { return engine::Device::Current().Get<MatchSceneSlot>(); }
-
-}  // namespace
-
 GameSceneManager* GameSceneManager::Current() {
   if (auto* m = dynamic_cast<GameSceneManager*>(MirellFramework::ApplicationController::CurrentSceneManager())) return m;
-  return Slot().last.Get();
+  return LastMade<GameSceneManager>::Get();
 }
 
 engine::Task GameSceneManager::Load() { co_return; }
 
 void GameSceneManager::Awake() {
   SceneManager::Awake();
-  Slot().last = this;
+  LastMade<GameSceneManager>::Set(this);
   MirellFramework::ApplicationController::Commands().RegisterHandler<LeaveGameCommand>(this);
   MirellFramework::ApplicationController::Events().Subscribe<OnPlayingGameWithAI>(this);
 }
 
 void GameSceneManager::OnDestroy() {
-  if (Slot().last.Get() == this) Slot().last = engine::Ref<GameSceneManager>();
+  LastMade<GameSceneManager>::Forget(this);
   auto& app = MirellFramework::ApplicationController::Events();
   app.Unsubscribe<OnPlayingGameWithAI>(this);
   MirellFramework::ApplicationController::Commands().UnregisterHandler<LeaveGameCommand>(this);

@@ -2,23 +2,10 @@
 
 #include "framework/services/language_manager.h"
 #include "framework/ui/ui_manager.h"
+#include "match/scene/last_made.h"
 #include "platform/engine/device.h"
 
-namespace {
-
-struct HudSlot {
-  engine::Ref<MainHUDPanel> last;
-};
-
-HudSlot& Slot() { return engine::Device::Current().Get<HudSlot>(); }
-
-}  // namespace
-
-MainHUDPanel* MainHUDPanel::Current() {
-  if (auto* ui = MirellFramework::UI::UIManager::Current())
-    if (auto* p = ui->GetPanel<MainHUDPanel>()) return p;
-  return Slot().last.Get();
-}
+MainHUDPanel* MainHUDPanel::Current() { return CurrentPanel<MainHUDPanel>(); }
 
 MainHUDPanel* MainHUDPanel::Create(engine::GameObject* parent) {
   engine::GameObject* root = engine::ui::CreateRect("MainIngameHUD", parent, {}, {1080, 200});
@@ -33,11 +20,11 @@ MainHUDPanel* MainHUDPanel::Create(engine::GameObject* parent) {
 
 void MainHUDPanel::Awake() {
   Panel::Awake();
-  Slot().last = this;
+  LastMade<MainHUDPanel>::Set(this);
 }
 
 void MainHUDPanel::OnDestroy() {
-  if (Slot().last.Get() == this) Slot().last = engine::Ref<MainHUDPanel>();
+  LastMade<MainHUDPanel>::Forget(this);
 }
 
 void MainHUDPanel::ShowLastActionMessage() {

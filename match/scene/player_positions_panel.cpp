@@ -1,16 +1,6 @@
 #include "match/scene/player_positions_panel.h"
 
-#include "platform/engine/device.h"
-
-namespace {
-
-struct BoardPanelSlot {
-  engine::Ref<PlayerPositionsPanel> panel;
-};
-
-BoardPanelSlot& Slot() { return engine::Device::Current().Get<BoardPanelSlot>(); }
-
-}  // namespace
+#include "match/scene/last_made.h"
 
 void PlayerPositionsPanel::SetPuckPosition(int step) {
   engine::GameObject* p = puck.Get();
@@ -40,10 +30,10 @@ void PlayerPositionsPanel::HideSwapIcon() {
   if (engine::GameObject* icon = swapIcon.Get()) icon->SetActive(false);
 }
 
-PlayerPositionsPanel* PlayerPositionsPanel::Current() { return Slot().panel.Get(); }
+PlayerPositionsPanel* PlayerPositionsPanel::Current() { return LastMade<PlayerPositionsPanel>::Get(); }
 
-void PlayerPositionsPanel::Awake() { Slot().panel = this; }
+void PlayerPositionsPanel::Awake() { LastMade<PlayerPositionsPanel>::Set(this); }
 
 void PlayerPositionsPanel::OnDestroy() {
-  if (Slot().panel.Get() == this) Slot().panel = engine::Ref<PlayerPositionsPanel>();
+  LastMade<PlayerPositionsPanel>::Forget(this);
 }

@@ -1,5 +1,6 @@
 #include "match/scene/players_presentation_panel.h"
 
+#include "match/scene/last_made.h"
 #include <algorithm>
 #include <limits>
 
@@ -18,12 +19,6 @@
 #include "platform/engine/device.h"
 
 namespace {
-
-struct PresentationPanelSlot {
-  engine::Ref<PlayersPresentationPanel> last;
-};
-
-PresentationPanelSlot& Slot() { return engine::Device::Current().Get<PresentationPanelSlot>(); }
 
 using MirellFramework::LanguageManager;
 using MirellFramework::TypeOfSound;
@@ -61,11 +56,7 @@ int DrawSeed() { return static_cast<int>(engine::Device::Current().shuffleRandom
 
 }  // namespace
 
-PlayersPresentationPanel* PlayersPresentationPanel::Current() {
-  if (auto* ui = MirellFramework::UI::UIManager::Current())
-    if (auto* p = ui->GetPanel<PlayersPresentationPanel>()) return p;
-  return Slot().last.Get();
-}
+PlayersPresentationPanel* PlayersPresentationPanel::Current() { return CurrentPanel<PlayersPresentationPanel>(); }
 
 PlayersPresentationPanel* PlayersPresentationPanel::Create(engine::GameObject* parent) {
   using engine::ui::CreateImage;
@@ -120,12 +111,12 @@ PlayersPresentationPanel* PlayersPresentationPanel::Create(engine::GameObject* p
 
 void PlayersPresentationPanel::Awake() {
   Panel::Awake();
-  Slot().last = this;
+  LastMade<PlayersPresentationPanel>::Set(this);
   Close();
 }
 
 void PlayersPresentationPanel::OnDestroy() {
-  if (Slot().last.Get() == this) Slot().last = engine::Ref<PlayersPresentationPanel>();
+  LastMade<PlayersPresentationPanel>::Forget(this);
 }
 
 void PlayersPresentationPanel::ShowPlayersInfos() {

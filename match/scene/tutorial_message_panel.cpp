@@ -2,23 +2,10 @@
 
 #include "framework/ui/ui_manager.h"
 #include "match/scene/game_timer.h"
+#include "match/scene/last_made.h"
 #include "platform/engine/device.h"
 
-namespace {
-
-struct TutorialPanelSlot {
-  engine::Ref<TutorialMessagePanel> last;
-};
-
-TutorialPanelSlot& Slot() { return engine::Device::Current().Get<TutorialPanelSlot>(); }
-
-}  // namespace
-
-TutorialMessagePanel* TutorialMessagePanel::Current() {
-  if (auto* ui = MirellFramework::UI::UIManager::Current())
-    if (auto* p = ui->GetPanel<TutorialMessagePanel>()) return p;
-  return Slot().last.Get();
-}
+TutorialMessagePanel* TutorialMessagePanel::Current() { return CurrentPanel<TutorialMessagePanel>(); }
 
 TutorialMessagePanel* TutorialMessagePanel::Create(engine::GameObject* parent) {
   engine::GameObject* numbers = engine::ui::CreateRect("PositionsNumberPanel", parent);
@@ -45,11 +32,11 @@ TutorialMessagePanel* TutorialMessagePanel::Create(engine::GameObject* parent) {
 
 void TutorialMessagePanel::Awake() {
   Panel::Awake();
-  Slot().last = this;
+  LastMade<TutorialMessagePanel>::Set(this);
 }
 
 void TutorialMessagePanel::OnDestroy() {
-  if (Slot().last.Get() == this) Slot().last = engine::Ref<TutorialMessagePanel>();
+  LastMade<TutorialMessagePanel>::Forget(this);
 }
 
 void TutorialMessagePanel::OnEnable() {

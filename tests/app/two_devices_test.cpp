@@ -76,17 +76,7 @@ Seen Read(Side& side) {
 // One interleaving: which device steps (and which link is pumped) in each round.
 using Schedule = std::function<void(int round, Side& a, Side& b, peer::PeerLink& link)>;
 
-// How far both devices play: to the end of the placement, or to the end of the match.
-enum class Until { placement, end };
-
-bool Reached(Side& s, Until until) {
-  engine::DeviceScope scope(s.h->device());
-  if (until == Until::end) return s.match->ended();
-  auto& c = s.match->objects().scene->controller;
-  return c && c->placeFigureState->isFinished();
-}
-
-void PlayBoth(uint32_t seed, GameType type, const Schedule& schedule, const std::string& name, Until until) {
+void PlayBoth(uint32_t seed, GameType type, const Schedule& schedule, const std::string& name) {
   Side a, b;
   auto make = [&](Side& s, uint32_t deviceSeed, const char* deviceName) {
     engine::DeviceOptions options;
@@ -134,13 +124,13 @@ void PlayBoth(uint32_t seed, GameType type, const Schedule& schedule, const std:
     s->match->Start();
   }
   int round = 0;
-  for (; round < 120000 && !(Reached(a, until) && Reached(b, until)); ++round) schedule(round, a, b, link);
+  for (; round < 120000 && !(a.ended() && b.ended()); ++round) schedule(round, a, b, link);
   link.PumpAll();
 
   Seen sa = Read(a), sb = Read(b);
   SCOPED_TRACE(name + " seed " + std::to_string(seed) + " round " + std::to_string(round));
-  EXPECT_TRUE(Reached(a, until)) << sa.state;
-  EXPECT_TRUE(Reached(b, until)) << sb.state;
+  EXPECT_TRUE(sa.ended) << sa.state;
+  EXPECT_TRUE(sb.ended) << sb.state;
   {
     engine::DeviceScope scopeA(a.h->device());
     PlayerType p1 = a.match->objects().scene->controller->startState->player1;
@@ -183,7 +173,7 @@ std::vector<std::pair<std::string, Schedule>> Interleavings() {
 }
 
 TEST(TwoDevicesTest, AFriendlyMatchEndsAlikeUnderThreeInterleavings) {
-  for (const auto& [name, schedule] : Interleavings()) PlayBoth(11, GameType::friendly, schedule, name, Until::end);
+  for (const auto& [name, schedule] : Interleavings()) PlayBoth(11, GameType::friendly, schedule, name);
 }
 
 }  // namespace
