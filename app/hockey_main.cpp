@@ -35,7 +35,7 @@ struct OptionHelp {
 };
 constexpr OptionHelp kOptions[] = {
     {"--profile NAME", "play as another player of this machine, with its own settings and files (default: default)"},
-    {"--data DIR", "the game's data folder (default: found beside the program or in the source tree it was built from)"},
+    {"--data DIR", "the game's data folder (default: found beside the program, in the source tree it was built from, or installed)"},
     {"--frames N", "stop after N frames (a positive whole number); with --headless, as fast as possible"},
     {"--headless", "no window: draw in memory with the software renderer; runs until stopped unless --frames is given"},
     {"--screenshot FILE", "write the last frame of --frames as PNG to FILE (its folder must exist)"},

@@ -44,14 +44,15 @@ void Help() {
          "  seed                load or replace the content (catalogue, title data, news) from the data folder\n"
          "  season              start a new season: a new version of TotalCups and of TIE\n"
          "  friends A B         make players A and B friends of each other\n"
-         "  grant PLAYER ITEM...  grant catalogue items to a player (bundles with their contents)\n"
+         "  grant PLAYER ITEM...\n"
+         "                      grant catalogue items to a player (bundles with their contents)\n"
          "\n"
          "options:\n"
          "  --listen HOST:PORT  where to serve (default 127.0.0.1:8480; port 0: any free port)\n"
          "  --db FILE           the database (default hockey-server.db in the working folder); the server\n"
          "                      makes it, a command needs it to exist; settings in FILE.settings.json\n"
-         "  --data DIR          the data folder to seed from (default: found beside the program or in the\n"
-         "                      source tree it was built from)\n"
+         "  --data DIR          the data folder to seed from (default: found beside the program, in the\n"
+         "                      source tree it was built from, or installed)\n"
          "  --fault KIND:OP:N   for crash tests: crash or fail after the N-th row change of operation OP\n"
          "  --help              show this text\n";
 }
