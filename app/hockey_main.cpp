@@ -1,22 +1,21 @@
-// The game client.
+// The game client: its window, or with --headless a run without one. `hockey --help` lists the
+// options. Until the sign-in scene is built, the first scene shows a test screen of the interface
+// widgets.
 //
-//   hockey [--profile NAME] [--data DIR] [--frames N] [--headless] [--screenshot FILE] [--size WxH]
-//
-// --profile gives a separate device (its own stored settings and files); --frames stops after
-// N frames (smoke runs); --headless draws with the software renderer and opens no window;
-// --screenshot writes the last frame (of --frames) as PNG; --size sets the window's (or the
-// picture's) size.
-//
-// Until the sign-in scene is built, the first scene shows a test screen of the interface widgets.
+// Exit status: 0 after a normal end, 1 when the game cannot run here (no display, no data
+// folder, no window), 2 for a mistake on the command line.
 
 #include <SDL.h>
 
+#include <charconv>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "app/boot.h"
@@ -30,8 +29,41 @@ namespace {
 volatile std::sig_atomic_t g_interrupted = 0;
 void OnSignal(int) { g_interrupted = 1; }
 
-void Usage() {
-  std::cout << "usage: hockey [--profile NAME] [--data DIR] [--frames N] [--headless] [--screenshot FILE] [--size WxH]\n";
+struct OptionHelp {
+  const char* option;
+  const char* text;
+};
+constexpr OptionHelp kOptions[] = {
+    {"--profile NAME", "play as another player of this machine, with its own settings and files (default: default)"},
+    {"--data DIR", "the game's data folder (default: found beside the program, in the source tree it was built from, or installed)"},
+    {"--frames N", "stop after N frames (a positive whole number); with --headless, as fast as possible"},
+    {"--headless", "no window: draw in memory with the software renderer; runs until stopped unless --frames is given"},
+    {"--screenshot FILE", "write the last frame of --frames as PNG to FILE (its folder must exist)"},
+    {"--size WxH", "the window's size, or with --headless the picture's, in pixels (default: 9:16 portrait)"},
+    {"--help", "show this text"},
+};
+
+void Help() {
+  std::cout << "usage: hockey [OPTION]...\n"
+               "Opens the game's window; Escape goes back, closing the window ends the game.\n\noptions:\n";
+  for (const auto& o : kOptions) {
+    std::string name = o.option;
+    name.resize(std::max<size_t>(name.size() + 1, 20), ' ');
+    std::cout << "  " << name << o.text << "\n";
+  }
+}
+
+// A mistake on the command line: the message and status 2.
+int Refuse(const std::string& message) {
+  std::cerr << "hockey: " << message << "\n";
+  return 2;
+}
+
+// The whole text as a positive number.
+bool ParsePositive(std::string_view text, long& out) {
+  const char* end = text.data() + text.size();
+  auto [at, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && at == end && out > 0;
 }
 
 using engine::Color;
@@ -263,15 +295,24 @@ void Pump(engine::Device& device, Window& w) {
 }
 
 bool ParseSize(const std::string& s, int& w, int& h) {
-  auto x = s.find('x');
-  if (x == std::string::npos) return false;
-  w = std::atoi(s.substr(0, x).c_str());
-  h = std::atoi(s.substr(x + 1).c_str());
-  return w > 0 && h > 0;
+  const auto x = s.find('x');
+  long pw = 0, ph = 0;
+  if (x == std::string::npos || !ParsePositive(std::string_view(s).substr(0, x), pw) ||
+      !ParsePositive(std::string_view(s).substr(x + 1), ph) || pw > 16384 || ph > 16384)
+    return false;
+  w = static_cast<int>(pw);
+  h = static_cast<int>(ph);
+  return true;
+}
+
+// The video drivers SDL falls back to when no display answers: nothing would be seen.
+bool Unseen(const char* driver) {
+  return !driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
+  namespace fs = std::filesystem;
   std::string profile = "default";
   std::string data;
   std::string screenshot;
@@ -279,45 +320,57 @@ int main(int argc, char** argv) {
   bool headless = false;
   int width = 0, height = 0;
   for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    auto next = [&]() -> std::string {
-      if (i + 1 >= argc) {
-        Usage();
-        std::exit(2);
-      }
-      return argv[++i];
-    };
+    const std::string a = argv[i];
+    const bool takesValue = a == "--profile" || a == "--data" || a == "--frames" || a == "--screenshot" || a == "--size";
+    if (takesValue && i + 1 >= argc) return Refuse(a + " needs a value (hockey --help lists the options)");
     if (a == "--profile") {
-      profile = next();
+      profile = argv[++i];
     } else if (a == "--data") {
-      data = next();
+      data = argv[++i];
     } else if (a == "--frames") {
-      frames = std::strtol(next().c_str(), nullptr, 10);
+      if (!ParsePositive(argv[++i], frames)) return Refuse("--frames takes a positive whole number, not '" + std::string(argv[i]) + "'");
     } else if (a == "--headless") {
       headless = true;
     } else if (a == "--screenshot") {
-      screenshot = next();
+      screenshot = argv[++i];
     } else if (a == "--size") {
-      if (!ParseSize(next(), width, height)) {
-        std::cerr << "hockey: --size wants WIDTHxHEIGHT\n";
-        return 2;
-      }
+      if (!ParseSize(argv[++i], width, height)) return Refuse("--size takes WIDTHxHEIGHT in pixels, not '" + std::string(argv[i]) + "'");
     } else if (a == "--help" || a == "-h") {
-      Usage();
+      Help();
       return 0;
+    } else if (a.rfind("-", 0) == 0) {
+      return Refuse("unknown option " + a + " (hockey --help lists the options)");
     } else {
-      std::cerr << "hockey: unknown argument " << a << "\n";
-      Usage();
-      return 2;
+      return Refuse("unexpected argument " + a + " (hockey --help lists the options)");
     }
+  }
+  if (!screenshot.empty()) {
+    if (frames < 0) return Refuse("--screenshot needs --frames N: the picture is the last of N frames");
+    const fs::path folder = fs::path(screenshot).parent_path();
+    std::error_code ec;
+    if (!folder.empty() && !fs::is_directory(folder, ec)) {
+      std::cerr << "hockey: the folder of the screenshot does not exist: " << folder.string() << "\n";
+      return 1;
+    }
+  }
+  const fs::path resources = engine::FindResourcesFolder(data, HOCKEY_SOURCE_DATA);
+  if (!engine::IsResourcesFolder(resources)) {
+    if (resources.empty()) {
+      std::cerr << "hockey: data folder not found: looked in";
+      for (const auto& p : engine::ResourcesSearchPath(HOCKEY_SOURCE_DATA)) std::cerr << " " << p.string();
+      std::cerr << "; give one with --data DIR\n";
+    } else {
+      std::cerr << "hockey: data folder not found: " << resources.string() << " (a folder with the game's data.marker)\n";
+    }
+    return 1;
   }
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
 
   engine::DeviceOptions options;
-  options.name = profile;
+  options.name = engine::ProfileFileName(profile);
   options.dataFolder = engine::UserDataFolder(profile);
-  options.resourcesRoot = engine::FindResourcesFolder(data);
+  options.resourcesRoot = resources;
   Window window;
   std::unique_ptr<engine::SoftwareRenderer> offscreen;
   if (headless) {
@@ -332,7 +385,14 @@ int main(int argc, char** argv) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-      std::cerr << "hockey: no display (" << SDL_GetError() << "); try --headless\n";
+      std::cerr << "hockey: no display (" << SDL_GetError() << "); use --headless to run without a window\n";
+      return 1;
+    }
+    // With no display SDL can still open its offscreen driver: the game would run unseen.
+    if (const char* driver = SDL_GetCurrentVideoDriver(); Unseen(driver)) {
+      std::cerr << "hockey: no display (SDL chose its " << (driver ? driver : "no") << " video driver); "
+                << "use --headless to run without a window\n";
+      SDL_Quit();
       return 1;
     }
     if (width <= 0) {
@@ -346,11 +406,14 @@ int main(int argc, char** argv) {
                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window.window) {
       std::cerr << "hockey: the window could not be opened: " << SDL_GetError() << "\n";
+      SDL_Quit();
       return 1;
     }
     window.renderer = engine::WindowRenderer::Create(window.window, true);
     if (!window.renderer) {
       std::cerr << "hockey: no renderer: " << SDL_GetError() << "\n";
+      SDL_DestroyWindow(window.window);
+      SDL_Quit();
       return 1;
     }
     float ddpi = 0;
@@ -369,30 +432,33 @@ int main(int argc, char** argv) {
       uis.SetRenderer(window.renderer.get());
       engine::AudioSystem::Of(device).SetBackend(std::make_shared<engine::MixerAudioBackend>());
     }
-    engine::LogInfo("hockey started (profile " + profile + ")");
+    engine::LogInfo("hockey started (profile " + options.name + ", data " + resources.string() + ")");
+    if (headless && frames < 0) engine::LogInfo("running headless until stopped (Ctrl+C or SIGTERM)");
     boot::InstallApplication(device, BuildTestScreen);
 
+    // Frames are held to the target rate by the measured time, whatever the display does: a
+    // still screen then costs little. Only a counted headless run goes as fast as it can.
+    const bool paced = !(headless && frames > 0);
     using clock = std::chrono::steady_clock;
     auto next = clock::now();
     engine::SdlRenderer* drawn = headless ? static_cast<engine::SdlRenderer*>(offscreen.get()) : window.renderer.get();
     for (long n = 0; (frames < 0 || n < frames) && !g_interrupted && !device.quitRequested(); ++n) {
       if (!headless) Pump(device, window);
-      if (!screenshot.empty() && frames >= 0 && n == frames - 1) drawn->SaveNextFrame(screenshot);
+      if (!screenshot.empty() && n == frames - 1) drawn->SaveNextFrame(screenshot);
       device.Step();
-      // The window's renderer waits for the display when it can; otherwise hold the frame rate.
-      if (!headless && !window.renderer->vsync()) {
-        int fps = uis.targetFrameRate > 0 ? uis.targetFrameRate : 60;
+      if (paced) {
+        const int fps = uis.targetFrameRate > 0 ? uis.targetFrameRate : 60;
         next += std::chrono::microseconds(1000000 / fps);
-        auto now = clock::now();
+        const auto now = clock::now();
         if (next < now - std::chrono::milliseconds(100)) next = now;
         std::this_thread::sleep_until(next);
       }
     }
     if (!screenshot.empty()) {
-      if (frames >= 0 && drawn->lastSaveSucceeded()) {
+      if (drawn->lastSaveSucceeded()) {
         engine::LogInfo("screenshot written: " + screenshot);
       } else {
-        engine::LogError("the screenshot needs --frames and a writable path: " + screenshot);
+        engine::LogError("the screenshot could not be written: " + screenshot);
         status = 1;
       }
     }

@@ -1,18 +1,18 @@
-// The local backend service, and the operator's commands on its database.
-//
-//   hockey-server [--listen HOST:PORT] [--db FILE] [--data DIR]
-//   hockey-server seed    [--db FILE] [--data DIR]   load or replace the content
-//   hockey-server season  [--db FILE]                a new version of TotalCups and of "TIE"
-//   hockey-server friends A B [--db FILE]            make two players friends
-//   hockey-server grant PLAYER ITEM... [--db FILE]   grant catalogue items
+// The local backend service, and the operator's commands on its database. `hockey-server --help`
+// lists the commands and options.
 //
 // The settings live in "<database>.settings.json" (made at the first start). --fault
 // crash:OPERATION:N (or fail:...) is for the crash tests: the process dies after the N-th
 // row-changing statement of that operation's transaction.
+//
+// Exit status: 0 after a normal end, 1 when the command failed (port taken, no database, no data
+// folder, an unknown player or item), 2 for a mistake on the command line.
 
+#include <charconv>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -20,21 +20,41 @@
 #include <vector>
 
 #include "platform/engine/log.h"
+#include "platform/engine/paths.h"
 #include "platform/engine/time.h"
 #include "server/backend_server.h"
 #include "server/operator.h"
 
 namespace {
 
+namespace fs = std::filesystem;
+
 volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
 
-void Usage() {
-  std::cout << "usage: hockey-server [--listen HOST:PORT] [--db FILE] [--data DIR]\n"
-               "       hockey-server seed [--db FILE] [--data DIR]\n"
-               "       hockey-server season [--db FILE]\n"
-               "       hockey-server friends PLAYER PLAYER [--db FILE]\n"
-               "       hockey-server grant PLAYER ITEM... [--db FILE]\n";
+constexpr const char* kDefaultDatabase = "hockey-server.db";
+
+void Help() {
+  std::cout
+      << "usage: hockey-server [--listen HOST:PORT] [--db FILE] [--data DIR]\n"
+         "       hockey-server COMMAND [WORD...] [--db FILE] [--data DIR]\n"
+         "Without a command, serves the backend over HTTP until stopped (Ctrl+C or SIGTERM).\n"
+         "\n"
+         "commands (on the database of a server, running or not; they never make a new one):\n"
+         "  seed                load or replace the content (catalogue, title data, news) from the data folder\n"
+         "  season              start a new season: a new version of TotalCups and of TIE\n"
+         "  friends A B         make players A and B friends of each other\n"
+         "  grant PLAYER ITEM...\n"
+         "                      grant catalogue items to a player (bundles with their contents)\n"
+         "\n"
+         "options:\n"
+         "  --listen HOST:PORT  where to serve (default 127.0.0.1:8480; port 0: any free port)\n"
+         "  --db FILE           the database (default hockey-server.db in the working folder); the server\n"
+         "                      makes it, a command needs it to exist; settings in FILE.settings.json\n"
+         "  --data DIR          the data folder to seed from (default: found beside the program, in the\n"
+         "                      source tree it was built from, or installed)\n"
+         "  --fault KIND:OP:N   for crash tests: crash or fail after the N-th row change of operation OP\n"
+         "  --help              show this text\n";
 }
 
 struct Arguments {
@@ -42,47 +62,73 @@ struct Arguments {
   std::vector<std::string> words;
   std::string host = "127.0.0.1";
   int port = 8480;
-  std::string db = "hockey-server.db";
-  std::string data = "data";
+  std::string db = kDefaultDatabase;
+  std::string data;
   std::string fault;
+  bool help = false;
 };
 
-bool Parse(int argc, char** argv, Arguments& args) {
+// The command line; an error message when it is wrong.
+std::string Parse(int argc, char** argv, Arguments& args) {
   int i = 1;
   if (i < argc && argv[i][0] != '-') args.command = argv[i++];
   for (; i < argc; ++i) {
     const std::string a = argv[i];
-    auto next = [&](std::string& out) {
-      if (i + 1 >= argc) return false;
-      out = argv[++i];
-      return true;
-    };
+    const bool takesValue = a == "--listen" || a == "--db" || a == "--data" || a == "--fault";
+    if (takesValue && i + 1 >= argc) return a + " needs a value";
     if (a == "--listen") {
-      std::string value;
-      if (!next(value)) return false;
+      const std::string value = argv[++i];
       const size_t colon = value.rfind(':');
-      if (colon == std::string::npos) return false;
+      const char* end = value.data() + value.size();
+      int port = -1;
+      if (colon == std::string::npos || colon == 0) return "--listen takes HOST:PORT, not '" + value + "'";
+      auto [at, ec] = std::from_chars(value.data() + colon + 1, end, port);
+      if (ec != std::errc() || at != end || port < 0 || port > 65535 || colon + 1 == value.size())
+        return "--listen takes HOST:PORT with a port of 0 to 65535, not '" + value + "'";
       args.host = value.substr(0, colon);
-      try {
-        args.port = std::stoi(value.substr(colon + 1));
-      } catch (...) {
-        return false;
-      }
+      args.port = port;
     } else if (a == "--db") {
-      if (!next(args.db)) return false;
+      args.db = argv[++i];
     } else if (a == "--data") {
-      if (!next(args.data)) return false;
+      args.data = argv[++i];
     } else if (a == "--fault") {
-      if (!next(args.fault)) return false;
+      args.fault = argv[++i];
     } else if (a == "--help" || a == "-h") {
-      return false;
+      args.help = true;
     } else if (!a.empty() && a[0] == '-') {
-      return false;
+      return "unknown option " + a;
     } else {
       args.words.push_back(a);
     }
   }
-  return true;
+  const size_t n = args.words.size();
+  const std::string& c = args.command;
+  if (c == "serve" || c == "seed" || c == "season") {
+    if (n != 0) return "'" + c + "' takes no words, not '" + args.words[0] + "'";
+  } else if (c == "friends") {
+    if (n != 2) return "'friends' takes two player ids";
+  } else if (c == "grant") {
+    if (n < 2) return "'grant' takes a player id and at least one item id";
+  } else {
+    return "unknown command '" + c + "'";
+  }
+  return {};
+}
+
+// The data folder: the given one, else the one found beside the program or in its source tree;
+// empty after the error line when there is none with the content.
+fs::path DataFolder(const Arguments& args, engine::Log& log) {
+  const fs::path found = engine::FindResourcesFolder(args.data, HOCKEY_SOURCE_DATA);
+  std::error_code ec;
+  if (found.empty()) {
+    std::string where;
+    for (const auto& p : engine::ResourcesSearchPath(HOCKEY_SOURCE_DATA)) where += " " + p.string();
+    log.Error("data folder not found: looked in" + where + "; give one with --data DIR");
+  } else if (!fs::is_regular_file(found / "Figures.json", ec)) {
+    log.Error("data folder not found: " + found.string() + " (a folder with Figures.json)");
+    return {};
+  }
+  return found;
 }
 
 int Serve(const Arguments& args, engine::Log& log) {
@@ -90,7 +136,8 @@ int Serve(const Arguments& args, engine::Log& log) {
   options.host = args.host;
   options.port = args.port;
   options.database = args.db;
-  options.dataDir = args.data;
+  options.dataDir = DataFolder(args, log);
+  if (options.dataDir.empty()) return 1;
   options.logSinks.push_back(std::make_shared<engine::ConsoleSink>());
   server::BackendServer service(std::move(options));
   if (!args.fault.empty()) {
@@ -110,25 +157,33 @@ int Serve(const Arguments& args, engine::Log& log) {
 }
 
 int RunCommand(const Arguments& args, engine::Log& log) {
+  std::error_code ec;
+  if (!fs::is_regular_file(args.db, ec)) {
+    log.Error("no database " + args.db + (args.db == kDefaultDatabase ? " in the working folder" : "") +
+              ": name the server's with --db FILE (a command never makes a new one)");
+    return 1;
+  }
+  fs::path data;
+  if (args.command == "seed") {
+    data = DataFolder(args, log);
+    if (data.empty()) return 1;
+  }
   engine::SystemClock clock;
   const int64_t now = clock.UtcMilliseconds();
   server::Database db(args.db, 2);
   server::PrepareDatabase(db, now, {}, log);
-  if (args.command == "seed" && args.words.empty()) {
-    log.Info("seeded from " + args.data + ": " + server::OperatorSeed(db, args.data).Describe());
-  } else if (args.command == "season" && args.words.empty()) {
+  if (args.command == "seed") {
+    log.Info("seeded from " + data.string() + ": " + server::OperatorSeed(db, data).Describe());
+  } else if (args.command == "season") {
     server::OperatorSeason(db, now);
     log.Info("a new season of TotalCups and TIE has begun");
-  } else if (args.command == "friends" && args.words.size() == 2) {
+  } else if (args.command == "friends") {
     server::OperatorFriends(db, args.words[0], args.words[1], now);
     log.Info(args.words[0] + " and " + args.words[1] + " are friends");
-  } else if (args.command == "grant" && args.words.size() >= 2) {
+  } else {
     const std::vector<std::string> items(args.words.begin() + 1, args.words.end());
     const auto granted = server::OperatorGrant(db, args.words[0], items, now);
     log.Info("granted " + std::to_string(granted.size()) + " item instances to " + args.words[0]);
-  } else {
-    Usage();
-    return 2;
   }
   return 0;
 }
@@ -137,21 +192,19 @@ int RunCommand(const Arguments& args, engine::Log& log) {
 
 int main(int argc, char** argv) {
   Arguments args;
-  if (!Parse(argc, argv, args)) {
-    Usage();
+  const std::string error = Parse(argc, argv, args);
+  if (args.help) {
+    Help();
+    return 0;
+  }
+  if (!error.empty()) {
+    std::cerr << "hockey-server: " << error << " (hockey-server --help lists the commands and options)\n";
     return 2;
   }
   engine::Log log;
   log.AddSink(std::make_shared<engine::ConsoleSink>());
   try {
-    if (args.command == "serve") {
-      if (!args.words.empty()) {
-        Usage();
-        return 2;
-      }
-      return Serve(args, log);
-    }
-    return RunCommand(args, log);
+    return args.command == "serve" ? Serve(args, log) : RunCommand(args, log);
   } catch (const std::exception& e) {
     log.Error(e.what());
     return 1;

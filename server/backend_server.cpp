@@ -2,9 +2,13 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 
 #include "server/accounts.h"
 #include "server/context.h"
@@ -23,6 +27,14 @@ struct InjectedFault : std::runtime_error {
 std::string Dump(const Json& json) { return json.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 Reply ErrorReply(const ApiError& error) { return Reply{error.httpCode(), Dump(ErrorEnvelope(error)), false}; }
+
+// A request's path for the log: control characters and bytes past ASCII become '?'.
+std::string Printable(const std::string& text) {
+  std::string out = text.substr(0, 200);
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f) c = '?';
+  return out;
+}
 
 }  // namespace
 
@@ -61,6 +73,13 @@ bool BackendServer::Start(std::string* error) {
   http_->set_keep_alive_timeout(settings_.keepAliveSeconds);
   // Headers and body go out as separate writes; without this each answer waits for a delayed ACK.
   http_->set_tcp_nodelay(true);
+  // The library's default sets SO_REUSEPORT, which lets a second server listen on the same port
+  // and take half of the connections. SO_REUSEADDR alone allows a restart over connections still
+  // closing, and a port in use stays refused.
+  http_->set_socket_options([](socket_t sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+  });
   http_->Post(R"(/Client/([A-Za-z0-9]+))", [this](const httplib::Request& req, httplib::Response& res) {
     Reply reply = Handle(req.matches[1].str(), req.body, req.get_header_value("X-Authorization"));
     if (reply.drop) {
@@ -74,19 +93,26 @@ bool BackendServer::Start(std::string* error) {
   http_->Get("/health", [this](const httplib::Request&, httplib::Response& res) {
     res.set_content(Json{{"status", "ok"}, {"schemaVersion", db_->CurrentSchemaVersion()}}.dump(), "application/json");
   });
-  http_->set_error_handler([](const httplib::Request&, httplib::Response& res) {
+  // Answers of the HTTP layer itself (no such path, a body too large, a request it cannot read);
+  // the operations' own errors are logged by Handle and come here with their body.
+  http_->set_error_handler([this](const httplib::Request& req, httplib::Response& res) {
     if (!res.body.empty()) return;
+    log_.Info("request " + Printable(req.path) + ": " + std::to_string(res.status) + " refused by the HTTP layer");
     const ErrorCode code = res.status == 404 ? ErrorCode::InvalidAPIEndpoint : ErrorCode::InvalidRequest;
     res.set_content(ErrorEnvelope(ApiError(res.status, code, "The request cannot be served.")).dump(),
                     "application/json");
   });
 
+  errno = 0;
   if (options_.port == 0) {
     port_ = http_->bind_to_any_port(options_.host);
-    if (port_ <= 0) return fail("cannot listen on " + options_.host);
+    if (port_ <= 0) return fail("cannot listen on " + options_.host + (errno ? std::string(": ") + std::strerror(errno) : ""));
   } else {
     if (!http_->bind_to_port(options_.host, options_.port))
-      return fail("cannot listen on " + options_.host + ":" + std::to_string(options_.port));
+      return fail("cannot listen on " + options_.host + ":" + std::to_string(options_.port) +
+                  (errno == EADDRINUSE ? ": the port is in use (another server?)"
+                   : errno            ? std::string(": ") + std::strerror(errno)
+                                      : ""));
     port_ = options_.port;
   }
   auto ended = std::make_shared<std::atomic<bool>>(false);
@@ -113,16 +139,20 @@ void BackendServer::Stop() {
 
 Reply BackendServer::Handle(std::string_view operationName, const std::string& body, const std::string& ticket) {
   const std::string name(operationName);
+  auto refuse = [&](const ApiError& e) {
+    log_.Info("request " + name + ": " + std::to_string(e.httpCode()) + " " + ErrorName(e.code()) + ": " + e.what());
+    return ErrorReply(e);
+  };
   if (const auto status = faults_.StatusFor(name))
-    return ErrorReply(ApiError(*status, ErrorCode::ServiceUnavailable, "The service is not available."));
+    return refuse(ApiError(*status, ErrorCode::ServiceUnavailable, "The service is not available."));
   if (const double delay = faults_.DelayFor(name); delay > 0)
     std::this_thread::sleep_for(std::chrono::duration<double>(delay));
 
   const Operation* operation = FindOperation(name);
-  if (!operation) return ErrorReply(ApiError(404, ErrorCode::InvalidAPIEndpoint, "No operation " + name + " here."));
+  if (!operation) return refuse(ApiError(404, ErrorCode::InvalidAPIEndpoint, "No operation " + name + " here."));
   Json request = body.empty() ? Json::object() : Json::parse(body, nullptr, false);
   if (request.is_discarded() || !request.is_object())
-    return ErrorReply(BadRequest(ErrorCode::InvalidRequest, "The body is not a JSON object."));
+    return refuse(BadRequest(ErrorCode::InvalidRequest, "The body is not a JSON object."));
 
   const auto started = std::chrono::steady_clock::now();
   const int64_t now = clock_->UtcMilliseconds();
@@ -155,8 +185,7 @@ Reply BackendServer::Handle(std::string_view operationName, const std::string& b
     } catch (const NeedsWrite&) {
       writable = true;
     } catch (const ApiError& e) {
-      log_.Info("request " + name + ": " + std::to_string(e.httpCode()) + " " + ErrorName(e.code()) + ": " + e.what());
-      reply = ErrorReply(e);
+      reply = refuse(e);
       break;
     } catch (const std::exception& e) {
       log_.Error("request " + name + " failed: " + e.what());

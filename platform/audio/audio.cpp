@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -167,8 +168,23 @@ int SilentAudioBackend::playingCount() const {
 
 // ---------------------------------------------------------------- mixer backend
 
+namespace {
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA prints its own error lines on stderr when SDL tries a machine without a sound card; the
+// mixer's failure is reported once, as an info line, instead. SDL loads the same library later.
+void QuietAlsa() {
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  void* alsa = dlopen("libasound.so.2", RTLD_LAZY);
+  if (!alsa) return;
+  if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&IgnoreAlsaMessage);
+}
+}  // namespace
+
 MixerAudioBackend::MixerAudioBackend() {
+  QuietAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    const std::string why = Mix_GetError();
     if (SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     // No sound device: the dummy driver keeps the game's timing the same.
     SDL_SetHint("SDL_AUDIODRIVER", "dummy");
@@ -176,6 +192,7 @@ MixerAudioBackend::MixerAudioBackend() {
       LogWarning(std::string("No audio: ") + Mix_GetError());
       return;
     }
+    LogInfo("No sound device (" + why + "): the game plays in silence");
   }
   open_ = true;
   Uint16 format = 0;

@@ -1,7 +1,6 @@
 #include "platform/engine/paths.h"
 
-#include <unistd.h>
-
+#include <cctype>
 #include <cstdlib>
 #include <system_error>
 
@@ -15,31 +14,41 @@ fs::path ExecutableFolder() {
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   return ec ? fs::path() : exe.parent_path();
 }
-
-bool IsResources(const fs::path& p) {
-  std::error_code ec;
-  return fs::is_regular_file(p / "data.marker", ec);
-}
 }  // namespace
 
-fs::path FindResourcesFolder(const std::string& given) {
-  if (!given.empty()) return given;
-  if (const char* env = std::getenv("HOCKEY_DATA"); env && *env) return env;
+bool IsResourcesFolder(const fs::path& folder) {
   std::error_code ec;
-  for (fs::path start : {ExecutableFolder(), fs::current_path(ec)}) {
-    for (fs::path p = start; !p.empty(); p = p.parent_path()) {
-      if (IsResources(p / "data")) return p / "data";
-      if (p == p.parent_path()) break;
-    }
-  }
-  return "data";
+  return !folder.empty() && fs::is_regular_file(folder / "data.marker", ec);
 }
 
-fs::path UserDataFolder(const std::string& profile) {
+std::vector<fs::path> ResourcesSearchPath(const fs::path& builtFrom) {
+  std::vector<fs::path> out;
+  const fs::path exe = ExecutableFolder();
+  for (fs::path p = exe; !p.empty(); p = p.parent_path()) {
+    out.push_back(p / "data");
+    if (p == p.parent_path()) break;
+  }
+  if (!builtFrom.empty()) out.push_back(builtFrom);
+  if (!exe.empty()) out.push_back(exe.parent_path() / "share" / "hockey" / "data");
+  return out;
+}
+
+fs::path FindResourcesFolder(const std::string& given, const fs::path& builtFrom) {
+  if (!given.empty()) return given;
+  if (const char* env = std::getenv("HOCKEY_DATA"); env && *env) return env;
+  for (const fs::path& p : ResourcesSearchPath(builtFrom))
+    if (IsResourcesFolder(p)) return p;
+  return {};
+}
+
+std::string ProfileFileName(const std::string& profile) {
   std::string clean;
   for (char c : profile)
     if (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_') clean += c;
-  if (clean.empty()) clean = "default";
+  return clean.empty() ? "default" : clean;
+}
+
+fs::path UserDataFolder(const std::string& profile) {
   fs::path base;
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
     base = xdg;
@@ -48,7 +57,7 @@ fs::path UserDataFolder(const std::string& profile) {
   } else {
     base = fs::temp_directory_path();
   }
-  return base / "hockey" / clean;
+  return base / "hockey" / ProfileFileName(profile);
 }
 
 }  // namespace engine

@@ -3,15 +3,29 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace engine {
 
-// The resources folder: the given one when set, else $HOCKEY_DATA, else the nearest "data"
-// folder holding "data.marker" above the executable's folder or the working folder.
-std::filesystem::path FindResourcesFolder(const std::string& given = "");
+// Whether the folder holds the game's resources (its "data.marker").
+bool IsResourcesFolder(const std::filesystem::path& folder);
 
-// A player's own folder: $XDG_DATA_HOME/hockey/<profile>, else ~/.local/share/hockey/<profile>.
-// The profile name is reduced to letters, digits, '-' and '_'.
+// The folders searched for the resources, in order: "data" in the executable's folder and in each folder above it; builtFrom (the source tree's data folder that
+// the build recorded, when given); "share/hockey/data" beside the executable's "bin" folder (the
+// installed layout).
+std::vector<std::filesystem::path> ResourcesSearchPath(const std::filesystem::path& builtFrom = {});
+
+// The resources folder: the given one when set, else $HOCKEY_DATA when set (either as it is, for
+// the caller to check), else the first folder of ResourcesSearchPath that holds the resources;
+// empty when none does.
+std::filesystem::path FindResourcesFolder(const std::string& given = "", const std::filesystem::path& builtFrom = {});
+
+// The profile name as a file name: letters, digits, '-' and '_' kept, the rest dropped;
+// "default" when nothing is left.
+std::string ProfileFileName(const std::string& profile);
+
+// A player's own folder: $XDG_DATA_HOME/hockey/<profile>, else ~/.local/share/hockey/<profile>,
+// with the profile name as ProfileFileName makes it.
 std::filesystem::path UserDataFolder(const std::string& profile);
 
 }  // namespace engine

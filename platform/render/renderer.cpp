@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "platform/engine/log.h"
 
@@ -67,8 +69,6 @@ void SdlRenderer::EndFrame() {
     lastSave_ = false;
     int w = width(), h = height();
     if (SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)) {
-      std::error_code ec;
-      if (saveNext_.has_parent_path()) std::filesystem::create_directories(saveNext_.parent_path(), ec);
       if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0)
         lastSave_ = IMG_SavePNG(shot, saveNext_.string().c_str()) == 0;
       SDL_FreeSurface(shot);
@@ -163,8 +163,11 @@ void SdlRenderer::DrawImage(const Texture* texture, const Rect& src, const Rect&
   SDL_FRect d{dst.x, dst.y, dst.width, dst.height};
   if (!texture) {
     if (angle == 0) {
+      // An opaque fill replaces the pixels: no blending (much cheaper in software).
+      if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
       SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
       SDL_RenderFillRectF(renderer_, &d);
+      if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
       ++drawCalls_;
       return;
     }
@@ -323,20 +326,54 @@ bool SoftwareRenderer::SavePng(const std::filesystem::path& file) const {
 
 // ---------------------------------------------------------------- window
 
+namespace {
+// Drawing in hardware goes through a render node of the kernel's graphics driver; without one,
+// OpenGL would be emulated on the processor, and merely asking it starts a thread per core.
+bool HasGraphicsDevice() {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+    if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+  return false;
+}
+
+// Whether the renderer draws with OpenGL emulated on the processor (a virtual display, a machine
+// without a graphics driver): SDL's own software renderer is then cheaper, on one thread.
+bool DrawsWithSoftwareGl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+  if (!name) return false;
+  const std::string gl(reinterpret_cast<const char*>(name));
+  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast", "SWR"})
+    if (gl.find(soft) != std::string::npos) return true;
+  return false;
+}
+}  // namespace
+
 std::unique_ptr<WindowRenderer> WindowRenderer::Create(SDL_Window* window, bool vsync) {
   Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-  SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
-  bool gotVsync = vsync;
+  SDL_Renderer* r = HasGraphicsDevice() ? SDL_CreateRenderer(window, -1, flags) : nullptr;
+  if (r && DrawsWithSoftwareGl(r)) {
+    SDL_DestroyRenderer(r);
+    r = nullptr;
+  }
+  bool software = false;
   if (!r) {
+    // SDL would otherwise probe OpenGL again to choose the window's frame buffer.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    gotVsync = false;
+    software = true;
   }
   if (!r) return nullptr;
   SDL_RendererInfo info;
+  bool gotVsync = false;
   if (SDL_GetRendererInfo(r, &info) == 0) gotVsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   std::unique_ptr<WindowRenderer> out(new WindowRenderer());
   out->Attach(r);
   out->vsync_ = gotVsync;
+  out->prepareCopies_ = software;
   return out;
 }
 

@@ -72,7 +72,8 @@ class SdlRenderer : public Renderer {
   void DrawImage(const Texture* texture, const Rect& src, const Rect& dst, float angle, const Color& color) override;
   const Texture* TextImage(Font& font, int pixelSize, FontStyle style, const std::string& utf8) override;
   SDL_Renderer* sdl() const { return renderer_; }
-  // Writes the next frame as PNG when it is finished (before it is shown).
+  // Writes the next frame as PNG when it is finished (before it is shown), into a folder that
+  // exists.
   void SaveNextFrame(std::filesystem::path file) { saveNext_ = std::move(file); }
   // Whether the last asked picture was written.
   bool lastSaveSucceeded() const { return lastSave_; }
