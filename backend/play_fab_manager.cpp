@@ -43,6 +43,13 @@ namespace {
 auto& Registry() { return MirellFramework::ApplicationController::Registry(); }
 engine::Settings& Stored() { return engine::Device::Current().settings(); }
 
+// The device's backend client; every response it handles is the request sender's answer.
+BackendClient& Client() {
+  BackendClient& client = BackendClient::Current();
+  if (!client.HasResponseHandledListener()) client.SetResponseHandledListener([] { PlayFabSmartSender::SetDone(); });
+  return client;
+}
+
 // The platform player's name (the social sign-in's Name).
 std::string PlatformPlayerName() { return svc::PlatformGameServices::Current().PlayerName(); }
 
@@ -118,18 +125,16 @@ PlayFabManager& PlayFabManager::Instance() { return engine::Device::Current().Ge
 
 PlayFabManager::PlayFabManager() {
   LoadStoredQueue();
-  // Every response the client handled is the request sender's answer.
-  BackendClient::Current().SetResponseHandledListener([] { PlayFabSmartSender::SetDone(); });
 }
 
 bool PlayFabManager::IsConnected() const {
-  return BackendClient::Current().IsClientLoggedIn() && PlayFabSmartSender::IsLogin();
+  return Client().IsClientLoggedIn() && PlayFabSmartSender::IsLogin();
 }
 
 void PlayFabManager::Setup() {
   engine::LogInfo("PlayFab UP");
   loginAsked = false;
-  BackendClient& client = BackendClient::Current();
+  BackendClient& client = Client();
   client.SetTitleId(svc::LocalConfiguration::Current().playfabTitleId);
   engine::LogInfo("RequestTimeout:" + SecondsText(client.requestTimeoutSeconds()));
 }
@@ -149,7 +154,7 @@ void PlayFabManager::Reset() {
 
 void PlayFabManager::Disconnect() {
   Reset();
-  BackendClient::Current().ForgetAllCredentials();
+  Client().ForgetAllCredentials();
 }
 
 std::string PlayFabManager::SaveCustomID() {
@@ -181,7 +186,7 @@ void PlayFabManager::Login(const std::string& titleId) {
   request.TitleId = titleId;
   request.CreateAccount = true;
   request.CustomId = GameConfiguration::playfabUseCustomAccount() ? GameConfiguration::playfabCustomAccount() : SaveCustomID();
-  BackendClient::Current().LoginWithCustomID(
+  Client().LoginWithCustomID(
       request, [](const svc::LoginResult& result) { Instance().OnLoginSuccess(LoginMethodUsed::Custom, result, std::nullopt); },
       [](const PlayFabError& error) {
         engine::LogInfo("Error de connection");
@@ -195,7 +200,7 @@ void PlayFabManager::LoginWithGoogle(const std::string& token) {
   loginAsked = true;
   engine::LogInfo("LoginWithGoogle called LoginWithGoogle AccountRequest");
   lastPlatformToken_ = token;
-  BackendClient& client = BackendClient::Current();
+  BackendClient& client = Client();
   svc::LoginWithGoogleAccountRequest request;
   request.AccessToken = token;
   request.CreateAccount = true;
@@ -214,7 +219,7 @@ void PlayFabManager::LoginWithGoogle(const std::string& token) {
 }
 
 void PlayFabManager::LoginWithGameCenter(const std::string& playerId) {
-  BackendClient& client = BackendClient::Current();
+  BackendClient& client = Client();
   svc::LoginWithGameCenterRequest request;
   request.CreateAccount = true;
   request.TitleId = client.titleId();
@@ -240,7 +245,7 @@ void PlayFabManager::LoginWithFacebook(const std::string& accessToken) {
   lastPlatformToken_ = accessToken;
   svc::LoginWithFacebookRequest request;
   request.AccessToken = accessToken;
-  BackendClient::Current().LoginWithFacebook(
+  Client().LoginWithFacebook(
       request,
       [](const svc::LoginResult& result) {
         Instance().OnLoginSuccess(LoginMethodUsed::Facebook, result, std::nullopt);
@@ -255,7 +260,7 @@ void PlayFabManager::Login(const std::string& titleId, const std::string&, const
   request.TitleId = titleId;
   request.Username = username;
   request.Password = password;
-  BackendClient::Current().LoginWithPlayFab(
+  Client().LoginWithPlayFab(
       request, [](const svc::LoginResult& result) { Instance().OnLoginSuccess(LoginMethodUsed::PlayFab, result, std::nullopt); },
       PlayFabErrorHandler::HandlePlayFabError);
 }
@@ -300,6 +305,8 @@ void PlayFabManager::OnLoginSuccess(LoginMethodUsed method, const svc::LoginResu
 
   _user = std::make_shared<User>(std::nullopt, "noname");
   Registry().Remove("OWNER");
+  // Whether this sign-in created the account (a new sign-in on HTTP 401 comes without Reset).
+  newAccount = false;
   if (result.NewlyCreated) {
     engine::LogInfo("(new account):" + name.value_or(""));
     newAccount = true;
@@ -323,7 +330,7 @@ void PlayFabManager::LinkGooglePlayfab(const std::string& token) {
   }
   svc::LinkGoogleAccountRequest request;
   request.AccessToken = token;
-  BackendClient::Current().LinkGoogleAccount(
+  Client().LinkGoogleAccount(
       request, [](const svc::EmptyResult&) { engine::LogInfo("LinkGooglePlayfab done"); }, PlayFabErrorHandler::HandlePlayFabError);
 }
 
@@ -340,7 +347,7 @@ void PlayFabManager::LinkGameCenterPlayfab(const std::string& playerId) {
     request.Signature = proof->signature;
     request.Timestamp = std::to_string(proof->timestampMs);
   }
-  BackendClient::Current().LinkGameCenterAccount(
+  Client().LinkGameCenterAccount(
       request, [](const svc::EmptyResult&) { engine::LogInfo("LinkGameCenterAccount done"); },
       PlayFabErrorHandler::HandlePlayFabError);
 }
@@ -352,13 +359,13 @@ void PlayFabManager::LinkFacebook(const std::string& accessToken) {
   }
   svc::LinkFacebookAccountRequest request;
   request.AccessToken = accessToken;
-  BackendClient::Current().LinkFacebookAccount(
+  Client().LinkFacebookAccount(
       request, [](const svc::EmptyResult&) { Instance().WriteEvent("Facebook", "Link to facebook:{}", ""); },
       PlayFabErrorHandler::HandlePlayFabError);
 }
 
 void PlayFabManager::UnLinkFacebook() {
-  BackendClient::Current().UnlinkFacebookAccount(
+  Client().UnlinkFacebookAccount(
       svc::UnlinkFacebookAccountRequest{},
       [](const svc::EmptyResult&) {
         engine::LogInfo("unLink FaceBook:{}");
@@ -370,7 +377,7 @@ void PlayFabManager::UnLinkFacebook() {
 void PlayFabManager::GetPlayFabIdFromFacebook(const std::string& facebookId) {
   svc::GetPlayFabIDsFromFacebookIDsRequest request;
   request.FacebookIDs = {facebookId};
-  BackendClient::Current().GetPlayFabIDsFromFacebookIDs(
+  Client().GetPlayFabIDsFromFacebookIDs(
       request,
       [](const svc::GetPlayFabIDsFromFacebookIDsResult& result) {
         engine::LogInfo("count:" + std::to_string(result.Data.size()));
@@ -380,7 +387,7 @@ void PlayFabManager::GetPlayFabIdFromFacebook(const std::string& facebookId) {
 }
 
 void PlayFabManager::UpdateDisplayName(const std::string& name, std::function<void()> callback) {
-  BackendClient& client = BackendClient::Current();
+  BackendClient& client = Client();
   if (!client.IsClientLoggedIn()) return;
   svc::UpdateUserTitleDisplayNameRequest request;
   request.DisplayName = name;
@@ -393,7 +400,7 @@ void PlayFabManager::UpdateDisplayName(const std::string& name, std::function<vo
 }
 
 void PlayFabManager::LoginPhoton() {
-  BackendClient& client = BackendClient::Current();
+  BackendClient& client = Client();
   if (!client.IsClientLoggedIn()) return;
   svc::GetPhotonAuthenticationTokenRequest request;
   request.PhotonApplicationId = TrimText(svc::LocalConfiguration::Current().photonAppId);
@@ -407,9 +414,9 @@ void PlayFabManager::OnPhotonAuthenticationSuccess(const svc::GetPhotonAuthentic
   if (links.connectToMaster) links.connectToMaster(PlayFabUserNameID, result.PhotonCustomAuthenticationToken);
 }
 
-void PlayFabManager::SetAuth(const std::string& text) { BackendClient::Current().SetSessionTicket(text); }
+void PlayFabManager::SetAuth(const std::string& text) { Client().SetSessionTicket(text); }
 
-std::string PlayFabManager::GetAuth() const { return BackendClient::Current().SessionTicket(); }
+std::string PlayFabManager::GetAuth() const { return Client().SessionTicket(); }
 
 // ------------------------------------------------------------------------------ the load
 
@@ -417,7 +424,7 @@ void PlayFabManager::GetCombinatedInfo() {
   svc::GetUserCombinedInfoRequest request;
   request.GetVirtualCurrency = true;
   request.GetAccountInfo = true;
-  BackendClient::Current().GetUserCombinedInfo(
+  Client().GetUserCombinedInfo(
       request,
       [](const svc::GetUserCombinedInfoResult& loaded) {
         PlayFabManager& manager = Instance();
@@ -444,7 +451,7 @@ void PlayFabManager::GetCombinatedInfo() {
 }
 
 void PlayFabManager::GetPlayerStats() {
-  BackendClient::Current().GetPlayerStatistics(
+  Client().GetPlayerStatistics(
       svc::GetPlayerStatisticsRequest{},
       [](const svc::GetPlayerStatisticsResult& result) {
         PlayFabManager& manager = Instance();
@@ -547,7 +554,7 @@ void PlayFabManager::WritePairs(const std::vector<std::pair<std::string, std::st
   }
   request.Permission = UserDataPermission::Private;
   StoreQueue();
-  BackendClient::Current().UpdateUserData(
+  Client().UpdateUserData(
       request,
       [write, onSuccess = std::move(onSuccess)](const svc::UpdateUserDataResult&) {
         PlayFabManager& manager = Instance();
@@ -634,7 +641,7 @@ void PlayFabManager::GetData(const std::vector<std::pair<std::string, std::funct
   svc::GetUserDataRequest request;
   request.Keys.emplace();
   for (const auto& [key, action] : keys) request.Keys->push_back(key);
-  BackendClient::Current().GetUserData(
+  Client().GetUserData(
       request,
       [keys](const svc::GetUserDataResult& result) {
         for (const auto& [key, action] : keys) {
@@ -648,7 +655,7 @@ void PlayFabManager::GetData(const std::vector<std::pair<std::string, std::funct
 void PlayFabManager::getData(const std::string& key, std::function<void(const std::string&, const std::string&)> callback) {
   svc::GetUserDataRequest request;
   request.Keys = std::vector<std::string>{key};
-  BackendClient::Current().GetUserData(
+  Client().GetUserData(
       request,
       [key, callback = std::move(callback)](const svc::GetUserDataResult& result) {
         auto it = result.Data.find(key);
@@ -673,7 +680,7 @@ void PlayFabManager::DeleteData(const std::vector<std::string>& keys) {
   svc::UpdateUserDataRequest request;
   request.KeysToRemove = keys;
   request.Permission = UserDataPermission::Private;
-  BackendClient::Current().UpdateUserData(
+  Client().UpdateUserData(
       request, [](const svc::UpdateUserDataResult&) { engine::LogInfo("Data playfab saved:"); },
       PlayFabErrorHandler::HandlePlayFabError);
 }
@@ -686,7 +693,7 @@ void PlayFabManager::WriteEvent(const std::string& eventName, const std::string&
   request.EventName = eventName;
   request.Timestamp = svc::FormatUtcTimestamp(engine::Device::Current().time().UtcNowMilliseconds());
   request.Body = {{"Subject", subject}, {"Body", body}};
-  BackendClient::Current().WritePlayerEvent(
+  Client().WritePlayerEvent(
       request,
       [writeCallback = std::move(writeCallback)](const svc::WriteEventResponse& response) {
         Instance().WriteEventCallback(response);
@@ -706,7 +713,7 @@ void PlayFabManager::WriteEvent(const std::string& eventName,
   request.EventName = eventName;
   request.Timestamp = svc::FormatUtcTimestamp(engine::Device::Current().time().UtcNowMilliseconds());
   request.Body = {{"Subject", subject}, {"Body", body}};
-  BackendClient::Current().WritePlayerEvent(request, std::move(callBackWrite), std::move(callBackError));
+  Client().WritePlayerEvent(request, std::move(callBackWrite), std::move(callBackError));
 }
 
 void PlayFabManager::WriteEventCallback(const svc::WriteEventResponse&) {
@@ -781,7 +788,7 @@ void PlayFabManager::RunPush(PushRequest push) {
   auto callBack = [callbacks] {
     for (auto& c : *callbacks) c();
   };
-  BackendClient::Current().GetPlayerStatistics(
+  Client().GetPlayerStatistics(
       request,
       [user, names, callBack](const svc::GetPlayerStatisticsResult& result) {
         User::Stats& stats = user->UserStatistics;
@@ -839,7 +846,7 @@ void PlayFabManager::RunPush(PushRequest push) {
           engine::LogError("UpdatePlayerStatistics:TotalCupsLead _user.GetClean : " + name);
         }
         engine::LogError("PushStatsWithUpdate GetPlayerStatistics updateRequest:" + std::to_string(update.Statistics.size()));
-        BackendClient::Current().UpdatePlayerStatistics(
+        Client().UpdatePlayerStatistics(
             update,
             [user, adopted, taken, takenAsSet, callBack](const svc::EmptyResult&) {
               engine::LogError("UpdatePlayerStatistics: ");
@@ -932,7 +939,7 @@ void PlayFabManager::UpdateOfflineStats() {
     update.Statistics.push_back({it.key(), value, std::nullopt});
     adopted[it.key()] = value;
   }
-  BackendClient::Current().UpdatePlayerStatistics(
+  Client().UpdatePlayerStatistics(
       update,
       [adopted](const svc::EmptyResult&) {
         UserDataManager::UpdateStats(adopted);
@@ -946,7 +953,7 @@ void PlayFabManager::UpdateOfflineStats() {
 void PlayFabManager::GetVersion(const std::string& name, std::function<void(std::optional<uint32_t>)> callback) {
   svc::GetPlayerStatisticsRequest request;
   request.StatisticNames = std::vector<std::string>{name};
-  BackendClient::Current().GetPlayerStatistics(
+  Client().GetPlayerStatistics(
       request,
       [name, callback = std::move(callback)](const svc::GetPlayerStatisticsResult& result) {
         std::optional<uint32_t> version;
@@ -960,7 +967,7 @@ void PlayFabManager::GetVersion(const std::string& name, std::function<void(std:
 void PlayFabManager::GetPlayerStatisticVersion(const std::string& name, std::function<void(int)> callback) {
   svc::GetPlayerStatisticVersionsRequest request;
   request.StatisticName = name;
-  BackendClient::Current().GetPlayerStatisticVersions(
+  Client().GetPlayerStatisticVersions(
       request,
       [callback = std::move(callback)](const svc::GetPlayerStatisticVersionsResult& result) {
         int version = result.StatisticVersions.empty() ? 0 : static_cast<int>(result.StatisticVersions.front().Version);
@@ -978,7 +985,7 @@ void PlayFabManager::ExecuteFunction(const std::string& name, const json& argume
   request.FunctionName = name;
   request.FunctionParameter = argument;
   if (live) request.RevisionSelection = svc::CloudScriptRevisionOption::Live;
-  BackendClient::Current().ExecuteCloudScript(request, std::move(onResult), std::move(onError));
+  Client().ExecuteCloudScript(request, std::move(onResult), std::move(onError));
 }
 
 void PlayFabManager::GetDailyBonus(std::function<void(bool, const json&)> callback) {
@@ -1003,7 +1010,7 @@ void PlayFabManager::ClientGetTitleData(const std::optional<std::string>& key,
                                         std::function<void(const std::map<std::string, std::string>&)> callback) {
   svc::GetTitleDataRequest request;
   if (key) request.Keys = std::vector<std::string>{*key};
-  BackendClient::Current().GetTitleData(
+  Client().GetTitleData(
       request,
       [callback = std::move(callback)](const svc::GetTitleDataResult& result) {
         engine::LogInfo("Got the following titleData:");
@@ -1015,7 +1022,7 @@ void PlayFabManager::ClientGetTitleData(const std::optional<std::string>& key,
 void PlayFabManager::ClientGetTitleNews(int count, std::function<void(const std::vector<svc::TitleNewsItem>&)> callback) {
   svc::GetTitleNewsRequest request;
   request.Count = count;
-  BackendClient::Current().GetTitleNews(
+  Client().GetTitleNews(
       request,
       [callback = std::move(callback)](const svc::GetTitleNewsResult& result) {
         if (callback) callback(result.News);
@@ -1027,7 +1034,7 @@ void PlayFabManager::GetContentDownloadURL(const std::string& key,
                                            std::function<void(const svc::GetContentDownloadUrlResult&)> callback) {
   svc::GetContentDownloadUrlRequest request;
   request.Key = key;
-  BackendClient::Current().GetContentDownloadUrl(
+  Client().GetContentDownloadUrl(
       request,
       [callback = std::move(callback)](const svc::GetContentDownloadUrlResult& result) {
         if (callback) callback(result);
@@ -1054,7 +1061,7 @@ void PlayFabManager::IOSPushRegistration(const std::optional<std::vector<uint8_t
   request->DeviceToken = HexText(*token);
   // The token itself is never logged.
   engine::LogInfo("IOSPushRegistration:" + std::to_string(token->size()) + " bytes");
-  BackendClient& client = BackendClient::Current();
+  BackendClient& client = Client();
   if (client.IsClientLoggedIn()) {
     client.RegisterForIOSPushNotification(
         *request,
@@ -1073,7 +1080,7 @@ void PlayFabManager::IOSPushRegistration(const std::optional<std::vector<uint8_t
 void PlayFabManager::IOSPushRegistrationUpdate() {
   auto request = Registry().ResolveShared<svc::RegisterForIOSPushNotificationRequest>("RegisterForIOSPushNotificationRequest");
   if (!request) return;
-  BackendClient::Current().RegisterForIOSPushNotification(
+  Client().RegisterForIOSPushNotification(
       *request,
       [](const svc::EmptyResult&) {
         auto callback = Registry().ResolveShared<std::function<void()>>("RegisterForIOSPushNotificationRequestCallback");
@@ -1102,7 +1109,7 @@ void PlayFabManager::GetStatsServer(const std::string& playfabId, std::function<
   svc::RunCloudScriptRequest request;
   request.ActionId = "GetStats";
   request.Params = json{{"playfabID", playfabId}};
-  BackendClient::Current().RunCloudScript(
+  Client().RunCloudScript(
       request,
       [callback = std::move(callback)](const svc::RunCloudScriptResult& result) {
         engine::LogInfo("Got log entries for get stats:");

@@ -347,6 +347,7 @@ class BackendClient {
   // Called after every response the client has handled (success, failure or an unreadable
   // answer), once its callback has run.
   void SetResponseHandledListener(std::function<void()> listener) { responseHandled_ = std::move(listener); }
+  bool HasResponseHandledListener() const { return static_cast<bool>(responseHandled_); }
 
   // -- operations; each calls exactly one of its callbacks (either may be empty)
   // A successful sign-in keeps the result's session ticket.
