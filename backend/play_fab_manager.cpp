@@ -755,11 +755,17 @@ void PlayFabManager::PushStatsWithUpdate(const UserPtr& user, const std::vector<
   RunPush(std::move(push));
 }
 
-void PlayFabManager::FinishPush() {
+void PlayFabManager::FinishPush(bool written) {
   pushRunning_ = false;
   if (!nextPush_) return;
   PushRequest next = std::move(*nextPush_);
   nextPush_.reset();
+  const User::Stats& stats = next.user->UserStatistics;
+  if (written && stats.DataChange().empty() && !stats.IsCleanLocal() && next.force.empty()) {
+    // What its callers changed went out with the write that just succeeded.
+    for (auto& callback : next.callbacks) callback();
+    return;
+  }
   RunPush(std::move(next));
 }
 
@@ -852,12 +858,12 @@ void PlayFabManager::RunPush(PushRequest push) {
               engine::LogError("UpdatePlayerStatistics: ");
               Instance().AdoptPush(user, adopted, taken, takenAsSet);
               callBack();
-              Instance().FinishPush();
+              Instance().FinishPush(true);
             },
             [](const PlayFabError& error) {
               // The pending changes were left in place: the next push sends them.
               PlayFabErrorHandler::HandlePlayFabError(error);
-              Instance().FinishPush();
+              Instance().FinishPush(false);
             });
       },
       [user, callBack](const PlayFabError& error) {
@@ -865,7 +871,7 @@ void PlayFabManager::RunPush(PushRequest push) {
         Instance().StoreStatsChange(user->UserStatistics.DataChange());
         PlayFabErrorHandler::HandlePlayFabError(error);
         callBack();
-        Instance().FinishPush();
+        Instance().FinishPush(false);
       });
 }
 

@@ -214,7 +214,8 @@ class PlayFabManager {
   void StoreQueue();
   void LoadStoredQueue();
   void RunPush(PushRequest push);
-  void FinishPush();
+  // written: the push's write succeeded.
+  void FinishPush(bool written);
   // The push's write succeeded: each adopted value becomes the base value, and each pending
   // entry loses what the push took of it (a value set on the device again meanwhile stays).
   void AdoptPush(const UserPtr& user, const std::map<std::string, int>& adopted, const std::map<std::string, int>& taken,

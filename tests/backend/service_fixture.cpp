@@ -60,7 +60,7 @@ void BackendServiceTest::StartDevice() {
   options.shuffleSeed = 7;
   device_ = std::make_unique<engine::HeadlessDevice>(options);
   scope_ = std::make_unique<engine::DeviceScope>(device_->device());
-  client_ = std::make_shared<SpyClient>(server_->baseUrl(), 5);
+  client_ = std::make_shared<SpyClient>(server_->baseUrl(), clientTimeoutSeconds_);
   device_->device().Set<engine::services::BackendClient>(client_);
   manager().Setup();
 }

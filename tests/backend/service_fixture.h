@@ -97,6 +97,7 @@ class BackendServiceTest : public ::testing::Test {
   std::unique_ptr<engine::HeadlessDevice> device_;
   std::unique_ptr<engine::DeviceScope> scope_;
   std::shared_ptr<SpyClient> client_;
+  double clientTimeoutSeconds_ = 5;
 };
 
 }  // namespace backendtest
