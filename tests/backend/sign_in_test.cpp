@@ -291,18 +291,23 @@ TEST_F(SignInTest, ATicketExpiredOnTheServerSignsInAgainToTheSameAccountAndDeliv
   first->UserStatistics.Set(UserStatType::TotalGamesPlayed, first->UserStatistics[UserStatType::TotalGamesPlayed] + 1);
   first->setCups(first->cups() + 30);
 
+  // The request that meets the expired ticket is a player-data write, not the push.
   serverClock_.Advance(settings_.sessionIdleSeconds + 1.0);
-  int called = 0;
-  manager().PushStats({}, [&] { ++called; });
+  manager().SaveDataToPlayFab();
+  manager().SaveData("LastRanking", "4");
   ASSERT_TRUE(StepUntil([&] { return manager()._user != first && !manager().loginAsked && manager().IsConnected(); }));
   Settle();
-  EXPECT_EQ(called, 1) << "a failed push read still calls back";
   EXPECT_EQ(manager().PlayFabUserNameID, player);
   EXPECT_EQ(client_->Of("LoginWithCustomID").size(), 2u);
   EXPECT_EQ(ServerStat("TotalGamesPlayed"), 1);
   EXPECT_EQ(ServerStat("TotalCups"), 30);
   EXPECT_FALSE(device()->settings().HasKey("StatsChange"));
   EXPECT_EQ(manager()._user->cups(), 30);
+  // The write waits for the next release.
+  EXPECT_EQ(*manager().dataTobeSaved.Find("LastRanking"), "4");
+  manager().SaveDataToPlayFab();
+  Settle();
+  EXPECT_EQ(ServerData("LastRanking"), "4");
   EXPECT_TRUE(serverLog_->Contains("InvalidSessionTicket"));
 }
 

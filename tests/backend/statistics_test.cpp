@@ -150,16 +150,26 @@ TEST_F(StatisticsTest, AFailedReadKeepsTheChangesAndTheNextPushOrSignInSendsThem
 
 TEST_F(StatisticsTest, OnePushAtATimeAndNoChangeIsLost) {
   Account("overlap", {{"TotalCups", 500}, {"TotalGamesPlayed", 10}});
-  // Two pushes asked together: the second runs after the first, with what changed since.
+  // A push asked while another one's write is under way runs after it, with what changed since.
+  server_->faults().SetDelay("UpdatePlayerStatistics", 0.2);
   stats().Set(UserStatType::TotalCups, 530);
   int calls = 0;
   manager().PushStats({}, [&] { ++calls; });
+  ASSERT_TRUE(StepUntil([&] { return client_->Of("UpdatePlayerStatistics").size() == 1; }));
   stats().Set(UserStatType::TotalCups, 540);
   manager().PushStats({}, [&] { ++calls; });
   Settle();
-  EXPECT_EQ(calls, 2) << "the second caller's change went with the first write";
+  server_->faults().Clear();
+  EXPECT_EQ(calls, 2);
   EXPECT_EQ(ServerStat("TotalCups"), 540);
   EXPECT_TRUE(stats().DataChange().empty());
+  // Two asked together: the second caller's change goes with the first write.
+  stats().Set(UserStatType::TotalCups, 550);
+  manager().PushStats({}, [&] { ++calls; });
+  manager().PushStats({}, [&] { ++calls; });
+  Settle();
+  EXPECT_EQ(calls, 4);
+  EXPECT_EQ(ServerStat("TotalCups"), 550);
 
   // A change made while a push's write is under way stays pending.
   server_->faults().SetDelay("UpdatePlayerStatistics", 0.3);
