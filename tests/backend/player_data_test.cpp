@@ -156,11 +156,13 @@ TEST_F(PlayerDataTest, AWriteLostToTheConnectionIsPutBackAndARefusedOneIsDropped
     Settle();
     server_->faults().Clear();
     if (c.putBack) {
+      ASSERT_NE(manager().dataTobeSaved.Find(key), nullptr);
       EXPECT_EQ(*manager().dataTobeSaved.Find(key), value);
     } else {
       EXPECT_EQ(manager().dataTobeSaved.Find(key), nullptr);
       EXPECT_TRUE(log().Contains(LogLevel::Error, "Player data refused by the backend, not written again: TradingOffers, LastRanking"));
     }
+    ASSERT_NE(manager().dataTobeSaved.Find("LastRanking"), nullptr);
     EXPECT_EQ(*manager().dataTobeSaved.Find("LastRanking"), "newer-" + value);
     if (!manager().IsConnected()) ASSERT_TRUE(StepUntil([&] { return manager().IsConnected() && !manager().loginAsked; }));
     manager().SaveDataToPlayFab();
