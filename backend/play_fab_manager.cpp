@@ -491,14 +491,13 @@ void PlayFabManager::StoreQueue() {
     for (const SentPair& p : pairs)
       if (latestSeq_[p.key] == p.seq) kept.Set(p.key, p.value);
   for (const auto& [key, value] : dataTobeSaved.pairs()) kept.Set(key, value);
+  // Saved to storage with the other stored settings at the end of the frame.
   engine::Settings& settings = Stored();
   if (kept.empty()) {
-    if (!settings.HasKey(kQueueSetting)) return;
-    settings.DeleteKey(kQueueSetting);
+    if (settings.HasKey(kQueueSetting)) settings.DeleteKey(kQueueSetting);
   } else {
     settings.SetString(kQueueSetting, json(kept.pairs()).dump());
   }
-  settings.Save();
 }
 
 void PlayFabManager::LoadStoredQueue() {

@@ -119,7 +119,8 @@ TEST_F(PlayerDataTest, TheQueueIsKeptAcrossResetAndRestartUntilItIsWritten) {
   manager().Reset();
   EXPECT_EQ(*manager().dataTobeSaved.Find("UserChallengeData"), "[1]") << "Reset keeps it for the next release";
 
-  // A restart of the game: the pairs come back from the stored setting.
+  // A restart of the game (after the frame that saved the stored settings): the pairs come back.
+  device().StepFrame();
   StopDevice();
   StartDevice();
   ASSERT_NE(manager().dataTobeSaved.Find("UserChallengeData"), nullptr);
@@ -164,11 +165,16 @@ TEST_F(PlayerDataTest, AWriteLostToTheConnectionIsPutBackAndARefusedOneIsDropped
     }
     ASSERT_NE(manager().dataTobeSaved.Find("LastRanking"), nullptr);
     EXPECT_EQ(*manager().dataTobeSaved.Find("LastRanking"), "newer-" + value);
-    if (!manager().IsConnected()) ASSERT_TRUE(StepUntil([&] { return manager().IsConnected() && !manager().loginAsked; }));
+    ASSERT_TRUE(StepUntil([&] { return manager().IsConnected() && !manager().loginAsked; }));
     manager().SaveDataToPlayFab();
     Settle();
-    if (c.putBack) EXPECT_EQ(ServerData(key), value);
-    if (std::string(c.name) != "time-out") EXPECT_EQ(ServerData("LastRanking"), "newer-" + value);
+    if (c.putBack) {
+      EXPECT_EQ(ServerData(key), value);
+    }
+    if (std::string(c.name) != "time-out") {
+      // (A timed-out write may still land on the server after the newer one.)
+      EXPECT_EQ(ServerData("LastRanking"), "newer-" + value);
+    }
     EXPECT_TRUE(manager().dataTobeSaved.empty());
   }
 }
