@@ -27,7 +27,7 @@ bool IsSignInField(const std::string& name) {
   static const char* const kFields[] = {"CustomId", "AccessToken", "ServerAuthCode", "Password", "Username", "PlayerId",
                                         "GameCenterId", "PublicKeyUrl", "Salt", "Signature", "Timestamp",
                                         "SessionTicket", "PhotonApplicationId", "DeviceToken", "ReceiptData",
-                                        "Receipt", "Signature"};
+                                        "Receipt"};
   return std::any_of(std::begin(kFields), std::end(kFields), [&](const char* f) { return name == f; });
 }
 

@@ -6,7 +6,9 @@
 #include "backend/backend_links.h"
 #include "backend/play_fab_error_handler.h"
 #include "backend/play_fab_smart_sender.h"
+#include "platform/services/identity_token.h"
 #include "platform/services/local_configuration.h"
+#include "platform/services/platform_game_services.h"
 #include "platform/services/recording_backend_client.h"
 #include "platform/services/secure_store.h"
 #include "service_fixture.h"
@@ -233,7 +235,22 @@ TEST_F(ServicesTest, NoTicketTokenOrCustomIdReachesALogLineOrAPlayerEvent) {
   ASSERT_TRUE(StepUntil([&] { return !client_->SessionTicket().empty() && client_->SessionTicket() != firstTicket &&
                                      !manager().loginAsked; }));
   Settle();
-  const std::vector<std::string> secrets = {firstTicket, client_->SessionTicket(),
+  // A Google sign-in and a Game Center sign-in, with their proofs.
+  engine::services::IdentityClaims claims;
+  claims.subject = "google-subject-77";
+  claims.issuedAtMs = serverClock_.UtcMilliseconds();
+  claims.expiresAtMs = claims.issuedAtMs + 60'000;
+  const std::string googleToken = engine::services::SignIdentityToken(claims, kIdentityKey);
+  auto platform = std::make_shared<engine::services::ScriptablePlatformGameServices>();
+  platform->key = kIdentityKey;
+  device()->Set<engine::services::PlatformGameServices>(platform);
+  manager().Reset();
+  manager().LoginWithGoogle(googleToken);
+  ASSERT_TRUE(StepUntil([&] { return !manager().loginAsked && manager().LoginMethod == LoginMethodUsed::GooglePlay; }));
+  manager().LoginWithGameCenter("gc-player-5");
+  Settle();
+  const std::string signature = client_->Of("LoginWithGameCenter").at(0).body["Signature"];
+  const std::vector<std::string> secrets = {firstTicket, client_->SessionTicket(), googleToken, signature,
                                             engine::services::SecureStore::Current().Read().value};
   auto scan = [&](const std::string& where, const std::string& text) {
     for (const std::string& secret : secrets) EXPECT_EQ(text.find(secret), std::string::npos) << where << ": " << text;
