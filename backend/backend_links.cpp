@@ -7,6 +7,9 @@
 #include "backend/user_data_manager.h"
 #include "framework/services/service_links.h"
 #include "match/model/model_links.h"
+#include "platform/engine/device.h"
+
+BackendLinks& BackendLinks::Current() { return engine::Device::Current().Get<BackendLinks>(); }
 
 void InstallBackendLinks() {
   ModelLinks& links = ModelLinks::Current();

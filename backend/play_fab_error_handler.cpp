@@ -1,8 +1,9 @@
 #include "backend/play_fab_error_handler.h"
 
-#include <nlohmann/json.hpp>
-
+#include "backend/play_fab_manager.h"
 #include "framework/core/application_controller.h"
+#include "framework/services/music_manager.h"
+#include "platform/engine/device.h"
 #include "platform/engine/log.h"
 
 void PlayFabErrorHandler::HandlePlayFabError(const engine::services::PlayFabError& error) {
@@ -11,9 +12,20 @@ void PlayFabErrorHandler::HandlePlayFabError(const engine::services::PlayFabErro
                    "error code:" + std::to_string(error.Error) + " " + error.ErrorName + " DETAILS: " + details);
   if (error.ErrorDetails) {
     for (const auto& [key, texts] : *error.ErrorDetails) {
-      engine::LogError("ErrorDetail: " + key);
+      engine::LogError("ErrorDetail: " + nlohmann::json{{key, texts}}.dump());
       for (const std::string& text : texts) engine::LogError("ErrorInfo: " + text);
     }
   }
-  MirellFramework::ApplicationController::Events().Publish(std::make_shared<OnPlayFabError>(error));
+  auto& events = MirellFramework::ApplicationController::Events();
+  if (error.HttpCode == 503) events.Publish(std::make_shared<MirellFramework::ConnectionLostEvent>(false));
+  if (error.HttpCode == 401) {
+    PlayFabManager& manager = PlayFabManager::Instance();
+    engine::services::BackendClient::Current().ForgetAllCredentials();
+    manager.KeepPendingStatsChange();
+    manager.SignInAgain();
+    engine::LogError("ErrorInfo: 401 ici");
+  }
+  events.Publish(std::make_shared<OnPlayFabError>(error));
 }
+
+PlayFabDataStore& PlayFabDataStore::Instance() { return engine::Device::Current().Get<PlayFabDataStore>(); }

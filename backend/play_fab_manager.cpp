@@ -4,13 +4,89 @@
 #include <cmath>
 #include <ctime>
 #include <memory>
+#include <set>
+#include <sstream>
 
 #include "backend/play_fab_error_handler.h"
+#include "backend/play_fab_smart_sender.h"
+#include "backend/user_data_manager.h"
+#include "framework/core/application_controller.h"
+#include "backend/backend_links.h"
+#include "match/model/game_configuration.h"
+#include "match/model/text.h"
 #include "platform/engine/device.h"
+#include "platform/services/application_info.h"
+#include "platform/services/local_configuration.h"
+#include "platform/services/platform_game_services.h"
+#include "platform/services/secure_store.h"
 
-using engine::services::BackendClient;
-using engine::services::PlayFabError;
-using engine::services::UserDataPermission;
+namespace svc = engine::services;
+using svc::BackendClient;
+using svc::PlayFabError;
+using svc::UserDataPermission;
+using nlohmann::json;
+
+const char* ToString(LoginMethodUsed method) {
+  switch (method) {
+    case LoginMethodUsed::none: return "none";
+    case LoginMethodUsed::GameCenter: return "GameCenter";
+    case LoginMethodUsed::GooglePlay: return "GooglePlay";
+    case LoginMethodUsed::Facebook: return "Facebook";
+    case LoginMethodUsed::PlayFab: return "PlayFab";
+    case LoginMethodUsed::Custom: return "Custom";
+  }
+  return "none";
+}
+
+namespace {
+
+auto& Registry() { return MirellFramework::ApplicationController::Registry(); }
+engine::Settings& Stored() { return engine::Device::Current().settings(); }
+
+// The device's backend client; every response it handles is the request sender's answer.
+BackendClient& Client() {
+  BackendClient& client = BackendClient::Current();
+  if (!client.HasResponseHandledListener()) client.SetResponseHandledListener([] { PlayFabSmartSender::SetDone(); });
+  return client;
+}
+
+// The platform player's name (the social sign-in's Name).
+std::string PlatformPlayerName() { return svc::PlatformGameServices::Current().PlayerName(); }
+
+// A shortest decimal text of a number of seconds ("0.25").
+std::string SecondsText(double seconds) {
+  std::ostringstream out;
+  out << seconds;
+  return out.str();
+}
+
+// Whether a failure means the answer never came or the sign-in expired, rather than a refusal
+// of the request's content.
+bool LostConnection(const PlayFabError& error) { return error.HttpCode == 503 || error.HttpCode == 401; }
+
+uint32_t Fnv1a(const std::string& text) {
+  uint32_t hash = 2166136261u;
+  for (unsigned char c : text) {
+    hash ^= c;
+    hash *= 16777619u;
+  }
+  return hash;
+}
+
+std::optional<std::chrono::system_clock::time_point> ParseUtc(const std::string& text) {
+  std::tm tm{};
+  int millis = 0;
+  if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d", &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &tm.tm_hour, &tm.tm_min,
+                  &tm.tm_sec) != 6)
+    return std::nullopt;
+  if (auto dot = text.find('.'); dot != std::string::npos) std::sscanf(text.c_str() + dot + 1, "%3d", &millis);
+  tm.tm_year -= 1900;
+  tm.tm_mon -= 1;
+  std::time_t seconds = timegm(&tm);
+  return std::chrono::system_clock::from_time_t(seconds) + std::chrono::milliseconds(millis);
+}
+
+}  // namespace
 
 // ------------------------------------------------------------------------------ PlayerDataQueue
 
@@ -36,27 +112,485 @@ const std::string* PlayerDataQueue::Find(const std::string& key) const {
   return nullptr;
 }
 
-// ------------------------------------------------------------------------------ PlayFabManager
+bool PlayerDataQueue::Remove(const std::string& key) {
+  auto it = std::find_if(pairs_.begin(), pairs_.end(), [&](const auto& p) { return p.first == key; });
+  if (it == pairs_.end()) return false;
+  pairs_.erase(it);
+  return true;
+}
+
+// ------------------------------------------------------------------------------ the manager
 
 PlayFabManager& PlayFabManager::Instance() { return engine::Device::Current().Get<PlayFabManager>(); }
 
-bool PlayFabManager::IsConnected() const { return BackendClient::Current().IsClientLoggedIn(); }
+PlayFabManager::PlayFabManager() {
+  LoadStoredQueue();
+}
 
-void PlayFabManager::WritePairs(const std::vector<std::pair<std::string, std::string>>& pairs,
-                                std::function<void()> onSuccess) {
-  engine::services::UpdateUserDataRequest request;
-  for (const auto& [key, value] : pairs) request.Data[key] = value;
-  request.Permission = UserDataPermission::Private;
-  BackendClient::Current().UpdateUserData(
-      request, [onSuccess = std::move(onSuccess)](const engine::services::UpdateUserDataResult&) {
-        if (onSuccess) onSuccess();
+bool PlayFabManager::IsConnected() const {
+  return Client().IsClientLoggedIn() && PlayFabSmartSender::IsLogin();
+}
+
+void PlayFabManager::Setup() {
+  engine::LogInfo("PlayFab UP");
+  loginAsked = false;
+  BackendClient& client = Client();
+  client.SetTitleId(svc::LocalConfiguration::Current().playfabTitleId);
+  engine::LogInfo("RequestTimeout:" + SecondsText(client.requestTimeoutSeconds()));
+}
+
+void PlayFabManager::Reset() {
+  ShowGameVersionWindow = false;
+  loginAsked = false;
+  newAccount = false;
+  ShowWelcomeWindow = false;
+  Inventory.clear();
+  // The queue stays: its pairs go out at the next release.
+  LeavingGamePenaltyCups.reset();
+  dataTobeSavedOK = false;
+  LoginMethod = LoginMethodUsed::none;
+  AcceptedTradesBackup.clear();
+}
+
+void PlayFabManager::Disconnect() {
+  Reset();
+  Client().ForgetAllCredentials();
+}
+
+std::string PlayFabManager::SaveCustomID() {
+  svc::SecureStore& store = svc::SecureStore::Current();
+  const std::string bundle = svc::ApplicationInfo::Current().bundleIdentifier;
+  try {
+    svc::SecureStore::Entry entry = store.Read();
+    if (!entry.key.empty()) return entry.value;
+    std::string id = svc::DeviceUniqueIdentifier();
+    store.Write(bundle, id);
+    return id;
+  } catch (const svc::SecureStoreError& failure) {
+    engine::LogInfo(std::string("CustomId Message:") + failure.what());
+    std::string id = svc::DeviceUniqueIdentifier();
+    try {
+      store.Write(bundle, id);
+    } catch (const svc::SecureStoreError&) {
+      // The id is still sent; it is stored at a later sign-in.
+    }
+    return id;
+  }
+}
+
+void PlayFabManager::Login(const std::string& titleId) {
+  if (loginAsked) return;
+  loginAsked = true;
+  engine::LogInfo("Login Requested");
+  svc::LoginWithCustomIDRequest request;
+  request.TitleId = titleId;
+  request.CreateAccount = true;
+  request.CustomId = GameConfiguration::playfabUseCustomAccount() ? GameConfiguration::playfabCustomAccount() : SaveCustomID();
+  Client().LoginWithCustomID(
+      request, [](const svc::LoginResult& result) { Instance().OnLoginSuccess(LoginMethodUsed::Custom, result, std::nullopt); },
+      [](const PlayFabError& error) {
+        engine::LogInfo("Error de connection");
+        PlayFabErrorHandler::HandlePlayFabError(error);
+      });
+}
+
+void PlayFabManager::LoginWithGoogle(const std::string& token) {
+  engine::LogInfo("LoginWithGoogle called");
+  if (loginAsked) return;
+  loginAsked = true;
+  engine::LogInfo("LoginWithGoogle called LoginWithGoogle AccountRequest");
+  lastPlatformToken_ = token;
+  BackendClient& client = Client();
+  svc::LoginWithGoogleAccountRequest request;
+  request.AccessToken = token;
+  request.CreateAccount = true;
+  request.TitleId = client.titleId();
+  client.LoginWithGoogleAccount(
+      request,
+      [](const svc::LoginResult& result) {
+        std::string name = PlatformPlayerName();
+        engine::LogInfo("Google Playfab Login done:" + name);
+        Instance().OnLoginSuccess(LoginMethodUsed::GooglePlay, result, name);
+      },
+      [](const PlayFabError& error) {
+        engine::LogInfo("Google Playfab Login Error:" + PlatformPlayerName());
+        PlayFabErrorHandler::HandlePlayFabError(error);
+      });
+}
+
+void PlayFabManager::LoginWithGameCenter(const std::string& playerId) {
+  BackendClient& client = Client();
+  svc::LoginWithGameCenterRequest request;
+  request.CreateAccount = true;
+  request.TitleId = client.titleId();
+  request.PlayerId = playerId;
+  lastPlatformToken_ = playerId;
+  if (auto proof = svc::PlatformGameServices::Current().GameCenterIdentity(playerId)) {
+    request.PublicKeyUrl = proof->publicKeyUrl;
+    request.Salt = proof->salt;
+    request.Signature = proof->signature;
+    request.Timestamp = std::to_string(proof->timestampMs);
+  }
+  client.LoginWithGameCenter(
+      request,
+      [](const svc::LoginResult& result) {
+        engine::LogInfo("GameCenter Playfab Login done");
+        Instance().OnLoginSuccess(LoginMethodUsed::GameCenter, result, PlatformPlayerName());
+        engine::LogInfo("GameCenter Playfab Login OnLoginSuccess");
       },
       PlayFabErrorHandler::HandlePlayFabError);
 }
 
+void PlayFabManager::LoginWithFacebook(const std::string& accessToken) {
+  lastPlatformToken_ = accessToken;
+  svc::LoginWithFacebookRequest request;
+  request.AccessToken = accessToken;
+  Client().LoginWithFacebook(
+      request,
+      [](const svc::LoginResult& result) {
+        Instance().OnLoginSuccess(LoginMethodUsed::Facebook, result, std::nullopt);
+        engine::LogInfo("Facebook Login done");
+      },
+      PlayFabErrorHandler::HandlePlayFabError);
+}
+
+void PlayFabManager::Login(const std::string& titleId, const std::string&, const std::string& username,
+                           const std::string& password) {
+  svc::LoginWithPlayFabRequest request;
+  request.TitleId = titleId;
+  request.Username = username;
+  request.Password = password;
+  Client().LoginWithPlayFab(
+      request, [](const svc::LoginResult& result) { Instance().OnLoginSuccess(LoginMethodUsed::PlayFab, result, std::nullopt); },
+      PlayFabErrorHandler::HandlePlayFabError);
+}
+
+void PlayFabManager::SignInAgain() {
+  if (loginAsked) return;
+  const std::string titleId = svc::LocalConfiguration::Current().playfabTitleId;
+  switch (LoginMethod) {
+    case LoginMethodUsed::GooglePlay:
+      LoginWithGoogle(lastPlatformToken_);
+      return;
+    case LoginMethodUsed::GameCenter:
+      // A new signed identity for the same player; the flag keeps further 401s from asking again.
+      loginAsked = true;
+      LoginWithGameCenter(lastPlatformToken_);
+      return;
+    case LoginMethodUsed::Facebook:
+      loginAsked = true;
+      LoginWithFacebook(lastPlatformToken_);
+      return;
+    default:
+      Login(titleId);
+      return;
+  }
+}
+
+void PlayFabManager::OnLoginSuccess(LoginMethodUsed method, const svc::LoginResult& result, std::optional<std::string> name) {
+  engine::Device& device = engine::Device::Current();
+  engine::LogInfo("OnLoginSuccess");
+  WriteEvent("Login", "Login with version : " + svc::ApplicationInfo::Current().version + " with " + ToString(method), "");
+  LoginMethod = method;
+  PlayFabUserNameID = result.PlayFabId;
+
+  const uint64_t ticks = static_cast<uint64_t>(device.time().UtcNowMilliseconds()) * 10000u;
+  const uint32_t seed = Fnv1a(PlayFabUserNameID) + static_cast<uint32_t>(ticks & 0xFFFFFFFFu);
+  device.random().InitState(seed);
+  engine::LogError("<color=blue>OnLoginSucces CheckPlayfabConnections:</color>" + std::to_string(seed));
+
+  SaveData("Online", svc::FormatUtcTimestamp(device.time().UtcNowMilliseconds()));
+  SaveData("Device", device.facts().platform);
+  SaveCustomID();
+
+  _user = std::make_shared<User>(std::nullopt, "noname");
+  Registry().Remove("OWNER");
+  // Whether this sign-in created the account (a new sign-in on HTTP 401 comes without Reset).
+  newAccount = false;
+  if (result.NewlyCreated) {
+    engine::LogInfo("(new account):" + name.value_or(""));
+    newAccount = true;
+    ShowWelcomeWindow = true;
+  } else {
+    engine::LogInfo("(existing account)");
+    name.reset();
+  }
+  Registry().Register(_user, "OWNER");
+  UserDataManager::CheckUser(_user, name.value_or(""));
+  if (newAccount) UserDataManager::SaveDisplayNameAndIcon(_user, nullptr);
+  _user->setBanner(static_cast<Banner>(Stored().GetInt("banner", 0)));
+  GetCombinatedInfo();
+  MirellFramework::ApplicationController::Events().Post(std::make_shared<PlayFabConnectionEvent>(IsConnected()));
+}
+
+void PlayFabManager::LinkGooglePlayfab(const std::string& token) {
+  if (userGoogleInfo) {
+    engine::LogInfo("User google already linked");
+    return;
+  }
+  svc::LinkGoogleAccountRequest request;
+  request.AccessToken = token;
+  Client().LinkGoogleAccount(
+      request, [](const svc::EmptyResult&) { engine::LogInfo("LinkGooglePlayfab done"); }, PlayFabErrorHandler::HandlePlayFabError);
+}
+
+void PlayFabManager::LinkGameCenterPlayfab(const std::string& playerId) {
+  if (userGameCenter) {
+    engine::LogInfo("User LinkGameCenterAccount already linked");
+    return;
+  }
+  svc::LinkGameCenterAccountRequest request;
+  request.GameCenterId = playerId;
+  if (auto proof = svc::PlatformGameServices::Current().GameCenterIdentity(playerId)) {
+    request.PublicKeyUrl = proof->publicKeyUrl;
+    request.Salt = proof->salt;
+    request.Signature = proof->signature;
+    request.Timestamp = std::to_string(proof->timestampMs);
+  }
+  Client().LinkGameCenterAccount(
+      request, [](const svc::EmptyResult&) { engine::LogInfo("LinkGameCenterAccount done"); },
+      PlayFabErrorHandler::HandlePlayFabError);
+}
+
+void PlayFabManager::LinkFacebook(const std::string& accessToken) {
+  if (userFacebookInfo) {
+    WriteEvent("Facebook", "Already linked to facebook:" + userFacebookInfo->value("FacebookId", std::string()), "");
+    return;
+  }
+  svc::LinkFacebookAccountRequest request;
+  request.AccessToken = accessToken;
+  Client().LinkFacebookAccount(
+      request, [](const svc::EmptyResult&) { Instance().WriteEvent("Facebook", "Link to facebook:{}", ""); },
+      PlayFabErrorHandler::HandlePlayFabError);
+}
+
+void PlayFabManager::UnLinkFacebook() {
+  Client().UnlinkFacebookAccount(
+      svc::UnlinkFacebookAccountRequest{},
+      [](const svc::EmptyResult&) {
+        engine::LogInfo("unLink FaceBook:{}");
+        Instance().userFacebookInfo.reset();
+      },
+      PlayFabErrorHandler::HandlePlayFabError);
+}
+
+void PlayFabManager::GetPlayFabIdFromFacebook(const std::string& facebookId) {
+  svc::GetPlayFabIDsFromFacebookIDsRequest request;
+  request.FacebookIDs = {facebookId};
+  Client().GetPlayFabIDsFromFacebookIDs(
+      request,
+      [](const svc::GetPlayFabIDsFromFacebookIDsResult& result) {
+        engine::LogInfo("count:" + std::to_string(result.Data.size()));
+        for (const auto& pair : result.Data) engine::LogInfo("result:" + pair.FacebookId + "   :  " + pair.PlayFabId);
+      },
+      PlayFabErrorHandler::HandlePlayFabError);
+}
+
+void PlayFabManager::UpdateDisplayName(const std::string& name, std::function<void()> callback) {
+  BackendClient& client = Client();
+  if (!client.IsClientLoggedIn()) return;
+  svc::UpdateUserTitleDisplayNameRequest request;
+  request.DisplayName = name;
+  client.UpdateUserTitleDisplayName(
+      request,
+      [callback = std::move(callback)](const svc::UpdateUserTitleDisplayNameResult&) {
+        if (callback) callback();
+      },
+      PlayFabErrorHandler::HandlePlayFabError);
+}
+
+void PlayFabManager::LoginPhoton() {
+  BackendClient& client = Client();
+  if (!client.IsClientLoggedIn()) return;
+  svc::GetPhotonAuthenticationTokenRequest request;
+  request.PhotonApplicationId = TrimText(svc::LocalConfiguration::Current().photonAppId);
+  client.GetPhotonAuthenticationToken(
+      request, [](const svc::GetPhotonAuthenticationTokenResult& result) { Instance().OnPhotonAuthenticationSuccess(result); },
+      PlayFabErrorHandler::HandlePlayFabError);
+}
+
+void PlayFabManager::OnPhotonAuthenticationSuccess(const svc::GetPhotonAuthenticationTokenResult& result) {
+  BackendLinks& links = BackendLinks::Current();
+  if (links.connectToMaster) links.connectToMaster(PlayFabUserNameID, result.PhotonCustomAuthenticationToken);
+}
+
+void PlayFabManager::SetAuth(const std::string& text) { Client().SetSessionTicket(text); }
+
+std::string PlayFabManager::GetAuth() const { return Client().SessionTicket(); }
+
+// ------------------------------------------------------------------------------ the load
+
+void PlayFabManager::GetCombinatedInfo() {
+  svc::GetUserCombinedInfoRequest request;
+  request.GetVirtualCurrency = true;
+  request.GetAccountInfo = true;
+  Client().GetUserCombinedInfo(
+      request,
+      [](const svc::GetUserCombinedInfoResult& loaded) {
+        PlayFabManager& manager = Instance();
+        svc::GetUserCombinedInfoResult result = loaded;
+        // Pairs written on this device and not yet on the backend are newer than what it holds.
+        manager.LayKeptPairsOver(result.Data);
+        UserPtr user = manager._user;
+        if (!user) return;
+        user->isOwner = true;
+        if (result.AccountInfo && result.AccountInfo->TitleInfo.LastLogin)
+          manager.LoginDate = ParseUtc(*result.AccountInfo->TitleInfo.LastLogin);
+        manager.realtimeSinceLogin = static_cast<float>(engine::Device::Current().time().realtimeSinceStartup());
+        if (auto it = result.Data.find("tutorialFlag"); it != result.Data.end()) {
+          try {
+            user->SetTutorials(static_cast<Tutorials>(std::stoi(it->second.Value)));
+          } catch (const std::exception&) {
+            engine::LogError("tutorialFlag is not a number");
+          }
+        }
+        if (!manager.newAccount) manager.GetPlayerStats();
+        else manager.CallUserBack();
+      },
+      PlayFabErrorHandler::HandlePlayFabError);
+}
+
+void PlayFabManager::GetPlayerStats() {
+  Client().GetPlayerStatistics(
+      svc::GetPlayerStatisticsRequest{},
+      [](const svc::GetPlayerStatisticsResult& result) {
+        PlayFabManager& manager = Instance();
+        UserPtr user = manager._user;
+        if (!user) return;
+        Registry().Register(user, "OWNER");
+        std::map<std::string, int> values;
+        std::map<std::string, uint32_t> versions;
+        for (const auto& s : result.Statistics) {
+          values[s.StatisticName] = s.Value;
+          versions[s.StatisticName] = s.Version;
+        }
+        user->UserStatistics.SetData(values);
+        user->UserStatistics.SetVersionMap(versions);
+        manager.UpdateOfflineStats();
+        manager.CallUserBack();
+      },
+      PlayFabErrorHandler::HandlePlayFabError);
+}
+
+void PlayFabManager::CallUserBack() {
+  loginAsked = false;
+  if (OnLogin) OnLogin(_user);
+}
+
+// ------------------------------------------------------------------------------ player data
+
+void PlayFabManager::QueuePair(const std::string& key, const std::string& value) {
+  dataTobeSaved.Set(key, value);
+  latestSeq_[key] = queuedSeq_[key] = nextSeq_++;
+}
+
+void PlayFabManager::StoreQueue() {
+  // In flight first (older), then the queue; a key keeps its newest value.
+  PlayerDataQueue kept;
+  for (const auto& [write, pairs] : inFlight_)
+    for (const SentPair& p : pairs)
+      if (latestSeq_[p.key] == p.seq) kept.Set(p.key, p.value);
+  for (const auto& [key, value] : dataTobeSaved.pairs()) kept.Set(key, value);
+  // Saved to storage with the other stored settings at the end of the frame.
+  engine::Settings& settings = Stored();
+  if (kept.empty()) {
+    if (settings.HasKey(kQueueSetting)) settings.DeleteKey(kQueueSetting);
+  } else {
+    settings.SetString(kQueueSetting, json(kept.pairs()).dump());
+  }
+}
+
+void PlayFabManager::LoadStoredQueue() {
+  engine::Settings& settings = Stored();
+  if (!settings.HasKey(kQueueSetting)) return;
+  json stored = json::parse(settings.GetString(kQueueSetting), nullptr, false);
+  if (!stored.is_array()) {
+    engine::LogError("The kept player data could not be read; it is dropped");
+    settings.DeleteKey(kQueueSetting);
+    return;
+  }
+  for (const json& pair : stored)
+    if (pair.is_array() && pair.size() == 2 && pair[0].is_string() && pair[1].is_string())
+      QueuePair(pair[0].get<std::string>(), pair[1].get<std::string>());
+}
+
+void PlayFabManager::LayKeptPairsOver(std::map<std::string, svc::UserDataRecord>& data) const {
+  auto lay = [&](const std::string& key, const std::string& value) {
+    svc::UserDataRecord& record = data[key];
+    record.Value = value;
+    record.Permission = UserDataPermission::Private;
+  };
+  for (const auto& [write, pairs] : inFlight_)
+    for (const SentPair& p : pairs) {
+      auto latest = latestSeq_.find(p.key);
+      if (latest != latestSeq_.end() && latest->second == p.seq) lay(p.key, p.value);
+    }
+  for (const auto& [key, value] : dataTobeSaved.pairs()) lay(key, value);
+}
+
+void PlayFabManager::WritePairs(const std::vector<std::pair<std::string, std::string>>& pairs,
+                                std::function<void()> onSuccess) {
+  const uint64_t write = nextWrite_++;
+  std::vector<SentPair>& sent = inFlight_[write];
+  svc::UpdateUserDataRequest request;
+  for (const auto& [key, value] : pairs) {
+    request.Data[key] = value;
+    auto queued = queuedSeq_.find(key);
+    uint64_t seq = 0;
+    if (queued != queuedSeq_.end() && !dataTobeSaved.Find(key)) {
+      // A pair taken from the queue keeps its number.
+      seq = queued->second;
+      queuedSeq_.erase(queued);
+    } else {
+      // A newer value than a queued one, which it replaces.
+      if (queued != queuedSeq_.end()) {
+        dataTobeSaved.Remove(key);
+        queuedSeq_.erase(queued);
+      }
+      seq = latestSeq_[key] = nextSeq_++;
+    }
+    sent.push_back(SentPair{key, value, seq});
+  }
+  request.Permission = UserDataPermission::Private;
+  StoreQueue();
+  Client().UpdateUserData(
+      request,
+      [write, onSuccess = std::move(onSuccess)](const svc::UpdateUserDataResult&) {
+        PlayFabManager& manager = Instance();
+        manager.inFlight_.erase(write);
+        manager.StoreQueue();
+        if (onSuccess) onSuccess();
+      },
+      [write](const PlayFabError& error) {
+        Instance().WriteFailed(write, error);
+        PlayFabErrorHandler::HandlePlayFabError(error);
+      });
+}
+
+void PlayFabManager::WriteFailed(uint64_t write, const PlayFabError& error) {
+  auto it = inFlight_.find(write);
+  if (it == inFlight_.end()) return;
+  std::vector<SentPair> pairs = std::move(it->second);
+  inFlight_.erase(it);
+  if (LostConnection(error)) {
+    // Back into the queue for the next release, unless a newer value of the key was written.
+    for (const SentPair& p : pairs)
+      if (latestSeq_[p.key] == p.seq) {
+        dataTobeSaved.Set(p.key, p.value);
+        queuedSeq_[p.key] = p.seq;
+      }
+  } else {
+    std::string keys;
+    for (const SentPair& p : pairs) keys += (keys.empty() ? "" : ", ") + p.key;
+    engine::LogError("Player data refused by the backend, not written again: " + keys);
+  }
+  StoreQueue();
+}
+
 void PlayFabManager::SaveData(const std::string& key, const std::string& value) {
   if (!dataTobeSavedOK) {
-    dataTobeSaved.Set(key, value);
+    QueuePair(key, value);
+    StoreQueue();
     return;
   }
   WritePairs({{key, value}}, [key, value] {
@@ -66,7 +600,8 @@ void PlayFabManager::SaveData(const std::string& key, const std::string& value) 
 
 void PlayFabManager::SaveData(const std::vector<std::pair<std::string, std::string>>& data, std::function<void()> callback) {
   if (!dataTobeSavedOK) {
-    for (const auto& [key, value] : data) dataTobeSaved.Set(key, value);
+    for (const auto& [key, value] : data) QueuePair(key, value);
+    StoreQueue();
     return;
   }
   PlayerDataQueue pairs;
@@ -101,69 +636,509 @@ void PlayFabManager::SplitAndWrite(PlayerDataQueue& data, std::function<void()> 
   }
 }
 
-void PlayFabManager::DeleteData(const std::string& key) { DeleteData(std::vector<std::string>{key}); }
+void PlayFabManager::GetData(const std::vector<std::pair<std::string, std::function<void(const std::string&)>>>& keys) {
+  svc::GetUserDataRequest request;
+  request.Keys.emplace();
+  for (const auto& [key, action] : keys) request.Keys->push_back(key);
+  Client().GetUserData(
+      request,
+      [keys](const svc::GetUserDataResult& result) {
+        for (const auto& [key, action] : keys) {
+          auto it = result.Data.find(key);
+          if (it != result.Data.end() && action) action(it->second.Value);
+        }
+      },
+      PlayFabErrorHandler::HandlePlayFabErrorMenu);
+}
 
-void PlayFabManager::DeleteData(const std::vector<std::string>& keys) {
-  engine::services::UpdateUserDataRequest request;
-  request.KeysToRemove = keys;
-  request.Permission = UserDataPermission::Private;
-  BackendClient::Current().UpdateUserData(
-      request, [](const engine::services::UpdateUserDataResult&) { engine::LogInfo("Data playfab saved:"); },
+void PlayFabManager::getData(const std::string& key, std::function<void(const std::string&, const std::string&)> callback) {
+  svc::GetUserDataRequest request;
+  request.Keys = std::vector<std::string>{key};
+  Client().GetUserData(
+      request,
+      [key, callback = std::move(callback)](const svc::GetUserDataResult& result) {
+        auto it = result.Data.find(key);
+        std::string value = it != result.Data.end() ? it->second.Value : std::string();
+        engine::LogInfo("******************************************GetUserData:" + key + ":" + value);
+        if (callback) callback(key, value);
+      },
       PlayFabErrorHandler::HandlePlayFabError);
 }
 
+void PlayFabManager::DeleteData(const std::string& key) { DeleteData(std::vector<std::string>{key}); }
+
+void PlayFabManager::DeleteData(const std::vector<std::string>& keys) {
+  // A deleted key is newer than any earlier write of it: a queued or failed write cannot bring
+  // it back.
+  for (const std::string& key : keys) {
+    dataTobeSaved.Remove(key);
+    queuedSeq_.erase(key);
+    latestSeq_[key] = nextSeq_++;
+  }
+  StoreQueue();
+  svc::UpdateUserDataRequest request;
+  request.KeysToRemove = keys;
+  request.Permission = UserDataPermission::Private;
+  Client().UpdateUserData(
+      request, [](const svc::UpdateUserDataResult&) { engine::LogInfo("Data playfab saved:"); },
+      PlayFabErrorHandler::HandlePlayFabError);
+}
+
+// ------------------------------------------------------------------------------ player events
+
 void PlayFabManager::WriteEvent(const std::string& eventName, const std::string& subject, const std::string& body,
                                 std::function<void()> writeCallback, std::function<void()> errorCallback) {
-  engine::services::WriteClientPlayerEventRequest request;
+  svc::WriteClientPlayerEventRequest request;
   request.EventName = eventName;
-  request.Timestamp = engine::services::FormatUtcTimestamp(engine::Device::Current().time().UtcNowMilliseconds());
+  request.Timestamp = svc::FormatUtcTimestamp(engine::Device::Current().time().UtcNowMilliseconds());
   request.Body = {{"Subject", subject}, {"Body", body}};
-  BackendClient::Current().WritePlayerEvent(
+  Client().WritePlayerEvent(
       request,
-      [writeCallback = std::move(writeCallback)](const engine::services::WriteEventResponse& response) {
-        PlayFabManager::Instance().WriteEventCallback(response);
+      [writeCallback = std::move(writeCallback)](const svc::WriteEventResponse& response) {
+        Instance().WriteEventCallback(response);
         if (writeCallback) writeCallback();
       },
       [errorCallback = std::move(errorCallback)](const PlayFabError& error) {
-        PlayFabManager::Instance().SharedErrorCallback(error);
+        Instance().SharedErrorCallback(error);
         if (errorCallback) errorCallback();
       });
 }
 
-void PlayFabManager::WriteEventCallback(const engine::services::WriteEventResponse&) {
+void PlayFabManager::WriteEvent(const std::string& eventName,
+                                std::function<void(const svc::WriteEventResponse&)> callBackWrite,
+                                std::function<void(const PlayFabError&)> callBackError, const std::string& subject,
+                                const std::string& body) {
+  svc::WriteClientPlayerEventRequest request;
+  request.EventName = eventName;
+  request.Timestamp = svc::FormatUtcTimestamp(engine::Device::Current().time().UtcNowMilliseconds());
+  request.Body = {{"Subject", subject}, {"Body", body}};
+  Client().WritePlayerEvent(request, std::move(callBackWrite), std::move(callBackError));
+}
+
+void PlayFabManager::WriteEventCallback(const svc::WriteEventResponse&) {
   engine::LogWarning("WriteEvent posted successfully.");
 }
 
 void PlayFabManager::SharedErrorCallback(const PlayFabError& error) {
-  std::string text = error.ErrorMessage;
+  sharedErrorText_.clear();
+  sharedErrorText_ += error.ErrorMessage;
   if (error.ErrorDetails)
     for (const auto& [key, texts] : *error.ErrorDetails)
-      for (const std::string& t : texts) text += "\n" + key + ": " + t;
-  engine::LogWarning(text);
+      for (const std::string& t : texts) sharedErrorText_ += "\n" + key + ": " + t;
+  engine::LogWarning(sharedErrorText_);
 }
 
-void PlayFabManager::GrantItem(const std::vector<std::string>& ids) {
-  engine::services::ExecuteCloudScriptRequest request;
-  request.FunctionName = "GrantItems";
-  request.FunctionParameter = {{"data", ids}};
-  BackendClient::Current().ExecuteCloudScript(request, LogCloudScriptResult, PlayFabErrorHandler::HandlePlayFabError);
+// ------------------------------------------------------------------------------ statistics
+
+void PlayFabManager::PushStats(const std::vector<std::string>& force, std::function<void()> callback) {
+  UserPtr owner = Registry().ResolveShared<User>("OWNER");
+  if (!owner) return;
+  _user = owner;
+  PushStatsWithUpdate(owner, force, std::move(callback));
+}
+
+void PlayFabManager::PushStatsWithUpdate(const UserPtr& user, const std::vector<std::string>& force,
+                                         std::function<void()> callback) {
+  if (pushRunning_) {
+    // After the push under way, with the changes made since.
+    if (!nextPush_) nextPush_.emplace();
+    nextPush_->user = user;
+    for (const std::string& name : force)
+      if (std::find(nextPush_->force.begin(), nextPush_->force.end(), name) == nextPush_->force.end())
+        nextPush_->force.push_back(name);
+    if (callback) nextPush_->callbacks.push_back(std::move(callback));
+    return;
+  }
+  PushRequest push{user, force, {}};
+  if (callback) push.callbacks.push_back(std::move(callback));
+  RunPush(std::move(push));
+}
+
+void PlayFabManager::FinishPush(bool written) {
+  pushRunning_ = false;
+  if (!nextPush_) return;
+  PushRequest next = std::move(*nextPush_);
+  nextPush_.reset();
+  const User::Stats& stats = next.user->UserStatistics;
+  if (written && stats.DataChange().empty() && !stats.IsCleanLocal() && next.force.empty()) {
+    // What its callers changed went out with the write that just succeeded.
+    for (auto& callback : next.callbacks) callback();
+    return;
+  }
+  RunPush(std::move(next));
+}
+
+void PlayFabManager::RunPush(PushRequest push) {
+  UserPtr user = push.user;
+  User::Stats& stats = user->UserStatistics;
+  std::map<std::string, int>& pending = stats.DataChange();
+  engine::LogError("PushStatsWithUpdate dictChanged.Count:" + std::to_string(pending.size()));
+  if (pending.empty() && !stats.IsCleanLocal() && push.force.empty()) return;
+  engine::LogError("PushStatsWithUpdate:" + std::to_string(stats.GetClean().size()));
+  std::vector<std::string> names;
+  auto listed = [&](const std::string& n) { return std::find(names.begin(), names.end(), n) != names.end(); };
+  for (const auto& [name, change] : pending) names.push_back(name);
+  for (const std::string& name : stats.GetClean())
+    if (!listed(name)) {
+      engine::LogError("PushStatsWithUpdate clean:" + name);
+      names.push_back(name);
+    }
+  for (const std::string& name : push.force)
+    if (!listed(name)) names.push_back(name);
+
+  pushRunning_ = true;
+  svc::GetPlayerStatisticsRequest request;
+  request.StatisticNames = names;
+  auto callbacks = std::make_shared<std::vector<std::function<void()>>>(std::move(push.callbacks));
+  auto callBack = [callbacks] {
+    for (auto& c : *callbacks) c();
+  };
+  Client().GetPlayerStatistics(
+      request,
+      [user, names, callBack](const svc::GetPlayerStatisticsResult& result) {
+        User::Stats& stats = user->UserStatistics;
+        std::map<std::string, int>& pending = stats.DataChange();
+        engine::LogError("GetPlayerStatistics Detection change name ask :" + std::to_string(names.size()) +
+                         " receive: " + std::to_string(result.Statistics.size()));
+        svc::UpdatePlayerStatisticsRequest update;
+        std::map<std::string, int> adopted;
+        // What this push takes of each pending entry; only that is removed when it succeeds.
+        std::map<std::string, int> taken;
+        std::set<std::string> takenAsSet;
+        bool returnedCups = false;
+        for (const svc::StatisticValue& s : result.Statistics) {
+          const std::string& name = s.StatisticName;
+          if (name == "TotalCups") returnedCups = true;
+          std::optional<uint32_t> old = stats.GetVersion(name);
+          if (stats.SetVersion(name, s.Version)) {
+            pending.erase(name);
+            stats.AppendClean(name);
+            engine::LogError("Detect stats flusher:" + name);
+          }
+          if (!stats.IsClean(name)) {
+            if (auto it = pending.find(name); it != pending.end()) {
+              const int sum = s.Value + it->second;
+              update.Statistics.push_back({name, std::max(0, sum), std::nullopt});
+              adopted[name] = sum;
+              taken[name] = it->second;
+            }
+          }
+          engine::LogError("GetPlayerStatistics : name: " + name + " old version:" +
+                           (old ? std::to_string(*old) : std::string()) + " new version " + std::to_string(s.Version));
+        }
+        if (result.Statistics.size() != names.size()) {
+          engine::LogError("Detect stats flusher:1");
+          if (std::find(names.begin(), names.end(), "TotalCups") != names.end()) {
+            engine::LogError("Detect stats flusher:2");
+            if (!returnedCups) {
+              engine::LogError("Detect stats flusher:3");
+              if (auto it = pending.find("TotalCups"); it != pending.end()) {
+                UserDataManager::TopCupsChangedDetected() = it->second;
+                stats.ClearStat(UserStatType::TotalCups);
+              } else {
+                UserDataManager::TopCupsChangedDetected() = 0;
+              }
+            }
+          }
+        }
+        for (const std::string& name : stats.GetClean()) {
+          auto it = pending.find(name);
+          const int value = it != pending.end() ? it->second : 0;
+          update.Statistics.push_back({name, std::max(0, value), std::nullopt});
+          adopted[name] = value;
+          taken[name] = value;
+          takenAsSet.insert(name);
+          engine::LogError("UpdatePlayerStatistics:TotalCupsLead _user.GetClean : " + name);
+        }
+        engine::LogError("PushStatsWithUpdate GetPlayerStatistics updateRequest:" + std::to_string(update.Statistics.size()));
+        Client().UpdatePlayerStatistics(
+            update,
+            [user, adopted, taken, takenAsSet, callBack](const svc::EmptyResult&) {
+              engine::LogError("UpdatePlayerStatistics: ");
+              Instance().AdoptPush(user, adopted, taken, takenAsSet);
+              callBack();
+              Instance().FinishPush(true);
+            },
+            [](const PlayFabError& error) {
+              // The pending changes were left in place: the next push sends them.
+              PlayFabErrorHandler::HandlePlayFabError(error);
+              Instance().FinishPush(false);
+            });
+      },
+      [user, callBack](const PlayFabError& error) {
+        engine::LogInfo("Error in saving stats");
+        Instance().StoreStatsChange(user->UserStatistics.DataChange());
+        PlayFabErrorHandler::HandlePlayFabError(error);
+        callBack();
+        Instance().FinishPush(false);
+      });
+}
+
+void PlayFabManager::AdoptPush(const UserPtr& user, const std::map<std::string, int>& adopted,
+                               const std::map<std::string, int>& taken, const std::set<std::string>& takenAsSet) {
+  User::Stats& stats = user->UserStatistics;
+  std::map<std::string, int>& pending = stats.DataChange();
+  std::map<std::string, int> bases;
+  for (const auto& [name, value] : adopted) {
+    auto entry = pending.find(name);
+    const int took = taken.at(name);
+    const bool setNow = stats.IsClean(name);
+    if (takenAsSet.count(name)) {
+      // A value set on the device: done unless another value was set meanwhile.
+      if (entry == pending.end() || entry->second == took) {
+        if (entry != pending.end()) pending.erase(entry);
+        stats.RemoveClean(name);
+      }
+    } else if (setNow) {
+      // Set on the device while the write was under way: that value is the next push's.
+    } else if (entry != pending.end()) {
+      entry->second -= took;
+      if (entry->second == 0) pending.erase(entry);
+    }
+    bases[name] = value;
+  }
+  // The base values change without touching what is still pending.
+  for (const auto& [name, value] : bases) stats.SetBase(name, value);
+  user->RefreshCups();
+  // What was kept for the next sign-in went out with this push.
+  engine::Settings& settings = Stored();
+  if (!settings.HasKey("StatsChange")) return;
+  json kept = json::parse(settings.GetString("StatsChange"), nullptr, false);
+  if (!kept.is_object()) return;
+  for (const auto& [name, value] : adopted) kept.erase(name);
+  if (kept.empty()) settings.DeleteKey("StatsChange");
+  else settings.SetString("StatsChange", kept.dump());
+  settings.Save();
+}
+
+void PlayFabManager::StoreStatsChange(const std::map<std::string, int>& pending) {
+  engine::Settings& settings = Stored();
+  settings.SetString("StatsChange", json(pending).dump());
+  settings.Save();
+}
+
+void PlayFabManager::KeepPendingStatsChange() {
+  UserPtr owner = _user ? _user : Registry().ResolveShared<User>("OWNER");
+  if (!owner || owner->UserStatistics.DataChange().empty()) return;
+  StoreStatsChange(owner->UserStatistics.DataChange());
+}
+
+void PlayFabManager::UpdateOfflineStats() {
+  engine::LogInfo("Upload GetStatsChange:");
+  engine::Settings& settings = Stored();
+  if (!settings.HasKey("StatsChange")) return;
+  json kept = json::parse(settings.GetString("StatsChange"), nullptr, false);
+  if (!kept.is_object()) {
+    engine::LogError("StatsChange is no JSON object; it is dropped");
+    settings.DeleteKey("StatsChange");
+    settings.Save();
+    return;
+  }
+  std::map<std::string, int> bases = UserDataManager::GetStats();
+  svc::UpdatePlayerStatisticsRequest update;
+  std::map<std::string, int> adopted;
+  for (auto it = kept.begin(); it != kept.end(); ++it) {
+    if (!it->is_number_integer()) continue;
+    auto base = bases.find(it.key());
+    const int value = (base != bases.end() ? base->second : 0) + it->get<int>();
+    update.Statistics.push_back({it.key(), value, std::nullopt});
+    adopted[it.key()] = value;
+  }
+  Client().UpdatePlayerStatistics(
+      update,
+      [adopted](const svc::EmptyResult&) {
+        UserDataManager::UpdateStats(adopted);
+        engine::Settings& settings = Stored();
+        settings.DeleteKey("StatsChange");
+        settings.Save();
+      },
+      PlayFabErrorHandler::HandlePlayFabError);
+}
+
+void PlayFabManager::GetVersion(const std::string& name, std::function<void(std::optional<uint32_t>)> callback) {
+  svc::GetPlayerStatisticsRequest request;
+  request.StatisticNames = std::vector<std::string>{name};
+  Client().GetPlayerStatistics(
+      request,
+      [name, callback = std::move(callback)](const svc::GetPlayerStatisticsResult& result) {
+        std::optional<uint32_t> version;
+        for (const auto& s : result.Statistics)
+          if (s.StatisticName == name) version = s.Version;
+        if (callback) callback(version);
+      },
+      PlayFabErrorHandler::HandlePlayFabError);
+}
+
+void PlayFabManager::GetPlayerStatisticVersion(const std::string& name, std::function<void(int)> callback) {
+  svc::GetPlayerStatisticVersionsRequest request;
+  request.StatisticName = name;
+  Client().GetPlayerStatisticVersions(
+      request,
+      [callback = std::move(callback)](const svc::GetPlayerStatisticVersionsResult& result) {
+        int version = result.StatisticVersions.empty() ? 0 : static_cast<int>(result.StatisticVersions.front().Version);
+        if (callback) callback(version);
+      },
+      PlayFabErrorHandler::HandlePlayFabError);
+}
+
+// ------------------------------------------------------------------------------ other services
+
+void PlayFabManager::ExecuteFunction(const std::string& name, const json& argument, bool live,
+                                     std::function<void(const svc::ExecuteCloudScriptResult&)> onResult,
+                                     std::function<void(const PlayFabError&)> onError) {
+  svc::ExecuteCloudScriptRequest request;
+  request.FunctionName = name;
+  request.FunctionParameter = argument;
+  if (live) request.RevisionSelection = svc::CloudScriptRevisionOption::Live;
+  Client().ExecuteCloudScript(request, std::move(onResult), std::move(onError));
+}
+
+void PlayFabManager::GetDailyBonus(std::function<void(bool, const json&)> callback) {
+  ExecuteFunction(
+      "GetDailyBonus", nullptr, true,
+      [callback](const svc::ExecuteCloudScriptResult& result) {
+        engine::LogInfo("GetDailyBonus");
+        if (result.FunctionResult.is_null()) {
+          if (callback) callback(false, "No return");
+          return;
+        }
+        engine::LogInfo("result.FunctionResult:" + result.FunctionResult.dump());
+        if (callback) callback(true, result.FunctionResult);
+      },
+      [callback](const PlayFabError& error) {
+        if (callback) callback(false, "error");
+        PlayFabErrorHandler::HandlePlayFabError(error);
+      });
 }
 
 void PlayFabManager::ClientGetTitleData(const std::optional<std::string>& key,
                                         std::function<void(const std::map<std::string, std::string>&)> callback) {
-  engine::services::GetTitleDataRequest request;
+  svc::GetTitleDataRequest request;
   if (key) request.Keys = std::vector<std::string>{*key};
-  BackendClient::Current().GetTitleData(
+  Client().GetTitleData(
       request,
-      [callback = std::move(callback)](const engine::services::GetTitleDataResult& result) {
+      [callback = std::move(callback)](const svc::GetTitleDataResult& result) {
         engine::LogInfo("Got the following titleData:");
         if (callback) callback(result.Data);
       },
       [](const PlayFabError& error) { engine::LogError("Got error getting titleData:" + error.ErrorMessage); });
 }
 
-void PlayFabManager::LogCloudScriptResult(const engine::services::ExecuteCloudScriptResult& result) {
-  engine::LogInfo("time request:" + std::to_string(result.ExecutionTimeSeconds));
+void PlayFabManager::ClientGetTitleNews(int count, std::function<void(const std::vector<svc::TitleNewsItem>&)> callback) {
+  svc::GetTitleNewsRequest request;
+  request.Count = count;
+  Client().GetTitleNews(
+      request,
+      [callback = std::move(callback)](const svc::GetTitleNewsResult& result) {
+        if (callback) callback(result.News);
+      },
+      [](const PlayFabError& error) { engine::LogError("Got error getting titleNews:" + error.ErrorMessage); });
+}
+
+void PlayFabManager::GetContentDownloadURL(const std::string& key,
+                                           std::function<void(const svc::GetContentDownloadUrlResult&)> callback) {
+  svc::GetContentDownloadUrlRequest request;
+  request.Key = key;
+  Client().GetContentDownloadUrl(
+      request,
+      [callback = std::move(callback)](const svc::GetContentDownloadUrlResult& result) {
+        if (callback) callback(result);
+      },
+      [](const PlayFabError& error) { engine::LogError("Got error getting the URL:" + error.ErrorMessage); });
+}
+
+std::string PlayFabManager::HexText(const std::vector<uint8_t>& bytes) {
+  static const char* digits = "0123456789abcdef";
+  std::string out;
+  for (uint8_t b : bytes) {
+    out += digits[b >> 4];
+    out += digits[b & 15];
+  }
+  return out;
+}
+
+void PlayFabManager::IOSPushRegistration(const std::optional<std::vector<uint8_t>>& token, std::function<void()> callback) {
+  if (!token) {
+    if (callback) callback();
+    return;
+  }
+  auto request = std::make_shared<svc::RegisterForIOSPushNotificationRequest>();
+  request->DeviceToken = HexText(*token);
+  // The token itself is never logged.
+  engine::LogInfo("IOSPushRegistration:" + std::to_string(token->size()) + " bytes");
+  BackendClient& client = Client();
+  if (client.IsClientLoggedIn()) {
+    client.RegisterForIOSPushNotification(
+        *request,
+        [callback = std::move(callback)](const svc::EmptyResult&) {
+          if (callback) callback();
+        },
+        PlayFabErrorHandler::HandlePlayFabError);
+    return;
+  }
+  Registry().Register(request, "RegisterForIOSPushNotificationRequest");
+  if (callback)
+    Registry().Register(std::make_shared<std::function<void()>>(std::move(callback)),
+                        "RegisterForIOSPushNotificationRequestCallback");
+}
+
+void PlayFabManager::IOSPushRegistrationUpdate() {
+  auto request = Registry().ResolveShared<svc::RegisterForIOSPushNotificationRequest>("RegisterForIOSPushNotificationRequest");
+  if (!request) return;
+  Client().RegisterForIOSPushNotification(
+      *request,
+      [](const svc::EmptyResult&) {
+        auto callback = Registry().ResolveShared<std::function<void()>>("RegisterForIOSPushNotificationRequestCallback");
+        if (callback && *callback) (*callback)();
+      },
+      PlayFabErrorHandler::HandlePlayFabError);
+}
+
+void PlayFabManager::RequestTestPushNotification() {
+  ExecuteFunction("SendPushNote", json{{"Msg", "This is a test, this is only a test."}, {"Subject", "Testing Push"}}, false,
+                  nullptr, PlayFabErrorHandler::HandlePlayFabError);
+}
+
+void PlayFabManager::DeleteUser(bool closeAfter) {
+  ExecuteFunction(
+      "DeleteUsers", nullptr, false,
+      [closeAfter](const svc::ExecuteCloudScriptResult& result) {
+        LogCloudScriptResult(result);
+        if (result.FunctionResult.is_null()) return;
+        if (closeAfter) engine::Device::Current().Quit();
+      },
+      PlayFabErrorHandler::HandlePlayFabError);
+}
+
+void PlayFabManager::GetStatsServer(const std::string& playfabId, std::function<void(const UserPtr&)> callback) {
+  svc::RunCloudScriptRequest request;
+  request.ActionId = "GetStats";
+  request.Params = json{{"playfabID", playfabId}};
+  Client().RunCloudScript(
+      request,
+      [callback = std::move(callback)](const svc::RunCloudScriptResult& result) {
+        engine::LogInfo("Got log entries for get stats:");
+        engine::LogInfo(result.ActionLog);
+        engine::LogInfo("and return value: " + result.Results.dump());
+        if (!callback) return;
+        auto user = std::make_shared<User>(std::nullopt, "statName");
+        engine::LogInfo("entry:" + result.Results.value("PlayFabId", std::string()));
+        std::map<std::string, int> values;
+        if (auto s = result.Results.find("UserStatistics"); s != result.Results.end() && s->is_object())
+          for (auto it = s->begin(); it != s->end(); ++it)
+            if (it->is_number_integer()) values[it.key()] = it->get<int>();
+        user->UserStatistics.SetData(values);
+        callback(user);
+      },
+      PlayFabErrorHandler::HandlePlayFabError);
+}
+
+void PlayFabManager::GrantItem(const std::vector<std::string>& ids) {
+  ExecuteFunction("GrantItems", json{{"data", ids}}, false, LogCloudScriptResult, PlayFabErrorHandler::HandlePlayFabError);
+}
+
+void PlayFabManager::LogCloudScriptResult(const svc::ExecuteCloudScriptResult& result) {
+  engine::LogInfo("time request:" + SecondsText(result.ExecutionTimeSeconds));
   if (result.Error) {
     engine::LogInfo("error code:" + result.Error->Error);
     engine::LogInfo("error message: " + result.Error->Message);

@@ -1,17 +1,26 @@
 #pragma once
 // The game's own layer over the backend client: one instance per device, through which every
-// other part of the game talks to the backend. This holds the operations the match model and
-// the profile use so far: player events, player data, item grants and title data.
+// other part of the game talks to the backend. It signs the player in, keeps the sign-in's
+// state and the local player's profile, and offers player data, statistics, player events,
+// title data, news and the other single requests.
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "match/model/user.h"
 #include "platform/services/backend_client.h"
+
+enum class LoginMethodUsed { none = 0, GameCenter = 1, GooglePlay = 2, Facebook = 3, PlayFab = 4, Custom = 5 };
+const char* ToString(LoginMethodUsed method);
 
 // Player-data pairs in the order they were written; writing a key again replaces its value in
 // place.
@@ -25,6 +34,7 @@ class PlayerDataQueue {
   // The first `count` pairs, removed from the queue.
   std::vector<std::pair<std::string, std::string>> TakeFirst(size_t count);
   const std::string* Find(const std::string& key) const;
+  bool Remove(const std::string& key);
 
  private:
   std::vector<std::pair<std::string, std::string>> pairs_;
@@ -34,18 +44,85 @@ class PlayFabManager {
  public:
   // The backend's limit of keys in one player-data write.
   static constexpr size_t kMaxKeysPerWrite = 10;
+  // The stored setting that keeps the player-data pairs not yet written.
+  static constexpr const char* kQueueSetting = "PlayerDataQueue";
 
   static PlayFabManager& Instance();
+  PlayFabManager();
 
-  // Signed in to the backend: the client holds a session ticket.
-  bool IsConnected() const;
-
-  // The backend's id of the signed-in player.
-  std::string PlayFabUserNameID;
-  // Player-data pairs waiting while writes are held.
+  // ---- state of the sign-in
+  bool newAccount = false;
+  bool ShowWelcomeWindow = false;
+  bool ShowGameVersionWindow = false;
+  std::vector<engine::services::ItemInstance> Inventory;
+  bool loginAsked = false;
+  // Player-data pairs waiting while writes are held; kept in the stored setting kQueueSetting.
   PlayerDataQueue dataTobeSaved;
   // Writes go out at once (true) or wait in dataTobeSaved (false).
   bool dataTobeSavedOK = false;
+  LoginMethodUsed LoginMethod = LoginMethodUsed::none;
+  // The backend's time of the current sign-in and the real time since start-up at that moment;
+  // set by the sign-in's load, never cleared.
+  std::optional<std::chrono::system_clock::time_point> LoginDate;
+  float realtimeSinceLogin = 0;
+  bool reviewed = false;
+  bool isTcGivenLastTime = false;
+  std::optional<int> LeavingGamePenaltyCups;
+  std::string AcceptedTradesBackup;
+  // The backend's id of the signed-in player.
+  std::string PlayFabUserNameID;
+  // The local player's profile, registered as "OWNER".
+  UserPtr _user;
+  // The account's links as last read; none: not linked.
+  std::optional<nlohmann::json> userGoogleInfo;
+  std::optional<nlohmann::json> userGameCenter;
+  std::optional<nlohmann::json> userFacebookInfo;
+  std::vector<int> Players;
+  std::vector<int> PlayersAI;
+
+  // ---- the manager and sign-in
+  // The backend client holds a ticket and the request sender reports IsLogin.
+  bool IsConnected() const;
+  // Logs "PlayFab UP", clears loginAsked, gives the client the title id, logs its time-out.
+  void Setup();
+  // Clears the state of a sign-in (the player-data queue is kept for the next release).
+  void Reset();
+  // Reset, then the client drops its ticket.
+  void Disconnect();
+  void Login(const std::string& titleId);
+  void LoginWithGoogle(const std::string& token);
+  void LoginWithGameCenter(const std::string& playerId);
+  void LoginWithFacebook(const std::string& accessToken);
+  void Login(const std::string& titleId, const std::string& playfabId, const std::string& username,
+             const std::string& password);
+  void OnLoginSuccess(LoginMethodUsed method, const engine::services::LoginResult& result,
+                      std::optional<std::string> name);
+  // The device's custom id, kept in the secure store.
+  std::string SaveCustomID();
+  std::string CustomId() { return SaveCustomID(); }
+  bool IsLinkedToGoogle() const { return userGoogleInfo.has_value(); }
+  bool IsLinkedToGameCenter() const { return userGameCenter.has_value(); }
+  void LinkGooglePlayfab(const std::string& token);
+  void LinkGameCenterPlayfab(const std::string& playerId);
+  void LinkFacebook(const std::string& accessToken);
+  void UnLinkFacebook();
+  void GetPlayFabIdFromFacebook(const std::string& facebookId);
+  void UpdateDisplayName(const std::string& name, std::function<void()> callback);
+  void LoginPhoton();
+  void OnPhotonAuthenticationSuccess(const engine::services::GetPhotonAuthenticationTokenResult& result);
+  void SetAuth(const std::string& text);
+  std::string GetAuth() const;
+  // The new sign-in asked on HTTP 401: the sign-in that was made is made again (the custom id,
+  // or the same platform sign-in), so that it reaches the same account; ignored while a sign-in
+  // is under way.
+  void SignInAgain();
+
+  // ---- the load after a sign-in (the steps the sign-in calls)
+  void GetCombinatedInfo();
+  void GetPlayerStats();
+  void CallUserBack();
+  // Called with the profile when the sign-in and the player's data are loaded.
+  std::function<void(const UserPtr&)> OnLogin;
 
   // ---- player data
   void SaveData(const std::string& key, const std::string& value);
@@ -55,31 +132,59 @@ class PlayFabManager {
   void SaveDataToPlayFab();
   // Writes the pairs in batches of at most ten keys; the queue is empty afterwards.
   void SaveDataToPlayFabSplit(PlayerDataQueue& data);
-  // Deletions are never held.
+  // Reads those keys; each present key's action receives its value.
+  void GetData(const std::vector<std::pair<std::string, std::function<void(const std::string&)>>>& keys);
+  void getData(const std::string& key, std::function<void(const std::string& key, const std::string& value)> callback);
+  // Deletions are never held; a queued write of the same key is dropped.
   void DeleteData(const std::string& key);
   void DeleteData(const std::vector<std::string>& keys);
+  // The pairs not yet written (queued, or sent and not answered), laid over `data`.
+  void LayKeptPairsOver(std::map<std::string, engine::services::UserDataRecord>& data) const;
 
   // ---- player events
   // Writes the event {"Subject", "Body"} stamped with the current UTC time; on success logs and
   // calls writeCallback, on failure reports through SharedErrorCallback and calls errorCallback.
   void WriteEvent(const std::string& eventName, const std::string& subject, const std::string& body,
                   std::function<void()> writeCallback = nullptr, std::function<void()> errorCallback = nullptr);
+  // The typed form: the outcome goes to the caller's actions only.
+  void WriteEvent(const std::string& eventName,
+                  std::function<void(const engine::services::WriteEventResponse&)> callBackWrite,
+                  std::function<void(const engine::services::PlayFabError&)> callBackError, const std::string& subject,
+                  const std::string& body);
   void WriteEventCallback(const engine::services::WriteEventResponse& response);
   // A failed event write: its message and details as one warning.
   void SharedErrorCallback(const engine::services::PlayFabError& error);
 
-  // ---- items and title data
-  // Cloud script "GrantItems" with {"data": ids}; the result is only logged.
-  void GrantItem(const std::vector<std::string>& ids);
+  // ---- statistics
+  // Pushes the statistics of the profile registered as "OWNER".
+  void PushStats(const std::vector<std::string>& force = {}, std::function<void()> callback = nullptr);
+  // One push runs at a time; a push asked meanwhile runs after it with the changes made since.
+  void PushStatsWithUpdate(const UserPtr& user, const std::vector<std::string>& force, std::function<void()> callback);
+  // Sends the changes kept in "StatsChange".
+  void UpdateOfflineStats();
+  void GetVersion(const std::string& name, std::function<void(std::optional<uint32_t>)> callback);
+  void GetPlayerStatisticVersion(const std::string& name, std::function<void(int)> callback);
+  // Keeps the owner's pending changes in "StatsChange" (written to storage at once).
+  void KeepPendingStatsChange();
+
+  // ---- daily bonus, title data, news and other services
+  void GetDailyBonus(std::function<void(bool, const nlohmann::json&)> callback);
   // The title data, `key` alone or every key; failures are only logged.
   void ClientGetTitleData(const std::optional<std::string>& key,
                           std::function<void(const std::map<std::string, std::string>&)> callback);
+  void ClientGetTitleNews(int count, std::function<void(const std::vector<engine::services::TitleNewsItem>&)> callback);
+  void GetContentDownloadURL(const std::string& key,
+                             std::function<void(const engine::services::GetContentDownloadUrlResult&)> callback);
+  // token: none for no token.
+  void IOSPushRegistration(const std::optional<std::vector<uint8_t>>& token, std::function<void()> callback);
+  void IOSPushRegistrationUpdate();
+  void RequestTestPushNotification();
+  void DeleteUser(bool closeAfter);
+  void GetStatsServer(const std::string& playfabId, std::function<void(const UserPtr&)> callback);
+  // Cloud script "GrantItems" with {"data": ids}; the result is only logged.
+  void GrantItem(const std::vector<std::string>& ids);
 
   // ---- server clock
-  // The time of the current sign-in and the real time since start-up at that moment; set by
-  // the sign-in's load, never cleared.
-  std::optional<std::chrono::system_clock::time_point> LoginDate;
-  float realtimeSinceLogin = 0;
   // The sign-in time plus the whole seconds since; the device's UTC clock (reported) before it.
   std::chrono::system_clock::time_point GetServerTime();
   // "HH:mm:ss" of the server time; none before the first sign-in.
@@ -87,8 +192,50 @@ class PlayFabManager {
 
   // Writes the result log of a cloud-script call.
   static void LogCloudScriptResult(const engine::services::ExecuteCloudScriptResult& result);
+  // Two lower-case hexadecimal digits per byte, in order.
+  static std::string HexText(const std::vector<uint8_t>& bytes);
 
  private:
+  struct SentPair {
+    std::string key;
+    std::string value;
+    uint64_t seq = 0;
+  };
+  struct PushRequest {
+    UserPtr user;
+    std::vector<std::string> force;
+    std::vector<std::function<void()>> callbacks;
+  };
+
+  void QueuePair(const std::string& key, const std::string& value);
   void WritePairs(const std::vector<std::pair<std::string, std::string>>& pairs, std::function<void()> onSuccess);
   void SplitAndWrite(PlayerDataQueue& data, std::function<void()> callback);
+  void WriteFailed(uint64_t write, const engine::services::PlayFabError& error);
+  void StoreQueue();
+  void LoadStoredQueue();
+  void RunPush(PushRequest push);
+  // written: the push's write succeeded.
+  void FinishPush(bool written);
+  // The push's write succeeded: each adopted value becomes the base value, and each pending
+  // entry loses what the push took of it (a value set on the device again meanwhile stays).
+  void AdoptPush(const UserPtr& user, const std::map<std::string, int>& adopted, const std::map<std::string, int>& taken,
+                 const std::set<std::string>& takenAsSet);
+  void StoreStatsChange(const std::map<std::string, int>& pending);
+  void ExecuteFunction(const std::string& name, const nlohmann::json& argument, bool live,
+                       std::function<void(const engine::services::ExecuteCloudScriptResult&)> onResult,
+                       std::function<void(const engine::services::PlayFabError&)> onError);
+
+  // Each pair written or deleted gets the next number; a failed write's pair goes back to the
+  // queue only when it is still the newest of its key.
+  uint64_t nextSeq_ = 1;
+  std::map<std::string, uint64_t> latestSeq_;
+  uint64_t nextWrite_ = 1;
+  std::map<uint64_t, std::vector<SentPair>> inFlight_;
+  std::map<std::string, uint64_t> queuedSeq_;
+  // The last sign-in made, for a new sign-in on HTTP 401.
+  std::string lastPlatformToken_;
+  bool pushRunning_ = false;
+  std::optional<PushRequest> nextPush_;
+  // The text of SharedErrorCallback, one buffer for every call.
+  std::string sharedErrorText_;
 };

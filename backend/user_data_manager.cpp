@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "backend/play_fab_manager.h"
+#include "framework/core/application_controller.h"
 #include "match/model/game_configuration.h"
 #include "match/model/text.h"
 #include "platform/engine/device.h"
@@ -15,7 +16,12 @@ namespace {
 
 struct UserDataState {
   std::optional<std::vector<std::string>> swearWords;
+  std::optional<int> topCupsChangedDetected;
 };
+
+UserPtr Owner() {
+  return MirellFramework::ApplicationController::Registry().ResolveShared<User>("OWNER");
+}
 UserDataState& State() { return engine::Device::Current().Get<UserDataState>(); }
 
 uint32_t DecodeCharacter(const std::string& s, size_t i, size_t& length) { return engine::Utf8Decode(s, i, length); }
@@ -126,3 +132,51 @@ void UserDataManager::SetNeededUpdateData(bool value) {
   if (value) settings.SetInt("NeededUpdateData", 1);
   else settings.DeleteKey("NeededUpdateData");
 }
+
+void UserDataManager::CheckUser(UserPtr user, const std::string& name) {
+  engine::LogInfo("CheckUser:" + name);
+  if (!user) user = std::make_shared<User>(std::nullopt, "noname");
+  if (!name.empty() && name != user->displayName() && user->icon() == Logo::blank) user->setIcon(Logo::club01);
+  if (user->seenTutorials() == Tutorials::notSet) user->SetTutorials(Tutorials::none);
+  engine::LogInfo("tutorial:" + std::to_string(static_cast<int>(user->seenTutorials())));
+  if (name.empty()) return;
+  user->setDisplayName(CharacterSubstring(name, 0, 15));
+  PlayFabManager& manager = PlayFabManager::Instance();
+  manager.UpdateDisplayName(BackendDisplayName(*user, manager.PlayFabUserNameID), nullptr);
+}
+
+void UserDataManager::SaveDisplayNameAndIcon(const UserPtr& user, std::function<void()> callback) {
+  auto& settings = engine::Device::Current().settings();
+  settings.SetString("displayName", user->displayName());
+  settings.SetString("icon", ToString(user->icon()));
+  settings.SetInt("banner", static_cast<int>(user->banner()));
+  PlayFabManager& manager = PlayFabManager::Instance();
+  manager.UpdateDisplayName(BackendDisplayName(*user, manager.PlayFabUserNameID), std::move(callback));
+}
+
+std::string UserDataManager::BackendDisplayName(const User& user, const std::string& playFabId) {
+  std::string id = playFabId.empty() ? std::string("000000") : CharacterSubstring(playFabId, 0, 6);
+  std::string logo = std::to_string(static_cast<int>(user.icon()));
+  while (logo.size() < 3) logo.insert(logo.begin(), '0');
+  return id + logo + user.displayName();
+}
+
+std::map<std::string, int> UserDataManager::GetStats() {
+  UserPtr owner = Owner();
+  return owner ? owner->UserStatistics.Data() : std::map<std::string, int>{};
+}
+
+std::map<std::string, int> UserDataManager::GetStatsChange() {
+  UserPtr owner = Owner();
+  return owner ? owner->UserStatistics.DataChange() : std::map<std::string, int>{};
+}
+
+void UserDataManager::UpdateStats(const std::map<std::string, int>& values) {
+  UserPtr owner = Owner();
+  if (!owner) return;
+  owner->UserStatistics.Update(values);
+  owner->UserStatistics.ClearClean();
+  owner->RefreshCups();
+}
+
+std::optional<int>& UserDataManager::TopCupsChangedDetected() { return State().topCupsChangedDetected; }

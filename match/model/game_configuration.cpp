@@ -11,6 +11,7 @@
 #include "platform/engine/device.h"
 #include "platform/net/http_client.h"
 #include "platform/net/realtime_settings.h"
+#include "platform/services/local_configuration.h"
 
 namespace {
 
@@ -258,6 +259,10 @@ GameConfiguration& GameConfiguration::instance() {
 void GameConfiguration::Awake() {
   engine::Device::Current().Get<InstanceSlot>().instance = engine::Ref<GameConfiguration>(this);
   if (auto scene = engine::Device::Current().resources().LoadJson(kSceneSettingsResource)) ApplySceneSettings(*scene);
+  // The fixed test account is a local setting of the developer's device, never a scene value.
+  const auto& local = engine::services::LocalConfiguration::Current();
+  _playfabUseCustomAccount = local.playfabUseCustomAccount;
+  _playfabCustomAccount = local.playfabCustomAccount;
 }
 
 #define GAME_SETTING(Type, Name, field)                                        \
@@ -348,8 +353,6 @@ void GameConfiguration::ApplySceneSettings(const nlohmann::json& values) {
     if (name == "logEnabled") setBool(_logEnabled);
     else if (name == "fastTestMode") setBool(_fastTestMode);
     else if (name == "localTestMode") setBool(_localTestMode);
-    else if (name == "playfabUseCustomAccount") setBool(_playfabUseCustomAccount);
-    else if (name == "playfabCustomAccount") setText(_playfabCustomAccount);
     else if (name == "matchMakingPrivate") setBool(_matchMakingPrivate);
     else if (name == "matchMakingPrivateRoom") setInt(_matchMakingPrivateRoom);
     else if (name == "manualSeedNumber") setBool(_manualSeedNumber);

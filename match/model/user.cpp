@@ -122,6 +122,10 @@ void User::Stats::AppendClean(const std::string& name) {
   if (!IsClean(name)) _cleanLocal.push_back(name);
 }
 
+void User::Stats::RemoveClean(const std::string& name) {
+  _cleanLocal.erase(std::remove(_cleanLocal.begin(), _cleanLocal.end(), name), _cleanLocal.end());
+}
+
 bool User::Stats::IsClean(const std::string& name) const {
   return std::find(_cleanLocal.begin(), _cleanLocal.end(), name) != _cleanLocal.end();
 }

@@ -84,6 +84,10 @@ class User : public std::enable_shared_from_this<User> {
     // that are not integers are skipped; a text that is no object changes nothing.
     void SetDataJson(const std::string& json);
     const std::map<std::string, int>& DataChange() const { return _change; }
+    // The pending entries themselves, for the statistics push.
+    std::map<std::string, int>& DataChange() { return _change; }
+    // Sets a base value and leaves its pending entry.
+    void SetBase(const std::string& name, int value) { _stats[name] = value; }
 
     const std::map<std::string, uint32_t>& Version() const { return _version; }
     void SetVersionMap(const std::map<std::string, uint32_t>& versions);
@@ -101,6 +105,7 @@ class User : public std::enable_shared_from_this<User> {
     bool IsCleanLocal() const { return !_cleanLocal.empty(); }
     int GetCleanLocal(const std::string& name) const;
     void ClearClean() { _cleanLocal.clear(); }
+    void RemoveClean(const std::string& name);
 
    private:
     std::map<std::string, int> _stats;

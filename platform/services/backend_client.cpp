@@ -4,6 +4,7 @@
 
 #include "platform/engine/device.h"
 #include "platform/net/http_client.h"
+#include "platform/services/local_configuration.h"
 
 namespace engine::services {
 
@@ -57,22 +58,6 @@ bool ReadUpdateUserData(const json& data, UpdateUserDataResult& out) {
   return true;
 }
 
-bool ReadGetUserData(const json& data, GetUserDataResult& out) {
-  out.DataVersion = NumberOf<uint32_t>(data, "DataVersion");
-  auto it = data.find("Data");
-  if (it == data.end() || it->is_null()) return true;
-  if (!it->is_object()) return false;
-  for (auto e = it->begin(); e != it->end(); ++e) {
-    if (!e->is_object()) return false;
-    UserDataRecord record;
-    record.Value = TextOf(*e, "Value");
-    record.LastUpdated = TextOf(*e, "LastUpdated");
-    if (auto p = e->find("Permission"); p != e->end()) record.Permission = PermissionFrom(*p);
-    out.Data[e.key()] = std::move(record);
-  }
-  return true;
-}
-
 bool ReadGetTitleData(const json& data, GetTitleDataResult& out) {
   auto it = data.find("Data");
   if (it == data.end() || it->is_null()) return true;
@@ -111,6 +96,148 @@ bool ReadExecuteCloudScript(const json& data, ExecuteCloudScriptResult& out) {
   return true;
 }
 
+bool ReadEmpty(const json&, EmptyResult&) { return true; }
+
+std::optional<std::string> OptionalTextOf(const json& j, const char* member) {
+  auto it = j.find(member);
+  if (it == j.end() || !it->is_string()) return std::nullopt;
+  return it->get<std::string>();
+}
+
+template <class T, class ReadOne>
+bool ReadList(const json& data, const char* member, std::vector<T>& out, ReadOne readOne) {
+  auto it = data.find(member);
+  if (it == data.end() || it->is_null()) return true;
+  if (!it->is_array()) return false;
+  for (const json& e : *it) {
+    if (!e.is_object()) return false;
+    T item;
+    readOne(e, item);
+    out.push_back(std::move(item));
+  }
+  return true;
+}
+
+bool ReadLogin(const json& data, LoginResult& out) {
+  out.PlayFabId = TextOf(data, "PlayFabId");
+  out.SessionTicket = TextOf(data, "SessionTicket");
+  out.NewlyCreated = FlagOf(data, "NewlyCreated");
+  out.LastLoginTime = OptionalTextOf(data, "LastLoginTime");
+  return !out.SessionTicket.empty();
+}
+
+bool ReadFacebookIds(const json& data, GetPlayFabIDsFromFacebookIDsResult& out) {
+  return ReadList(data, "Data", out.Data, [](const json& e, FacebookPlayFabIdPair& p) {
+    p.FacebookId = TextOf(e, "FacebookId");
+    p.PlayFabId = TextOf(e, "PlayFabId");
+  });
+}
+
+bool ReadDisplayName(const json& data, UpdateUserTitleDisplayNameResult& out) {
+  out.DisplayName = TextOf(data, "DisplayName");
+  return true;
+}
+
+bool ReadPhotonToken(const json& data, GetPhotonAuthenticationTokenResult& out) {
+  out.PhotonCustomAuthenticationToken = TextOf(data, "PhotonCustomAuthenticationToken");
+  return true;
+}
+
+std::optional<json> RecordOf(const json& j, const char* member) {
+  auto it = j.find(member);
+  if (it == j.end() || !it->is_object()) return std::nullopt;
+  return *it;
+}
+
+bool ReadUserData(const json& data, std::map<std::string, UserDataRecord>& out) {
+  auto it = data.find("Data");
+  if (it == data.end() || it->is_null()) return true;
+  if (!it->is_object()) return false;
+  for (auto e = it->begin(); e != it->end(); ++e) {
+    if (!e->is_object()) return false;
+    UserDataRecord record;
+    record.Value = TextOf(*e, "Value");
+    record.LastUpdated = TextOf(*e, "LastUpdated");
+    if (auto p = e->find("Permission"); p != e->end()) record.Permission = PermissionFrom(*p);
+    out[e.key()] = std::move(record);
+  }
+  return true;
+}
+
+bool ReadGetUserData(const json& data, GetUserDataResult& out) {
+  out.DataVersion = NumberOf<uint32_t>(data, "DataVersion");
+  return ReadUserData(data, out.Data);
+}
+
+bool ReadCombinedInfo(const json& data, GetUserCombinedInfoResult& out) {
+  out.PlayFabId = TextOf(data, "PlayFabId");
+  if (auto a = data.find("AccountInfo"); a != data.end() && a->is_object()) {
+    UserAccountInfo info;
+    info.PlayFabId = TextOf(*a, "PlayFabId");
+    if (auto t = a->find("TitleInfo"); t != a->end() && t->is_object()) {
+      info.TitleInfo.DisplayName = OptionalTextOf(*t, "DisplayName");
+      info.TitleInfo.LastLogin = OptionalTextOf(*t, "LastLogin");
+    }
+    info.GoogleInfo = RecordOf(*a, "GoogleInfo");
+    info.GameCenterInfo = RecordOf(*a, "GameCenterInfo");
+    info.FacebookInfo = RecordOf(*a, "FacebookInfo");
+    out.AccountInfo = std::move(info);
+  }
+  if (!ReadList(data, "Inventory", out.Inventory, [](const json& e, ItemInstance& item) {
+        item.ItemId = TextOf(e, "ItemId");
+        item.ItemInstanceId = TextOf(e, "ItemInstanceId");
+        item.ItemClass = TextOf(e, "ItemClass");
+        item.CatalogVersion = TextOf(e, "CatalogVersion");
+        item.BundleParent = OptionalTextOf(e, "BundleParent");
+      }))
+    return false;
+  if (auto c = data.find("VirtualCurrency"); c != data.end() && c->is_object())
+    for (auto e = c->begin(); e != c->end(); ++e)
+      if (e->is_number_integer()) out.VirtualCurrency[e.key()] = e->get<int>();
+  out.DataVersion = NumberOf<uint32_t>(data, "DataVersion");
+  return ReadUserData(data, out.Data);
+}
+
+bool ReadStatistics(const json& data, GetPlayerStatisticsResult& out) {
+  return ReadList(data, "Statistics", out.Statistics, [](const json& e, StatisticValue& v) {
+    v.StatisticName = TextOf(e, "StatisticName");
+    v.Value = NumberOf<int>(e, "Value");
+    v.Version = NumberOf<uint32_t>(e, "Version");
+  });
+}
+
+bool ReadStatisticVersions(const json& data, GetPlayerStatisticVersionsResult& out) {
+  return ReadList(data, "StatisticVersions", out.StatisticVersions, [](const json& e, PlayerStatisticVersion& v) {
+    v.StatisticName = TextOf(e, "StatisticName");
+    v.Version = NumberOf<uint32_t>(e, "Version");
+  });
+}
+
+bool ReadNews(const json& data, GetTitleNewsResult& out) {
+  return ReadList(data, "News", out.News, [](const json& e, TitleNewsItem& n) {
+    n.NewsId = TextOf(e, "NewsId");
+    n.Timestamp = TextOf(e, "Timestamp");
+    n.Title = TextOf(e, "Title");
+    n.Body = TextOf(e, "Body");
+  });
+}
+
+bool ReadContentUrl(const json& data, GetContentDownloadUrlResult& out) {
+  out.URL = TextOf(data, "URL");
+  return true;
+}
+
+bool ReadRunCloudScript(const json& data, RunCloudScriptResult& out) {
+  out.ActionId = TextOf(data, "ActionId");
+  out.Version = NumberOf<int>(data, "Version");
+  out.Revision = NumberOf<int>(data, "Revision");
+  if (auto r = data.find("Results"); r != data.end()) out.Results = *r;
+  out.ResultsEncoded = TextOf(data, "ResultsEncoded");
+  out.ActionLog = TextOf(data, "ActionLog");
+  out.ExecutionTime = NumberOf<double>(data, "ExecutionTime");
+  return true;
+}
+
 PlayFabError ClientError(int code, const char* name, std::string message) {
   PlayFabError e;
   e.Error = code;
@@ -124,12 +251,18 @@ PlayFabError ClientError(int code, const char* name, std::string message) {
 BackendClient& BackendClient::Current() {
   Device& device = Device::Current();
   if (BackendClient* client = device.Find<BackendClient>()) return *client;
-  return device.Set<BackendClient>(std::make_shared<HttpBackendClient>());
+  const LocalConfiguration& config = LocalConfiguration::Current();
+  return device.Set<BackendClient>(std::make_shared<HttpBackendClient>(config.backendUrl, config.backendTimeoutSeconds));
 }
 
 std::optional<PlayFabError> BackendClient::ErrorOf(const Reply& reply) {
-  if (!reply.transportError.empty())
-    return ClientError(PlayFabError::kConnectionError, "ConnectionError", reply.transportError);
+  if (!reply.transportError.empty()) {
+    // No answer: the backend cannot be reached, which the game treats as the service being down.
+    PlayFabError e = ClientError(PlayFabError::kConnectionError, "ConnectionError", reply.transportError);
+    e.HttpCode = 503;
+    e.HttpStatus = "ServiceUnavailable";
+    return e;
+  }
   const json& b = reply.body;
   bool envelope = b.is_object() && b.contains("code");
   if (envelope && reply.httpCode >= 200 && reply.httpCode < 300 && !b.contains("errorCode")) return std::nullopt;
@@ -160,51 +293,182 @@ std::optional<PlayFabError> BackendClient::ErrorOf(const Reply& reply) {
 }
 
 template <class Result>
+void BackendClient::Send(const std::string& operation, const json& body, bool authenticated,
+                         bool (*read)(const json&, Result&), ResultCallback<Result> onSuccess, ErrorCallback onError) {
+  Post(operation, body, authenticated,
+       [self = std::weak_ptr<BackendClient*>(self_), read, onSuccess = std::move(onSuccess),
+        onError = std::move(onError)](const Reply& reply) {
+         if (auto error = ErrorOf(reply)) {
+           if (onError) onError(*error);
+         } else {
+           Result result;
+           const json& data = reply.body.contains("data") ? reply.body["data"] : json::object();
+           if (!data.is_object() || !read(data, result)) {
+             if (onError)
+               onError(ClientError(PlayFabError::kJsonParseError, "JsonParseError", "The backend's result has the wrong shape"));
+           } else if (onSuccess) {
+             onSuccess(result);
+           }
+         }
+         if (auto client = self.lock(); client && (*client)->responseHandled_) (*client)->responseHandled_();
+       });
+}
+
+template <class Result>
 void BackendClient::Call(const std::string& operation, const json& body, bool (*read)(const json&, Result&),
                          ResultCallback<Result> onSuccess, ErrorCallback onError) {
   if (!IsClientLoggedIn()) {
-    if (onError) onError(ClientError(PlayFabError::kNotLoggedIn, "NotAuthenticated", "Must be logged in to call this method"));
+    // Answered on a later frame, like any request.
+    Device::Current().mainThread().Post([onError = std::move(onError)] {
+      if (onError) onError(ClientError(PlayFabError::kNotLoggedIn, "NotAuthenticated", "Must be logged in to call this method"));
+    });
     return;
   }
-  Post(operation, body, true, [read, onSuccess = std::move(onSuccess), onError = std::move(onError)](const Reply& reply) {
-    if (auto error = ErrorOf(reply)) {
-      if (onError) onError(*error);
-      return;
-    }
-    Result result;
-    const json& data = reply.body.contains("data") ? reply.body["data"] : json::object();
-    if (!data.is_object() || !read(data, result)) {
-      if (onError) onError(ClientError(PlayFabError::kJsonParseError, "JsonParseError", "The backend's result has the wrong shape"));
-      return;
-    }
-    if (onSuccess) onSuccess(result);
-  });
+  Send<Result>(operation, body, true, read, std::move(onSuccess), std::move(onError));
 }
 
-void BackendClient::WritePlayerEvent(const WriteClientPlayerEventRequest& request, ResultCallback<WriteEventResponse> onSuccess,
+void BackendClient::SignIn(const std::string& operation, json body, ResultCallback<LoginResult> onSuccess,
+                           ErrorCallback onError) {
+  if (!body.contains("TitleId") || body["TitleId"] == "") body["TitleId"] = titleId_;
+  Send<LoginResult>(operation, body, false, ReadLogin,
+                    [self = std::weak_ptr<BackendClient*>(self_), onSuccess = std::move(onSuccess)](const LoginResult& result) {
+                      if (auto client = self.lock()) (*client)->sessionTicket_ = result.SessionTicket;
+                      if (onSuccess) onSuccess(result);
+                    },
+                    std::move(onError));
+}
+
+void BackendClient::LoginWithCustomID(const LoginWithCustomIDRequest& request, ResultCallback<LoginResult> onSuccess,
+                                      ErrorCallback onError) {
+  SignIn("LoginWithCustomID", ToJson(request), std::move(onSuccess), std::move(onError));
+}
+
+void BackendClient::LoginWithGoogleAccount(const LoginWithGoogleAccountRequest& request,
+                                           ResultCallback<LoginResult> onSuccess, ErrorCallback onError) {
+  SignIn("LoginWithGoogleAccount", ToJson(request), std::move(onSuccess), std::move(onError));
+}
+
+void BackendClient::LoginWithGameCenter(const LoginWithGameCenterRequest& request, ResultCallback<LoginResult> onSuccess,
+                                        ErrorCallback onError) {
+  SignIn("LoginWithGameCenter", ToJson(request), std::move(onSuccess), std::move(onError));
+}
+
+void BackendClient::LoginWithFacebook(const LoginWithFacebookRequest& request, ResultCallback<LoginResult> onSuccess,
+                                      ErrorCallback onError) {
+  SignIn("LoginWithFacebook", ToJson(request), std::move(onSuccess), std::move(onError));
+}
+
+void BackendClient::LoginWithPlayFab(const LoginWithPlayFabRequest& request, ResultCallback<LoginResult> onSuccess,
                                      ErrorCallback onError) {
-  Call<WriteEventResponse>("WritePlayerEvent", ToJson(request), ReadWriteEvent, std::move(onSuccess), std::move(onError));
+  SignIn("LoginWithPlayFab", ToJson(request), std::move(onSuccess), std::move(onError));
 }
 
-void BackendClient::UpdateUserData(const UpdateUserDataRequest& request, ResultCallback<UpdateUserDataResult> onSuccess,
-                                   ErrorCallback onError) {
-  Call<UpdateUserDataResult>("UpdateUserData", ToJson(request), ReadUpdateUserData, std::move(onSuccess), std::move(onError));
+#define HOCKEY_OPERATION(Name, Request, Result, Reader)                                                     \
+  void BackendClient::Name(const Request& request, ResultCallback<Result> onSuccess, ErrorCallback onError) { \
+    Call<Result>(#Name, ToJson(request), Reader, std::move(onSuccess), std::move(onError));                 \
+  }
+
+HOCKEY_OPERATION(LinkGoogleAccount, LinkGoogleAccountRequest, EmptyResult, ReadEmpty)
+HOCKEY_OPERATION(LinkGameCenterAccount, LinkGameCenterAccountRequest, EmptyResult, ReadEmpty)
+HOCKEY_OPERATION(LinkFacebookAccount, LinkFacebookAccountRequest, EmptyResult, ReadEmpty)
+HOCKEY_OPERATION(GetPlayFabIDsFromFacebookIDs, GetPlayFabIDsFromFacebookIDsRequest, GetPlayFabIDsFromFacebookIDsResult,
+                 ReadFacebookIds)
+HOCKEY_OPERATION(UpdateUserTitleDisplayName, UpdateUserTitleDisplayNameRequest, UpdateUserTitleDisplayNameResult,
+                 ReadDisplayName)
+HOCKEY_OPERATION(GetPhotonAuthenticationToken, GetPhotonAuthenticationTokenRequest, GetPhotonAuthenticationTokenResult,
+                 ReadPhotonToken)
+HOCKEY_OPERATION(GetUserCombinedInfo, GetUserCombinedInfoRequest, GetUserCombinedInfoResult, ReadCombinedInfo)
+HOCKEY_OPERATION(WritePlayerEvent, WriteClientPlayerEventRequest, WriteEventResponse, ReadWriteEvent)
+HOCKEY_OPERATION(UpdateUserData, UpdateUserDataRequest, UpdateUserDataResult, ReadUpdateUserData)
+HOCKEY_OPERATION(GetUserData, GetUserDataRequest, GetUserDataResult, ReadGetUserData)
+HOCKEY_OPERATION(GetPlayerStatistics, GetPlayerStatisticsRequest, GetPlayerStatisticsResult, ReadStatistics)
+HOCKEY_OPERATION(UpdatePlayerStatistics, UpdatePlayerStatisticsRequest, EmptyResult, ReadEmpty)
+HOCKEY_OPERATION(GetPlayerStatisticVersions, GetPlayerStatisticVersionsRequest, GetPlayerStatisticVersionsResult,
+                 ReadStatisticVersions)
+HOCKEY_OPERATION(GetTitleData, GetTitleDataRequest, GetTitleDataResult, ReadGetTitleData)
+HOCKEY_OPERATION(GetTitleNews, GetTitleNewsRequest, GetTitleNewsResult, ReadNews)
+HOCKEY_OPERATION(GetContentDownloadUrl, GetContentDownloadUrlRequest, GetContentDownloadUrlResult, ReadContentUrl)
+HOCKEY_OPERATION(RegisterForIOSPushNotification, RegisterForIOSPushNotificationRequest, EmptyResult, ReadEmpty)
+HOCKEY_OPERATION(ExecuteCloudScript, ExecuteCloudScriptRequest, ExecuteCloudScriptResult, ReadExecuteCloudScript)
+HOCKEY_OPERATION(RunCloudScript, RunCloudScriptRequest, RunCloudScriptResult, ReadRunCloudScript)
+
+#undef HOCKEY_OPERATION
+
+void BackendClient::UnlinkFacebookAccount(const UnlinkFacebookAccountRequest&, ResultCallback<EmptyResult> onSuccess,
+                                          ErrorCallback onError) {
+  Call<EmptyResult>("UnlinkFacebookAccount", json::object(), ReadEmpty, std::move(onSuccess), std::move(onError));
 }
 
-void BackendClient::GetUserData(const GetUserDataRequest& request, ResultCallback<GetUserDataResult> onSuccess,
-                                ErrorCallback onError) {
-  Call<GetUserDataResult>("GetUserData", ToJson(request), ReadGetUserData, std::move(onSuccess), std::move(onError));
+// ------------------------------------------------------------------------------ request bodies
+
+namespace {
+template <class T>
+void SetIf(json& j, const char* member, const std::optional<T>& value) {
+  if (value) j[member] = *value;
+}
+}  // namespace
+
+json BackendClient::ToJson(const LoginWithCustomIDRequest& r) {
+  json j{{"TitleId", r.TitleId}, {"CustomId", r.CustomId}};
+  SetIf(j, "CreateAccount", r.CreateAccount);
+  return j;
 }
 
-void BackendClient::GetTitleData(const GetTitleDataRequest& request, ResultCallback<GetTitleDataResult> onSuccess,
-                                 ErrorCallback onError) {
-  Call<GetTitleDataResult>("GetTitleData", ToJson(request), ReadGetTitleData, std::move(onSuccess), std::move(onError));
+json BackendClient::ToJson(const LoginWithGoogleAccountRequest& r) {
+  json j{{"TitleId", r.TitleId}, {"AccessToken", r.AccessToken}};
+  SetIf(j, "CreateAccount", r.CreateAccount);
+  return j;
 }
 
-void BackendClient::ExecuteCloudScript(const ExecuteCloudScriptRequest& request,
-                                       ResultCallback<ExecuteCloudScriptResult> onSuccess, ErrorCallback onError) {
-  Call<ExecuteCloudScriptResult>("ExecuteCloudScript", ToJson(request), ReadExecuteCloudScript, std::move(onSuccess),
-                                 std::move(onError));
+json BackendClient::ToJson(const LoginWithGameCenterRequest& r) {
+  json j{{"TitleId", r.TitleId}, {"PlayerId", r.PlayerId}};
+  SetIf(j, "CreateAccount", r.CreateAccount);
+  SetIf(j, "PublicKeyUrl", r.PublicKeyUrl);
+  SetIf(j, "Salt", r.Salt);
+  SetIf(j, "Signature", r.Signature);
+  SetIf(j, "Timestamp", r.Timestamp);
+  return j;
+}
+
+json BackendClient::ToJson(const LoginWithFacebookRequest& r) {
+  json j{{"TitleId", r.TitleId}, {"AccessToken", r.AccessToken}};
+  SetIf(j, "CreateAccount", r.CreateAccount);
+  return j;
+}
+
+json BackendClient::ToJson(const LoginWithPlayFabRequest& r) {
+  return json{{"TitleId", r.TitleId}, {"Username", r.Username}, {"Password", r.Password}};
+}
+
+json BackendClient::ToJson(const LinkGoogleAccountRequest& r) { return json{{"AccessToken", r.AccessToken}}; }
+
+json BackendClient::ToJson(const LinkGameCenterAccountRequest& r) {
+  json j{{"GameCenterId", r.GameCenterId}};
+  SetIf(j, "PublicKeyUrl", r.PublicKeyUrl);
+  SetIf(j, "Salt", r.Salt);
+  SetIf(j, "Signature", r.Signature);
+  SetIf(j, "Timestamp", r.Timestamp);
+  return j;
+}
+
+json BackendClient::ToJson(const LinkFacebookAccountRequest& r) { return json{{"AccessToken", r.AccessToken}}; }
+
+json BackendClient::ToJson(const GetPlayFabIDsFromFacebookIDsRequest& r) { return json{{"FacebookIDs", r.FacebookIDs}}; }
+
+json BackendClient::ToJson(const UpdateUserTitleDisplayNameRequest& r) { return json{{"DisplayName", r.DisplayName}}; }
+
+json BackendClient::ToJson(const GetPhotonAuthenticationTokenRequest& r) {
+  return json{{"PhotonApplicationId", r.PhotonApplicationId}};
+}
+
+json BackendClient::ToJson(const GetUserCombinedInfoRequest& r) {
+  json j = json::object();
+  SetIf(j, "GetAccountInfo", r.GetAccountInfo);
+  SetIf(j, "GetInventory", r.GetInventory);
+  SetIf(j, "GetVirtualCurrency", r.GetVirtualCurrency);
+  SetIf(j, "GetUserData", r.GetUserData);
+  SetIf(j, "GetReadOnlyData", r.GetReadOnlyData);
+  return j;
 }
 
 json BackendClient::ToJson(const WriteClientPlayerEventRequest& r) {
@@ -230,9 +494,42 @@ json BackendClient::ToJson(const GetUserDataRequest& r) {
   return j;
 }
 
+json BackendClient::ToJson(const GetPlayerStatisticsRequest& r) {
+  json j = json::object();
+  if (r.StatisticNames) j["StatisticNames"] = *r.StatisticNames;
+  return j;
+}
+
+json BackendClient::ToJson(const UpdatePlayerStatisticsRequest& r) {
+  json list = json::array();
+  for (const StatisticUpdate& u : r.Statistics) {
+    json e{{"StatisticName", u.StatisticName}, {"Value", u.Value}};
+    SetIf(e, "Version", u.Version);
+    list.push_back(std::move(e));
+  }
+  return json{{"Statistics", std::move(list)}};
+}
+
+json BackendClient::ToJson(const GetPlayerStatisticVersionsRequest& r) { return json{{"StatisticName", r.StatisticName}}; }
+
 json BackendClient::ToJson(const GetTitleDataRequest& r) {
   json j = json::object();
   if (r.Keys) j["Keys"] = *r.Keys;
+  return j;
+}
+
+json BackendClient::ToJson(const GetTitleNewsRequest& r) {
+  json j = json::object();
+  SetIf(j, "Count", r.Count);
+  return j;
+}
+
+json BackendClient::ToJson(const GetContentDownloadUrlRequest& r) { return json{{"Key", r.Key}}; }
+
+json BackendClient::ToJson(const RegisterForIOSPushNotificationRequest& r) {
+  json j{{"DeviceToken", r.DeviceToken}};
+  SetIf(j, "SendPushNotificationConfirmation", r.SendPushNotificationConfirmation);
+  SetIf(j, "ConfirmationMessage", r.ConfirmationMessage);
   return j;
 }
 
@@ -246,12 +543,20 @@ json BackendClient::ToJson(const ExecuteCloudScriptRequest& r) {
   return j;
 }
 
+json BackendClient::ToJson(const RunCloudScriptRequest& r) {
+  json j{{"ActionId", r.ActionId}};
+  if (!r.Params.is_null()) j["Params"] = r.Params;
+  return j;
+}
+
 // ------------------------------------------------------------------------------ HTTP transport
 
 HttpBackendClient::HttpBackendClient(std::string baseUrl, double timeoutSeconds)
     : baseUrl_(std::move(baseUrl)), timeoutSeconds_(timeoutSeconds) {
   while (!baseUrl_.empty() && baseUrl_.back() == '/') baseUrl_.pop_back();
 }
+
+HttpBackendClient::~HttpBackendClient() = default;
 
 void HttpBackendClient::Post(const std::string& operation, const json& body, bool authenticated, ReplyCallback done) {
   Device& device = Device::Current();
@@ -267,7 +572,8 @@ void HttpBackendClient::Post(const std::string& operation, const json& body, boo
   request.contentType = "application/json";
   request.timeoutSeconds = timeoutSeconds_;
   if (authenticated) request.headers.emplace_back("X-Authorization", sessionTicket());
-  device.Get<net::HttpClient>().Send(std::move(request), [done = std::move(done)](const net::HttpResponse& response) {
+  if (!http_) http_ = std::make_unique<net::HttpClient>(device.mainThreadShared(), 1);
+  http_->Send(std::move(request), [done = std::move(done)](const net::HttpResponse& response) {
     Reply reply;
     reply.httpCode = response.status;
     if (!response.error.empty()) {
@@ -289,7 +595,7 @@ std::string FormatUtcTimestamp(int64_t utcMilliseconds) {
   }
   std::tm tm{};
   gmtime_r(&seconds, &tm);
-  char buffer[40];
+  char buffer[96];
   std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
                 tm.tm_hour, tm.tm_min, tm.tm_sec, millis);
   return buffer;

@@ -5,7 +5,9 @@
 //
 // The requests and results below carry the members of the backend's public reference, under
 // the same names. BackendClient encodes and decodes them; a transport (HTTP, or the recording
-// double of the tests) carries the bodies. Callbacks run on the device's main thread.
+// double of the tests) carries the bodies. Callbacks run on the device's main thread, never
+// inside the call that made the request. No answer (a refused connection, a time-out) is
+// answered as HTTP 503 with the transport's message.
 
 #include <cstdint>
 #include <functional>
@@ -16,6 +18,10 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+namespace engine::net {
+class HttpClient;
+}
 
 namespace engine::services {
 
@@ -29,7 +35,7 @@ struct PlayFabError {
   std::string ErrorMessage;
   std::optional<std::map<std::string, std::vector<std::string>>> ErrorDetails;
 
-  // Error codes the client itself reports.
+  // Error codes the client itself reports; a connection error comes as HTTP 503.
   static constexpr int kConnectionError = 2;
   static constexpr int kJsonParseError = 3;
   static constexpr int kNotLoggedIn = 1074;
@@ -116,6 +122,193 @@ struct ExecuteCloudScriptResult {
   std::optional<ScriptExecutionError> Error;
 };
 
+// A result without members of interest.
+struct EmptyResult {};
+
+// ---- sign-in
+// TitleId: left empty, the client's title id is sent (as the service's SDKs do).
+struct LoginWithCustomIDRequest {
+  std::string TitleId;
+  std::string CustomId;
+  std::optional<bool> CreateAccount;
+};
+struct LoginWithGoogleAccountRequest {
+  std::string TitleId;
+  std::string AccessToken;
+  std::optional<bool> CreateAccount;
+};
+// The signed identity fields of the platform service go with the player id.
+struct LoginWithGameCenterRequest {
+  std::string TitleId;
+  std::string PlayerId;
+  std::optional<bool> CreateAccount;
+  std::optional<std::string> PublicKeyUrl;
+  std::optional<std::string> Salt;
+  std::optional<std::string> Signature;
+  std::optional<std::string> Timestamp;
+};
+struct LoginWithFacebookRequest {
+  std::string TitleId;
+  std::string AccessToken;
+  std::optional<bool> CreateAccount;
+};
+struct LoginWithPlayFabRequest {
+  std::string TitleId;
+  std::string Username;
+  std::string Password;
+};
+struct LoginResult {
+  std::string PlayFabId;
+  std::string SessionTicket;
+  bool NewlyCreated = false;
+  std::optional<std::string> LastLoginTime;
+};
+
+// ---- account links and look-ups
+struct LinkGoogleAccountRequest {
+  std::string AccessToken;
+};
+struct LinkGameCenterAccountRequest {
+  std::string GameCenterId;
+  std::optional<std::string> PublicKeyUrl;
+  std::optional<std::string> Salt;
+  std::optional<std::string> Signature;
+  std::optional<std::string> Timestamp;
+};
+struct LinkFacebookAccountRequest {
+  std::string AccessToken;
+};
+struct UnlinkFacebookAccountRequest {};
+struct GetPlayFabIDsFromFacebookIDsRequest {
+  std::vector<std::string> FacebookIDs;
+};
+struct FacebookPlayFabIdPair {
+  std::string FacebookId;
+  std::string PlayFabId;
+};
+struct GetPlayFabIDsFromFacebookIDsResult {
+  std::vector<FacebookPlayFabIdPair> Data;
+};
+struct UpdateUserTitleDisplayNameRequest {
+  std::string DisplayName;
+};
+struct UpdateUserTitleDisplayNameResult {
+  std::string DisplayName;
+};
+struct GetPhotonAuthenticationTokenRequest {
+  std::string PhotonApplicationId;
+};
+struct GetPhotonAuthenticationTokenResult {
+  std::string PhotonCustomAuthenticationToken;
+};
+
+// ---- combined account information
+struct GetUserCombinedInfoRequest {
+  std::optional<bool> GetAccountInfo;
+  std::optional<bool> GetInventory;
+  std::optional<bool> GetVirtualCurrency;
+  std::optional<bool> GetUserData;
+  std::optional<bool> GetReadOnlyData;
+};
+struct UserTitleInfo {
+  std::optional<std::string> DisplayName;
+  // UTC, ISO 8601.
+  std::optional<std::string> LastLogin;
+};
+struct UserAccountInfo {
+  std::string PlayFabId;
+  UserTitleInfo TitleInfo;
+  // The linked accounts' records as the service gives them; none: not linked.
+  std::optional<nlohmann::json> GoogleInfo;
+  std::optional<nlohmann::json> GameCenterInfo;
+  std::optional<nlohmann::json> FacebookInfo;
+};
+struct ItemInstance {
+  std::string ItemId;
+  std::string ItemInstanceId;
+  std::string ItemClass;
+  std::string CatalogVersion;
+  std::optional<std::string> BundleParent;
+};
+struct GetUserCombinedInfoResult {
+  std::string PlayFabId;
+  std::optional<UserAccountInfo> AccountInfo;
+  std::vector<ItemInstance> Inventory;
+  std::map<std::string, int> VirtualCurrency;
+  std::map<std::string, UserDataRecord> Data;
+  uint32_t DataVersion = 0;
+};
+
+// ---- statistics
+struct GetPlayerStatisticsRequest {
+  // None: every statistic.
+  std::optional<std::vector<std::string>> StatisticNames;
+};
+struct StatisticValue {
+  std::string StatisticName;
+  int Value = 0;
+  uint32_t Version = 0;
+};
+struct GetPlayerStatisticsResult {
+  std::vector<StatisticValue> Statistics;
+};
+struct StatisticUpdate {
+  std::string StatisticName;
+  int Value = 0;
+  std::optional<uint32_t> Version;
+};
+struct UpdatePlayerStatisticsRequest {
+  std::vector<StatisticUpdate> Statistics;
+};
+struct GetPlayerStatisticVersionsRequest {
+  std::string StatisticName;
+};
+struct PlayerStatisticVersion {
+  std::string StatisticName;
+  uint32_t Version = 0;
+};
+struct GetPlayerStatisticVersionsResult {
+  std::vector<PlayerStatisticVersion> StatisticVersions;
+};
+
+// ---- news, content, push registration, legacy scripts
+struct GetTitleNewsRequest {
+  std::optional<int> Count;
+};
+struct TitleNewsItem {
+  std::string NewsId;
+  std::string Timestamp;
+  std::string Title;
+  std::string Body;
+};
+struct GetTitleNewsResult {
+  std::vector<TitleNewsItem> News;
+};
+struct GetContentDownloadUrlRequest {
+  std::string Key;
+};
+struct GetContentDownloadUrlResult {
+  std::string URL;
+};
+struct RegisterForIOSPushNotificationRequest {
+  std::string DeviceToken;
+  std::optional<bool> SendPushNotificationConfirmation;
+  std::optional<std::string> ConfirmationMessage;
+};
+struct RunCloudScriptRequest {
+  std::string ActionId;
+  nlohmann::json Params;
+};
+struct RunCloudScriptResult {
+  std::string ActionId;
+  int Version = 0;
+  int Revision = 0;
+  nlohmann::json Results;
+  std::string ResultsEncoded;
+  std::string ActionLog;
+  double ExecutionTime = 0;
+};
+
 class BackendClient {
  public:
   template <class Result>
@@ -131,36 +324,102 @@ class BackendClient {
   };
   using ReplyCallback = std::function<void(const Reply&)>;
 
+  BackendClient() = default;
+  BackendClient(const BackendClient&) = delete;
+  BackendClient& operator=(const BackendClient&) = delete;
   virtual ~BackendClient() = default;
 
-  // The device's client; a client with no address (every request fails) until one is set with
-  // Device::Set<BackendClient>.
+  // The device's client; made on first use over HTTP at the address and time-out of the local
+  // configuration (LocalConfiguration), unless one was set with Device::Set<BackendClient>.
   static BackendClient& Current();
 
   // -- sign-in state
   bool IsClientLoggedIn() const { return !sessionTicket_.empty(); }
   void SetSessionTicket(std::string ticket) { sessionTicket_ = std::move(ticket); }
-  // Drops the session ticket.
+  const std::string& SessionTicket() const { return sessionTicket_; }
+  // Drops the session ticket: the client counts as signed out.
   void ForgetAllCredentials() { sessionTicket_.clear(); }
   const std::string& titleId() const { return titleId_; }
   void SetTitleId(std::string id) { titleId_ = std::move(id); }
+  // Seconds a request may take before it is answered as 503.
+  virtual double requestTimeoutSeconds() const { return 0; }
+
+  // Called after every response the client has handled (success, failure or an unreadable
+  // answer), once its callback has run.
+  void SetResponseHandledListener(std::function<void()> listener) { responseHandled_ = std::move(listener); }
+  bool HasResponseHandledListener() const { return static_cast<bool>(responseHandled_); }
 
   // -- operations; each calls exactly one of its callbacks (either may be empty)
+  // A successful sign-in keeps the result's session ticket.
+  void LoginWithCustomID(const LoginWithCustomIDRequest& request, ResultCallback<LoginResult> onSuccess, ErrorCallback onError);
+  void LoginWithGoogleAccount(const LoginWithGoogleAccountRequest& request, ResultCallback<LoginResult> onSuccess,
+                              ErrorCallback onError);
+  void LoginWithGameCenter(const LoginWithGameCenterRequest& request, ResultCallback<LoginResult> onSuccess,
+                           ErrorCallback onError);
+  void LoginWithFacebook(const LoginWithFacebookRequest& request, ResultCallback<LoginResult> onSuccess, ErrorCallback onError);
+  void LoginWithPlayFab(const LoginWithPlayFabRequest& request, ResultCallback<LoginResult> onSuccess, ErrorCallback onError);
+  void LinkGoogleAccount(const LinkGoogleAccountRequest& request, ResultCallback<EmptyResult> onSuccess, ErrorCallback onError);
+  void LinkGameCenterAccount(const LinkGameCenterAccountRequest& request, ResultCallback<EmptyResult> onSuccess,
+                             ErrorCallback onError);
+  void LinkFacebookAccount(const LinkFacebookAccountRequest& request, ResultCallback<EmptyResult> onSuccess,
+                           ErrorCallback onError);
+  void UnlinkFacebookAccount(const UnlinkFacebookAccountRequest& request, ResultCallback<EmptyResult> onSuccess,
+                             ErrorCallback onError);
+  void GetPlayFabIDsFromFacebookIDs(const GetPlayFabIDsFromFacebookIDsRequest& request,
+                                    ResultCallback<GetPlayFabIDsFromFacebookIDsResult> onSuccess, ErrorCallback onError);
+  void UpdateUserTitleDisplayName(const UpdateUserTitleDisplayNameRequest& request,
+                                  ResultCallback<UpdateUserTitleDisplayNameResult> onSuccess, ErrorCallback onError);
+  void GetPhotonAuthenticationToken(const GetPhotonAuthenticationTokenRequest& request,
+                                    ResultCallback<GetPhotonAuthenticationTokenResult> onSuccess, ErrorCallback onError);
+  void GetUserCombinedInfo(const GetUserCombinedInfoRequest& request, ResultCallback<GetUserCombinedInfoResult> onSuccess,
+                           ErrorCallback onError);
   void WritePlayerEvent(const WriteClientPlayerEventRequest& request, ResultCallback<WriteEventResponse> onSuccess,
                         ErrorCallback onError);
   void UpdateUserData(const UpdateUserDataRequest& request, ResultCallback<UpdateUserDataResult> onSuccess,
                       ErrorCallback onError);
   void GetUserData(const GetUserDataRequest& request, ResultCallback<GetUserDataResult> onSuccess, ErrorCallback onError);
+  void GetPlayerStatistics(const GetPlayerStatisticsRequest& request, ResultCallback<GetPlayerStatisticsResult> onSuccess,
+                           ErrorCallback onError);
+  void UpdatePlayerStatistics(const UpdatePlayerStatisticsRequest& request, ResultCallback<EmptyResult> onSuccess,
+                              ErrorCallback onError);
+  void GetPlayerStatisticVersions(const GetPlayerStatisticVersionsRequest& request,
+                                  ResultCallback<GetPlayerStatisticVersionsResult> onSuccess, ErrorCallback onError);
   void GetTitleData(const GetTitleDataRequest& request, ResultCallback<GetTitleDataResult> onSuccess, ErrorCallback onError);
+  void GetTitleNews(const GetTitleNewsRequest& request, ResultCallback<GetTitleNewsResult> onSuccess, ErrorCallback onError);
+  void GetContentDownloadUrl(const GetContentDownloadUrlRequest& request,
+                             ResultCallback<GetContentDownloadUrlResult> onSuccess, ErrorCallback onError);
+  void RegisterForIOSPushNotification(const RegisterForIOSPushNotificationRequest& request,
+                                      ResultCallback<EmptyResult> onSuccess, ErrorCallback onError);
   void ExecuteCloudScript(const ExecuteCloudScriptRequest& request, ResultCallback<ExecuteCloudScriptResult> onSuccess,
                           ErrorCallback onError);
+  void RunCloudScript(const RunCloudScriptRequest& request, ResultCallback<RunCloudScriptResult> onSuccess,
+                      ErrorCallback onError);
 
   // -- the request bodies and the reading of results (also used by the tests and the server)
+  static nlohmann::json ToJson(const LoginWithCustomIDRequest& r);
+  static nlohmann::json ToJson(const LoginWithGoogleAccountRequest& r);
+  static nlohmann::json ToJson(const LoginWithGameCenterRequest& r);
+  static nlohmann::json ToJson(const LoginWithFacebookRequest& r);
+  static nlohmann::json ToJson(const LoginWithPlayFabRequest& r);
+  static nlohmann::json ToJson(const LinkGoogleAccountRequest& r);
+  static nlohmann::json ToJson(const LinkGameCenterAccountRequest& r);
+  static nlohmann::json ToJson(const LinkFacebookAccountRequest& r);
+  static nlohmann::json ToJson(const GetPlayFabIDsFromFacebookIDsRequest& r);
+  static nlohmann::json ToJson(const UpdateUserTitleDisplayNameRequest& r);
+  static nlohmann::json ToJson(const GetPhotonAuthenticationTokenRequest& r);
+  static nlohmann::json ToJson(const GetUserCombinedInfoRequest& r);
   static nlohmann::json ToJson(const WriteClientPlayerEventRequest& r);
   static nlohmann::json ToJson(const UpdateUserDataRequest& r);
   static nlohmann::json ToJson(const GetUserDataRequest& r);
+  static nlohmann::json ToJson(const GetPlayerStatisticsRequest& r);
+  static nlohmann::json ToJson(const UpdatePlayerStatisticsRequest& r);
+  static nlohmann::json ToJson(const GetPlayerStatisticVersionsRequest& r);
   static nlohmann::json ToJson(const GetTitleDataRequest& r);
+  static nlohmann::json ToJson(const GetTitleNewsRequest& r);
+  static nlohmann::json ToJson(const GetContentDownloadUrlRequest& r);
+  static nlohmann::json ToJson(const RegisterForIOSPushNotificationRequest& r);
   static nlohmann::json ToJson(const ExecuteCloudScriptRequest& r);
+  static nlohmann::json ToJson(const RunCloudScriptRequest& r);
   // The error of a reply; none when the reply is a success envelope.
   static std::optional<PlayFabError> ErrorOf(const Reply& reply);
 
@@ -174,18 +433,28 @@ class BackendClient {
   template <class Result>
   void Call(const std::string& operation, const nlohmann::json& body, bool (*read)(const nlohmann::json&, Result&),
             ResultCallback<Result> onSuccess, ErrorCallback onError);
+  // A sign-in: sent without the ticket; its success keeps the new ticket.
+  void SignIn(const std::string& operation, nlohmann::json body, ResultCallback<LoginResult> onSuccess, ErrorCallback onError);
+  template <class Result>
+  void Send(const std::string& operation, const nlohmann::json& body, bool authenticated,
+            bool (*read)(const nlohmann::json&, Result&), ResultCallback<Result> onSuccess, ErrorCallback onError);
 
   std::string sessionTicket_;
   std::string titleId_;
+  std::function<void()> responseHandled_;
+  // Answers that arrive after the client is gone leave it alone.
+  std::shared_ptr<BackendClient*> self_ = std::make_shared<BackendClient*>(this);
 };
 
-// The client over the device's HTTP client.
+// The client over HTTP. A device's requests go out one at a time, in the order they were made.
 class HttpBackendClient : public BackendClient {
  public:
   // `baseUrl`: "https://<title>.playfabapi.com" or a local service's "http://host:port"; empty:
-  // every request fails with a connection error.
-  explicit HttpBackendClient(std::string baseUrl = "", double timeoutSeconds = 30);
+  // every request is answered as 503.
+  explicit HttpBackendClient(std::string baseUrl = "", double timeoutSeconds = 10);
+  ~HttpBackendClient() override;
   const std::string& baseUrl() const { return baseUrl_; }
+  double requestTimeoutSeconds() const override { return timeoutSeconds_; }
 
  protected:
   void Post(const std::string& operation, const nlohmann::json& body, bool authenticated, ReplyCallback done) override;
@@ -193,6 +462,8 @@ class HttpBackendClient : public BackendClient {
  private:
   std::string baseUrl_;
   double timeoutSeconds_;
+  // One worker: requests leave in order. Made on the first request.
+  std::unique_ptr<net::HttpClient> http_;
 };
 
 // UTC milliseconds since the epoch as "YYYY-MM-DDTHH:MM:SS.mmmZ".

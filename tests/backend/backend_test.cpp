@@ -201,6 +201,33 @@ TEST_F(BackendTest, TutorialProgressIsKeptOnTheDeviceAndSavedWhenConnected) {
   EXPECT_EQ(UserDataManager::GetFavoriteFigures(), (std::vector<uint32_t>{1, 3}));
 }
 
+TEST_F(BackendTest, OneStatisticsPushAtATime) {
+  auto owner = std::make_shared<User>(std::nullopt, "noname");
+  MirellFramework::ApplicationController::Registry().Register(owner, "OWNER");
+  owner->UserStatistics.SetData({{"TotalCups", 500}});
+  owner->UserStatistics.Set(UserStatType::TotalCups, 530);
+  int calls = 0;
+  backend.PushStats({}, [&] { ++calls; });
+  backend.PushStats({}, [&] { ++calls; });
+  ASSERT_EQ(client.RequestsOf("GetPlayerStatistics").size(), 1u) << "the second waits for the first";
+  client.Succeed(0, json::parse(R"({"Statistics":[{"StatisticName":"TotalCups","Value":500,"Version":0}]})"));
+  // A change between the read and the write's answer belongs to the next push.
+  owner->UserStatistics.Set(UserStatType::TotalCups, owner->UserStatistics[UserStatType::TotalCups] + 10);
+  ASSERT_EQ(client.requests().size(), 2u);
+  EXPECT_EQ(client.requests()[1].body, json::parse(R"({"Statistics":[{"StatisticName":"TotalCups","Value":530}]})"));
+  client.Succeed(1);
+  EXPECT_EQ(calls, 1);
+  ASSERT_EQ(client.requests().size(), 3u) << "the second push reads now";
+  EXPECT_EQ(owner->UserStatistics.DataChange().at("TotalCups"), 10);
+  EXPECT_EQ(owner->UserStatistics[UserStatType::TotalCups], 540);
+  client.Succeed(2, json::parse(R"({"Statistics":[{"StatisticName":"TotalCups","Value":530,"Version":0}]})"));
+  EXPECT_EQ(client.requests()[3].body, json::parse(R"({"Statistics":[{"StatisticName":"TotalCups","Value":540}]})"));
+  client.Succeed(3);
+  EXPECT_EQ(calls, 2);
+  EXPECT_TRUE(owner->UserStatistics.DataChange().empty());
+  EXPECT_EQ(owner->UserStatistics[UserStatType::TotalCups], 540);
+}
+
 TEST_F(BackendTest, TheRulesModelWritesItsEventsThroughTheBackend) {
   InstallBackendLinks();
   GameCore::instance().SetFaceoffPuckPosition(BoardPosition::OWNER_FORWARD_1);

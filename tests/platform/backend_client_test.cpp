@@ -25,6 +25,8 @@ class FakeBackend {
       lastOperation = req.matches[1];
       lastTicket = req.get_header_value("X-Authorization");
       lastBody = json::parse(req.body, nullptr, false);
+      if (lastBody.is_object() && lastBody.contains("EventName")) eventNames.push_back(lastBody.value("EventName", ""));
+      if (delaySeconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(delaySeconds));
       res.status = status;
       res.set_content(reply, "application/json");
     });
@@ -43,6 +45,8 @@ class FakeBackend {
   json lastBody;
   int status = 200;
   std::string reply;
+  double delaySeconds = 0;
+  std::vector<std::string> eventNames;
 
  private:
   httplib::Server server_;
@@ -117,20 +121,60 @@ TEST_F(BackendClientTest, FailuresBecomeTheBackendsError) {
     EXPECT_EQ(error->ErrorName, c.name);
     EXPECT_EQ(error->ErrorDetails ? error->ErrorDetails->size() : 0u, c.detailKeys);
   }
-  // Nothing listens there: a connection error, still on a later frame.
-  HttpBackendClient closed("http://127.0.0.1:1");
-  closed.SetSessionTicket("t");
-  std::optional<PlayFabError> error;
-  closed.WritePlayerEvent({}, nullptr, [&](const PlayFabError& e) { error = e; });
-  ASSERT_TRUE(StepUntil([&] { return error.has_value(); }));
-  EXPECT_EQ(error->Error, PlayFabError::kConnectionError);
+  // Nothing listens there, or no answer in time: a dead backend, answered as 503 on a later frame.
+  {
+    std::lock_guard<std::mutex> lock(server.mutex_);
+    server.status = 200;
+    server.reply = R"({"code":200,"status":"OK","data":{}})";
+    server.delaySeconds = 1.0;
+  }
+  HttpBackendClient closed("http://127.0.0.1:1"), slow(server.url(), 0.2);
+  for (HttpBackendClient* dead : {&closed, &slow}) {
+    dead->SetSessionTicket("t");
+    std::optional<PlayFabError> error;
+    dead->WritePlayerEvent({}, nullptr, [&](const PlayFabError& e) { error = e; });
+    EXPECT_FALSE(error);
+    ASSERT_TRUE(StepUntil([&] { return error.has_value(); }));
+    EXPECT_EQ(error->HttpCode, 503);
+    EXPECT_EQ(error->HttpStatus, "ServiceUnavailable");
+    EXPECT_EQ(error->Error, PlayFabError::kConnectionError);
+    EXPECT_FALSE(error->ErrorMessage.empty());
+  }
 
-  // Signed out: refused without a request.
+  // Signed out: refused without a request, also on a later frame.
   HttpBackendClient signedOut(server.url());
   std::optional<PlayFabError> refused;
   signedOut.GetTitleData({}, nullptr, [&](const PlayFabError& e) { refused = e; });
+  EXPECT_FALSE(refused);
+  h.StepFrame();
   ASSERT_TRUE(refused);
   EXPECT_EQ(refused->Error, PlayFabError::kNotLoggedIn);
+}
+
+TEST_F(BackendClientTest, RequestsLeaveInTheOrderMadeAndEachHandledAnswerIsReported) {
+  HttpBackendClient client(server.url());
+  client.SetSessionTicket("ticket-1");
+  server.reply = R"({"code":200,"status":"OK","data":{}})";
+  int handled = 0;
+  std::vector<int> answered;
+  client.SetResponseHandledListener([&] { ++handled; });
+  for (int i = 0; i < 12; ++i) {
+    engine::services::WriteClientPlayerEventRequest event;
+    event.EventName = "E" + std::to_string(i);
+    client.WritePlayerEvent(event, [&answered, i](const auto&) { answered.push_back(i); }, nullptr);
+  }
+  ASSERT_TRUE(StepUntil([&] { return answered.size() == 12; }));
+  std::vector<std::string> names;
+  {
+    std::lock_guard<std::mutex> lock(server.mutex_);
+    names = server.eventNames;
+  }
+  ASSERT_EQ(names.size(), 12u);
+  for (int i = 0; i < 12; ++i) {
+    EXPECT_EQ(names[i], "E" + std::to_string(i));
+    EXPECT_EQ(answered[i], i);
+  }
+  EXPECT_EQ(handled, 12);
 }
 
 TEST(BackendRequests, BodiesCarryTheReferenceMembers) {

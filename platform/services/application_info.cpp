@@ -1,0 +1,9 @@
+#include "platform/services/application_info.h"
+
+#include "platform/engine/device.h"
+
+namespace engine::services {
+
+ApplicationInfo& ApplicationInfo::Current() { return Device::Current().Get<ApplicationInfo>(); }
+
+}  // namespace engine::services

@@ -1,0 +1,34 @@
+#pragma once
+// Settings kept beside a device's own files and never in the repository: the backend's address
+// and time-out, the title id, the realtime service's application id and a fixed test account.
+// They are read from "local-config.json" in the device's data folder at first use; members that
+// are absent or of the wrong kind keep the defaults below (a wrong kind is reported).
+//
+//   {"backendUrl": "http://127.0.0.1:8480", "backendTimeoutSeconds": 10,
+//    "playfabTitleId": "1CE0", "photonAppId": "...",
+//    "playfabUseCustomAccount": false, "playfabCustomAccount": ""}
+
+#include <filesystem>
+#include <string>
+
+namespace engine::services {
+
+struct LocalConfiguration {
+  static constexpr const char* kFileName = "local-config.json";
+
+  // The embedded backend's address by default.
+  std::string backendUrl = "http://127.0.0.1:8480";
+  double backendTimeoutSeconds = 10;
+  std::string playfabTitleId = "1CE0";
+  std::string photonAppId;
+  // Sign in with this custom id instead of the device's own; off and empty unless configured.
+  bool playfabUseCustomAccount = false;
+  std::string playfabCustomAccount;
+
+  // The device's configuration, read from its data folder at first use (defaults without one).
+  static LocalConfiguration& Current();
+  // The file's settings over the defaults; the defaults when the file is missing.
+  static LocalConfiguration Read(const std::filesystem::path& file);
+};
+
+}  // namespace engine::services
