@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+
 #include "match/flow/choose_faceoff_puck_holder_state.h"
 #include "match_scene_fixture.h"
 
@@ -65,6 +67,24 @@ TEST_F(FaceoffTest, ATieRollsAgainThenTheOwnerWinsAndRollsForThePuckHolder) {
   EXPECT_EQ(stats->Player[0].at(ownerCentre->id).TotalActivities, 1) << "one faceoff, however many ties";
   EXPECT_EQ(stats->Player[0].at(ownerCentre->id).TotalActivitiesSucceed, 1);
   EXPECT_EQ(stats->Player[1].at(proxyCentre->id).TotalActivitiesSucceed, 0);
+}
+
+TEST_F(FaceoffTest, AHolderRollWithoutAWinningDieRollsAgain) {
+  constexpr Dice P = Dice::WINNING, X = Dice::LOSING;
+  std::deque<std::vector<Dice>> rolls = {{X, X, X, X, X}, {P, X, P, X, X}};
+  auto holder = std::make_shared<GetFaceoffPuckHolderState>(PlayerType::OWNER, 0);
+  holder->scriptDices = [&]() -> std::optional<std::vector<Dice>> {
+    if (rolls.empty()) return std::nullopt;
+    auto faces = rolls.front();
+    rolls.pop_front();
+    return faces;
+  };
+  holder->Start();
+  ASSERT_TRUE(RunUntil([&] { return Shown() == "gameMessage_puckPosition_rollAgain"; }));
+  EXPECT_FALSE(holder->isFinished()) << "no puck: no holder yet";
+  ASSERT_TRUE(RunUntil([&] { return holder->isFinished(); }));
+  EXPECT_TRUE(rolls.empty()) << "rolled again";
+  EXPECT_EQ(core().currentPuckPosition(), BP::OWNER_FORWARD_2) << "two pucks";
 }
 
 TEST_F(FaceoffTest, TheOpponentsWinIsRecordedLikeTheOwners) {
@@ -141,6 +161,8 @@ TEST_F(FaceoffTest, TheScriptedWinnerWinsEvenWhenTheDrawsDoNotGiveIt) {
   faceoff->Start();
   ASSERT_TRUE(RunTapping([&] { return faceoff->isFinished(); }));
   EXPECT_EQ(faceoff->_winner, PlayerType::OWNER);
+  EXPECT_TRUE(h.capture().Contains(engine::LogLevel::Warning, "the scripted winner was set after"))
+      << "one die against twelve: the draws never gave it, the faces were set";
   EXPECT_FALSE(h.capture().Contains(engine::LogLevel::Error, "real winner is not the same"));
   EXPECT_EQ(core().currentPuckPosition(), BP::OWNER_DEFENDER_2) << "five scripted pucks";
   EXPECT_TRUE(owner->HasSeenRequiredTutorialStep(TutorialSteps::faceoffDiceRoll));
