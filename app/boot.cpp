@@ -2,6 +2,9 @@
 
 #include "backend/backend_links.h"
 #include "framework/core/object_extensions.h"
+#include "framework/services/language_manager.h"
+#include "framework/services/music_manager.h"
+#include "framework/services/sound_manager.h"
 #include "match/scene/scene_links.h"
 #include "menus/menu_links.h"
 #include "online/online_links.h"
@@ -63,6 +66,11 @@ void InstallApplication(engine::Device& device, std::function<void()> connection
   app->SetActive(false);
   auto* controller = app->AddComponent<MirellFramework::ApplicationController>();
   controller->loadingScreens = {LoadingScreenTemplate("LoadingScreen"), LoadingScreenTemplate("LoadingScreenGame")};
+  // The shared services live for the whole run on the same object: texts from the sign-in scene
+  // on, sound effects and the music.
+  app->AddComponent<MirellFramework::LanguageManager>();
+  app->AddComponent<MirellFramework::SoundManager>();
+  app->AddComponent<MirellFramework::MusicManager>();
   auto* start = app->AddComponent<MirellFramework::SceneTransitionOnStart>();
   start->_nextScene = "Connection";
   app->SetActive(true);

@@ -1,6 +1,7 @@
 #pragma once
 // Start-up of the game on a device: the application controller with its loading screen, the
-// start-up component that requests the first scene, and the builders of the game's scenes.
+// language, sound and music managers, the start-up component that requests the first scene, and
+// the builders of the game's scenes.
 
 #include <functional>
 

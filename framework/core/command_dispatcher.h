@@ -40,7 +40,7 @@ class CommandDispatcher {
   void UnregisterHandler(ICommandHandler<T>* handler) {
     if (!handler) return;
     auto it = handlers_.find(std::type_index(typeid(T)));
-    if (it != handlers_.end() && it->second.link.get() == static_cast<HandlerBase*>(handler)) handlers_.erase(it);
+    if (it != handlers_.end() && it->second.link.SameAs(handler)) handlers_.erase(it);
   }
   // Runs the handler of T at once; a command nobody handles is dropped. A failing handler is
   // caught and logged (message, then stack) at error level.

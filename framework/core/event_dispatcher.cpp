@@ -29,7 +29,7 @@ size_t EventDispatcher::SubscriberCount(std::type_index type) const {
 void EventDispatcher::SubscribeAny(std::type_index type, HandlerBase* handler, std::function<void(Event&)> call) {
   // A live pending subscription of this handler is replaced by this call's outcome.
   for (auto it = pendingSubscriptions_.begin(); it != pendingSubscriptions_.end(); ++it)
-    if (it->eventType == type && !it->deleted && it->handler.get() == handler) {
+    if (it->eventType == type && !it->deleted && it->handler.SameAs(handler)) {
       pendingSubscriptions_.erase(it);
       break;
     }
@@ -54,7 +54,7 @@ void EventDispatcher::SubscribeAny(std::type_index type, HandlerBase* handler, s
 
 void EventDispatcher::UnsubscribeAny(std::type_index type, HandlerBase* handler) {
   for (auto& p : pendingSubscriptions_)
-    if (p.eventType == type && !p.deleted && p.handler.get() == handler) {
+    if (p.eventType == type && !p.deleted && p.handler.SameAs(handler)) {
       p.deleted = true;
       break;
     }
@@ -62,7 +62,7 @@ void EventDispatcher::UnsubscribeAny(std::type_index type, HandlerBase* handler)
   if (found == subscriptions_.end()) return;
   auto& list = found->second;
   for (size_t i = 0; i < list.size(); ++i)
-    if (list[i].handler.get() == handler) {
+    if (list[i].handler.SameAs(handler)) {
       if (IsDispatching(type)) {
         list[i].deleted = true;
       } else {

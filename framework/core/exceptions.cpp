@@ -30,16 +30,21 @@ std::string StackTrace(int skip) {
 }
 
 namespace {
+FailureReport Own(const std::exception& e, const std::string& fallbackStack) {
+  if (auto* ours = dynamic_cast<const Exception*>(&e)) return {ours->what(), ours->stackTrace()};
+  return {e.what(), fallbackStack};
+}
+
+// The failure one level down when this one wraps another (never deeper), else this one.
 FailureReport Describe(const std::exception& e, const std::string& fallbackStack) {
   try {
     std::rethrow_if_nested(e);
   } catch (const std::exception& inner) {
-    return Describe(inner, fallbackStack);
+    return Own(inner, fallbackStack);
   } catch (...) {
     return {"unknown failure", fallbackStack};
   }
-  if (auto* ours = dynamic_cast<const Exception*>(&e)) return {ours->what(), ours->stackTrace()};
-  return {e.what(), fallbackStack};
+  return Own(e, fallbackStack);
 }
 }  // namespace
 

@@ -24,7 +24,7 @@ class InvalidOperationException : public Exception {
 };
 
 // The message and stack of a caught failure: of its inner (causing) failure when it wraps one
-// (std::throw_with_nested), else its own; a failure of a foreign kind gives the stack of the catch.
+// (std::throw_with_nested; one level down, not the innermost), else its own; a failure of a foreign kind gives the stack of the catch.
 struct FailureReport {
   std::string message;
   std::string stackTrace;

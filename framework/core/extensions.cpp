@@ -1,10 +1,13 @@
 #include "framework/core/extensions.h"
 
 #include "platform/ui/input.h"
+#include "platform/ui/rect.h"
+#include "platform/ui/ui.h"
 #include "platform/ui/ui_system.h"
 
 #include <cxxabi.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -42,14 +45,34 @@ std::vector<engine::GameObject*> TransformExtensions::FindTransformsByName(engin
   return out;
 }
 
+namespace {
+// Made at the top level, the instance's layout is its world placement; moved under the parent
+// keeping it.
+engine::GameObject* PlaceUnder(engine::GameObject* instance, engine::Component* parent) {
+  if (instance && parent) engine::rects::SetParentKeepWorld(instance, parent->gameObject());
+  return instance;
+}
+}  // namespace
+
 engine::GameObject* ComponentExtensions::InstantiateChild(engine::Component* parent, const engine::Template& templ,
-                                                          bool) {
+                                                          bool worldPositionStays) {
+  if (worldPositionStays) return PlaceUnder(engine::Instantiate(templ), parent);
   return engine::Instantiate(templ, parent ? parent->gameObject() : nullptr);
 }
 
 engine::GameObject* ComponentExtensions::InstantiateChild(engine::Component* parent,
-                                                          const engine::GameObject* original, bool) {
+                                                          const engine::GameObject* original, bool worldPositionStays) {
+  if (worldPositionStays) return PlaceUnder(engine::Instantiate(original), parent);
   return engine::Instantiate(original, parent ? parent->gameObject() : nullptr);
+}
+
+engine::GameObject* ComponentExtensions::InstantiateChild(engine::Component* parent, const engine::Template& templ,
+                                                          engine::Vector3 position, float rotation) {
+  engine::GameObject* instance = engine::Instantiate(templ);
+  if (!instance) return nullptr;
+  engine::rects::SetWorldPosition(instance, position);
+  engine::rects::SetWorldRotation(instance, rotation);
+  return PlaceUnder(instance, parent);
 }
 
 namespace {
@@ -75,7 +98,14 @@ bool VectorExtensions::Approximately(engine::Vector2 a, engine::Vector2 b, float
 }
 
 namespace {
-int16_t ToFixed(float v) { return static_cast<int16_t>(static_cast<uint16_t>(static_cast<int32_t>(v * 100.0f))); }
+// Times 100, truncated toward zero, the low 16 bits kept: values past the 32-bit range wrap the
+// same way (the low 16 bits of the truncated value), with no undefined conversion.
+int16_t ToFixed(float v) {
+  const float scaled = v * 100.0f;
+  if (!std::isfinite(scaled)) return 0;
+  const double low = std::fmod(std::trunc(static_cast<double>(scaled)), 65536.0);
+  return static_cast<int16_t>(static_cast<uint16_t>(static_cast<int32_t>(low)));
+}
 int16_t Wrap(int32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(v))); }
 }  // namespace
 
@@ -140,6 +170,22 @@ void CursorUtility::SetDefaultProvider(ICursorPositionProvider* provider) {
 
 std::string FPSCounterUtility::Label() const { return "FPS: " + std::to_string(static_cast<int>(fps)); }
 
+engine::Text* FPSCounterUtility::label() const { return _label.Get(); }
+
+void FPSCounterUtility::Awake() {
+  engine::Canvas* canvas = engine::ui::CreateCanvas("FPSCounter", 1000, false, gameObject());
+  engine::Text* text = engine::ui::CreateText("Label", canvas->gameObject(), Label(), 15);
+  engine::RectTransform& rt = text->gameObject()->rectTransform();
+  rt.anchorMin = rt.anchorMax = rt.pivot = {0, 1};
+  rt.sizeDelta = {75, 25};
+  rt.anchoredPosition = {position.x, -position.y};
+  text->color = engine::Color::Green();
+  text->fontStyle = engine::FontStyle::Bold;
+  text->alignment = engine::TextAnchor::MiddleCenter;
+  text->raycastTarget = false;
+  _label = engine::Ref<engine::Text>(text);
+}
+
 void FPSCounterUtility::Update() {
   ++frameCount;
   dt += static_cast<float>(engine::Device::Current().time().unscaledDeltaTime());
@@ -148,6 +194,10 @@ void FPSCounterUtility::Update() {
     fps = static_cast<float>(frameCount) / dt;
     frameCount = 0;
     dt -= period;
+  }
+  if (engine::Text* text = _label.Get()) {
+    text->gameObject()->rectTransform().anchoredPosition = {position.x, -position.y};
+    text->text = Label();
   }
 }
 

@@ -11,6 +11,10 @@
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
 
+namespace engine {
+class Text;
+}
+
 // ---------------------------------------------------------------- game extensions (no namespace)
 
 // Shuffles and picks with the device's clock-seeded generator (never the match's dice generator).
@@ -93,11 +97,16 @@ struct GameObjectExtensions {
 };
 
 struct ComponentExtensions {
-  // A new instance of the template under the component's object (at the root when none).
+  // A new instance of the template under the component's object (at the root when none): with
+  // worldPositionStays it keeps the world placement it was made with, else its local layout.
   static engine::GameObject* InstantiateChild(engine::Component* parent, const engine::Template& templ,
                                               bool worldPositionStays = false);
   static engine::GameObject* InstantiateChild(engine::Component* parent, const engine::GameObject* original,
                                               bool worldPositionStays = false);
+  // A new instance given that world position and rotation (degrees) first, then placed under the
+  // component's object keeping them.
+  static engine::GameObject* InstantiateChild(engine::Component* parent, const engine::Template& templ,
+                                              engine::Vector3 position, float rotation);
 };
 
 struct Color32 {
@@ -177,10 +186,17 @@ class FPSCounterUtility : public engine::Behaviour {
   float fps = 0;
   // "FPS: " and the whole frames per second.
   std::string Label() const;
+  // The label drawn on screen: 75 x 25 with its top-left corner at `position` (from the screen's
+  // top-left), size 15, green, bold, centred.
+  engine::Text* label() const;
   const char* TypeName() const override { return "FPSCounterUtility"; }
 
  protected:
+  void Awake() override;
   void Update() override;
+
+ private:
+  engine::Ref<engine::Text> _label;
 };
 
 }  // namespace MirellFramework

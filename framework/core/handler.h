@@ -34,7 +34,10 @@ class HandlerLink {
   }
   bool alive() const { return alive_ && *alive_ && (!isObject_ || object_); }
   HandlerBase* get() const { return handler_; }
-  bool Is(const HandlerBase* h) const { return handler_ == h && alive(); }
+  // The same handler: the same liveness flag, so a new handler at a freed one's address is
+  // another handler.
+  bool SameAs(const HandlerBase* h) const { return h && alive_ == h->lifetime(); }
+  bool Is(const HandlerBase* h) const { return SameAs(h) && alive(); }
 
  private:
   HandlerBase* handler_ = nullptr;

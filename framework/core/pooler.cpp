@@ -2,6 +2,7 @@
 
 #include "framework/core/application_controller.h"
 #include "platform/engine/device.h"
+#include "platform/ui/rect.h"
 
 namespace MirellFramework {
 
@@ -23,16 +24,18 @@ Poolable* Pooler::MakeInstance(const engine::TemplateRef& templ) {
   auto* p = g->GetComponent<Poolable>();
   if (!p) p = g->AddComponent<Poolable>();
   p->templateId = templ->id;
+  p->serial = nextSerial_++;
   return p;
 }
 
+// Inactive, under the pooler's parent, where it stood in the world.
 void Pooler::ToPoolState(engine::GameObject* instance) {
   instance->SetActive(false);
-  instance->SetParent(parent.Get());
+  engine::rects::SetParentKeepWorld(instance, parent.Get());
 }
 
 void Pooler::FromPoolState(engine::GameObject* instance, engine::GameObject* newParent) {
-  instance->SetParent(newParent);
+  engine::rects::SetParentKeepWorld(instance, newParent);
   instance->SetActive(true);
 }
 
@@ -44,7 +47,7 @@ void Pooler::CreatePool(const engine::TemplateRef& templ, int preload, int maxAm
     Poolable* p = MakeInstance(templ);
     if (!p) break;
     ToPoolState(p->gameObject());
-    pool.entries.emplace_back(p);
+    pool.entries.push_back({engine::Ref<Poolable>(p), p->serial});
   }
 }
 
@@ -59,7 +62,7 @@ void Pooler::DestroyPool(const engine::TemplateRef& templ) {
   Pool pool = std::move(it->second);
   pools_.erase(it);
   for (auto& e : pool.entries)
-    if (Poolable* p = e.Get()) {
+    if (Poolable* p = e.instance.Get()) {
       p->pooler = nullptr;
       engine::Destroy(p->gameObject());
     }
@@ -69,14 +72,14 @@ engine::GameObject* Pooler::GetAndParent(int templateId, engine::GameObject* new
   auto it = pools_.find(templateId);
   if (it == pools_.end()) return nullptr;
   Pool& pool = it->second;
-  while (!pool.entries.empty() && !pool.entries.front()) pool.entries.pop_front();
+  while (!pool.entries.empty() && !pool.entries.front().instance) pool.entries.pop_front();
   if (pool.entries.empty()) {
     Poolable* p = MakeInstance(pool.template_);
     if (!p) return nullptr;
     FromPoolState(p->gameObject(), newParent);
     return p->gameObject();
   }
-  Poolable* p = pool.entries.front().Get();
+  Poolable* p = pool.entries.front().instance.Get();
   pool.entries.pop_front();
   FromPoolState(p->gameObject(), newParent);
   p->pooler = nullptr;
@@ -101,7 +104,7 @@ void Pooler::Add(engine::GameObject* instance) {
   }
   Pool& pool = it->second;
   for (const auto& e : pool.entries)
-    if (e.Get() == p) {
+    if (e.instance.Get() == p) {
       // Handing it out twice later would give two owners one object.
       engine::LogWarning("Pooler.Add: '" + instance->name() + "' is already in its pool; the second return is refused");
       return;
@@ -111,7 +114,7 @@ void Pooler::Add(engine::GameObject* instance) {
     return;
   }
   ToPoolState(instance);
-  pool.entries.emplace_back(p);
+  pool.entries.push_back({engine::Ref<Poolable>(p), p->serial});
   p->pooler = this;
 }
 
@@ -123,15 +126,15 @@ bool Pooler::Contains(const std::string& resourcesPath) {
 void Pooler::Forget(Poolable* poolable) {
   auto it = pools_.find(poolable->templateId);
   if (it == pools_.end()) return;
-  std::erase_if(it->second.entries, [poolable](const engine::Ref<Poolable>& e) {
-    return !e.WasSet() || e.Get() == poolable || !e;
-  });
+  // This instance only: the destroyed preloaded entries stay until they reach the front.
+  const uint64_t serial = poolable->serial;
+  std::erase_if(it->second.entries, [serial](const Pool::Entry& e) { return e.serial == serial; });
 }
 
 void Pooler::Clear() {
   for (auto& [id, pool] : pools_) {
     for (auto& e : pool.entries)
-      if (Poolable* p = e.Get()) {
+      if (Poolable* p = e.instance.Get()) {
         p->pooler = nullptr;
         engine::Destroy(p->gameObject());
       }

@@ -2,6 +2,7 @@
 // Ready-made instances of templates, reused instead of made and destroyed each time. One
 // first-in first-out pool per template, with an optional maximum.
 
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <string>
@@ -18,6 +19,8 @@ class Poolable : public engine::Behaviour {
  public:
   Pooler* pooler = nullptr;  // set while the instance lies in a pool (not for preloaded ones)
   int templateId = 0;
+  // Names this instance among the pool's entries, also once it is destroyed.
+  uint64_t serial = 0;
   const char* TypeName() const override { return "Poolable"; }
 
  protected:
@@ -36,9 +39,13 @@ class Pooler {
    private:
     friend class Pooler;
     friend class Poolable;
+    struct Entry {
+      engine::Ref<Poolable> instance;
+      uint64_t serial = 0;
+    };
     engine::TemplateRef template_;
     int maxAmount;
-    std::deque<engine::Ref<Poolable>> entries;
+    std::deque<Entry> entries;
   };
 
   // Where pooled instances lie; the application controller's object.
@@ -73,6 +80,7 @@ class Pooler {
 
   std::map<int, Pool> pools_;
   std::map<std::string, engine::TemplateRef> resources_;
+  uint64_t nextSerial_ = 1;
 };
 
 // Declares the pools a scene needs; removes the ones it made when it goes away.

@@ -13,9 +13,10 @@ void Registry::Bind(const std::string& identifier, Entry entry, bool replaceIfEx
   const void* identity = entry.identity;
   DropDead(identity);
   std::type_index type = entry.type;
+  void* pointer = entry.pointer;
   idToObject_[identifier] = std::move(entry);
   objectToIds_[identity].push_back(identifier);
-  typeToObjectList_[type].push_back(identity);
+  typeToObjectList_[type].push_back({identity, pointer});
 }
 
 Registry::Entry* Registry::Find(const std::string& identifier) {
@@ -35,7 +36,7 @@ Registry::Entry* Registry::EntryOf(const void* identity) {
   return Find(it->second.front());
 }
 
-std::vector<const void*> Registry::ListOf(std::type_index type) {
+std::vector<Registry::Listed> Registry::ListOf(std::type_index type) {
   auto it = typeToObjectList_.find(type);
   if (it == typeToObjectList_.end()) return {};
   return it->second;
@@ -54,7 +55,8 @@ void Registry::Unbind(const std::string& identifier) {
   Entry keep = std::move(it->second);  // released after the maps are consistent
   idToObject_.erase(it);
   auto& list = typeToObjectList_[type];
-  if (auto pos = std::find(list.begin(), list.end(), identity); pos != list.end()) list.erase(pos);
+  auto pos = std::find_if(list.begin(), list.end(), [identity](const Listed& l) { return l.identity == identity; });
+  if (pos != list.end()) list.erase(pos);
   auto ids = objectToIds_.find(identity);
   if (ids != objectToIds_.end()) {
     std::erase(ids->second, identifier);

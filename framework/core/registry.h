@@ -60,16 +60,16 @@ class Registry {
   // The first object registered as T, in registration order.
   template <class T>
   T* Resolve() {
-    for (const void* id : ListOf(std::type_index(typeid(T))))
-      if (Entry* e = EntryOf(id)) return static_cast<T*>(e->pointer);
+    for (const Listed& l : ListOf(std::type_index(typeid(T))))
+      if (EntryOf(l.identity)) return static_cast<T*>(l.pointer);
     return nullptr;
   }
   // Every object registered as T, once per registration, in registration order.
   template <class T>
   std::vector<T*> ResolveAll() {
     std::vector<T*> out;
-    for (const void* id : ListOf(std::type_index(typeid(T))))
-      if (Entry* e = EntryOf(id)) out.push_back(static_cast<T*>(e->pointer));
+    for (const Listed& l : ListOf(std::type_index(typeid(T))))
+      if (EntryOf(l.identity)) out.push_back(static_cast<T*>(l.pointer));
     return out;
   }
 
@@ -97,6 +97,12 @@ class Registry {
     std::type_index type = std::type_index(typeid(void));
     bool alive() const { return !isWeak || static_cast<bool>(weak); }
   };
+  // One registration in its type's list: the object and its pointer as that type (an object
+  // registered as two types may sit at two addresses).
+  struct Listed {
+    const void* identity = nullptr;
+    void* pointer = nullptr;
+  };
   template <class T>
   static const void* Identity(const T* p) {
     if constexpr (std::is_polymorphic_v<T>) return dynamic_cast<const void*>(p);
@@ -106,12 +112,12 @@ class Registry {
   void Bind(const std::string& identifier, Entry entry, bool replaceIfExist);
   Entry* Find(const std::string& identifier);
   Entry* EntryOf(const void* identity);
-  std::vector<const void*> ListOf(std::type_index type);
+  std::vector<Listed> ListOf(std::type_index type);
   bool RemoveObject(const void* identity);
   void Unbind(const std::string& identifier);
   void DropDead(const void* identity);
 
-  std::unordered_map<std::type_index, std::vector<const void*>> typeToObjectList_;
+  std::unordered_map<std::type_index, std::vector<Listed>> typeToObjectList_;
   std::unordered_map<std::string, Entry> idToObject_;
   std::unordered_map<const void*, std::vector<std::string>> objectToIds_;
 };

@@ -183,6 +183,17 @@ void ResourcesCache::RemoveCallbackEverywhere(const void* listener) {
   for (auto& r : cache->downloadsInProgress_) strip(r);
 }
 
+int ResourcesCache::CallbacksOf(const void* listener) const {
+  int n = 0;
+  auto count = [&](const std::shared_ptr<ResourcesCacheRequest>& r) {
+    for (const auto& c : r->onWWWLoaded) n += c.listener == listener;
+    for (const auto& c : r->onError) n += c.listener == listener;
+  };
+  for (const auto& r : downloadQueue_) count(r);
+  for (const auto& r : downloadsInProgress_) count(r);
+  return n;
+}
+
 void ResourcesCache::Clear() {
   if (ResourcesCache* cache = InstanceOrNull()) cache->ClearAll();
 }

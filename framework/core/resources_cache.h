@@ -76,6 +76,8 @@ class ResourcesCache : public engine::Behaviour {
 
   int downloadsInProgress() const { return static_cast<int>(downloadsInProgress_.size()); }
   int queued() const { return static_cast<int>(downloadQueue_.size()); }
+  // How many callbacks of the listener wait on downloads.
+  int CallbacksOf(const void* listener) const;
   const char* TypeName() const override { return "ResourcesCache"; }
 
  protected:

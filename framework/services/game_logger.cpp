@@ -11,6 +11,8 @@ struct LoggerState {
   std::string buffer;
   bool enable = false;
   bool uploading = false;
+  // While an upload runs: how many characters at the front of the stored text it sends.
+  size_t sentLength = 0;
 };
 
 LoggerState& State() { return engine::Device::Current().Get<LoggerState>(); }
@@ -48,11 +50,15 @@ std::string Fill(const std::string& format, const std::vector<std::string>& valu
 
 engine::Settings& Stored() { return engine::Device::Current().settings(); }
 
-// Keeps the newest characters of the stored text within its bound, with a marker line.
+// Keeps the newest characters of the stored text within its bound, with a marker line. What the
+// cut takes from the part that an upload under way sends is no longer there to remove after it.
 void Bound(std::string& stored) {
   if (stored.size() <= GameLogger::kStoredBound) return;
   const std::string marker = "[older lines dropped]\n";
-  stored = marker + stored.substr(stored.size() - (GameLogger::kStoredBound - marker.size()));
+  const size_t cut = stored.size() - (GameLogger::kStoredBound - marker.size());
+  stored = marker + stored.substr(cut);
+  LoggerState& state = State();
+  if (state.uploading) state.sentLength = state.sentLength > cut ? marker.size() + (state.sentLength - cut) : 0;
 }
 
 }  // namespace
@@ -142,9 +148,13 @@ void GameLogger::Update(const std::string& reason) {
   LoggerState& state = State();
   const std::string key = NameOfLogger();
   auto& settings = Stored();
-  // One upload at a time; the stored text stays until it has been written.
-  if (state.uploading || !settings.HasKey(key)) return;
   engine::LogError("Update save Gamelogger:" + reason + " " + state.buffer);
+  // Nothing stored, or an upload under way (one at a time; the stored text stays until it has
+  // been written): nothing to send now, and the buffer waits.
+  if (state.uploading || !settings.HasKey(key)) {
+    engine::LogError("SaveAndSendfull here 0");
+    return;
+  }
   const std::string stored = settings.GetString(key);
   std::string text;
   if (state.buffer.empty()) {
@@ -158,16 +168,16 @@ void GameLogger::Update(const std::string& reason) {
     settings.SetString(key, kept);
     state.buffer.clear();
   }
-  const size_t sentLength = settings.GetString(key).size();
+  state.sentLength = settings.GetString(key).size();
   engine::LogError("SaveAndSendfull here " + std::to_string(text.size()));
-  auto done = [key, sentLength](bool written) {
+  auto done = [key](bool written) {
     LoggerState& s = State();
     s.uploading = false;
     if (!written) return;
     // Remove what was sent; lines stored meanwhile stay.
     auto& store = Stored();
     std::string now = store.GetString(key);
-    std::string rest = now.size() > sentLength ? now.substr(sentLength) : "";
+    std::string rest = now.size() > s.sentLength ? now.substr(s.sentLength) : "";
     if (rest.empty()) {
       store.DeleteKey(key);
     } else {

@@ -29,11 +29,13 @@ void AutoTypeText::Play() {
 
 engine::Task AutoTypeText::Typing() {
   if (!_textComponent) co_return;
+  // Its own copy: a later Play may replace the characters while this one still types.
+  const std::vector<std::string> characters = _characters;
   auto& time = engine::Device::Current().time();
   for (;;) {
     double accumulated = 0;
     if (engine::Text* t = _textComponent.Get()) t->text.clear();
-    for (const auto& ch : _characters) {
+    for (const auto& ch : characters) {
       while (accumulated < _timeBetweenCharacters) {
         co_await engine::NextFrame{};
         accumulated += time.deltaTime();

@@ -16,6 +16,11 @@ void ImageWWW::Awake() {
 }
 
 void ImageWWW::SetImageURL(const std::string& url) {
+  // The animation that ran for the previous address ends here and gives back the look it kept.
+  if (_isLoading) {
+    _animation.Stop();
+    Restore();
+  }
   _imageUrl = url;
   engine::Image* image = _imageComponent.Get();
   if (image) image->sprite.reset();
@@ -25,8 +30,7 @@ void ImageWWW::SetImageURL(const std::string& url) {
     if (image) image->sprite = it->second;
     return;
   }
-  // While a download already runs, the saved look is the one from before the animation.
-  if (image && !_isLoading) {
+  if (image) {
     _tempImageType = image->type;
     _tempFillMethod = image->fillMethod;
   }

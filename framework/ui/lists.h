@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/core/extensions.h"
+#include "platform/engine/log.h"
 #include "platform/ui/ui.h"
 
 namespace MirellFramework::UI {
@@ -71,14 +72,25 @@ class BaseList : public engine::Behaviour {
     auto it = std::find(_dataList.begin(), _dataList.end(), item);
     return it == _dataList.end() ? -1 : static_cast<int>(it - _dataList.begin());
   }
+  // An index outside 0..Count is refused with an error line.
   void Insert(int index, T item) {
+    if (index < 0 || index > Count()) {
+      engine::LogError("BaseList.Insert: index " + std::to_string(index) + " outside 0.." + std::to_string(Count()));
+      return;
+    }
     Element* element = CreateElement(index);
     if (!element) return;
     element->SetData(item);
     _widgetsList.insert(_widgetsList.begin() + index, engine::Ref<Element>(element));
     _dataList.insert(_dataList.begin() + index, std::move(item));
   }
+  // An index outside the list is refused with an error line.
   void RemoveAt(int index) {
+    if (index < 0 || index >= Count()) {
+      engine::LogError("BaseList.RemoveAt: index " + std::to_string(index) + " outside the " + std::to_string(Count()) +
+                       " items");
+      return;
+    }
     RemoveElement(index);
     _dataList.erase(_dataList.begin() + index);
   }

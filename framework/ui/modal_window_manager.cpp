@@ -85,8 +85,13 @@ void ModalWindowManager::Show() {
 }
 
 void ModalWindowManager::ShowWindows() {
+  // A second run scheduled for one request, or a run while a window of the queue replaced
+  // another one of its own: the requests wait for that window's close notice.
+  if (MirellFramework::UI::ModalWindow* own = ownWindow_.Get(); own && own->isOpen()) {
+    showCurrentModal = true;
+    return;
+  }
   if (queue.empty()) {
-    // A second run scheduled for one request: nothing waits any more.
     showCurrentModal = false;
     return;
   }
@@ -95,16 +100,21 @@ void ModalWindowManager::ShowWindows() {
   engine::LogInfo("Dequeue  windows:" + item.name);
   MirellFramework::UI::UIManager* ui = MirellFramework::UI::UIManager::Current();
   bool opened = ui && ui->ShowModalWindow(item.settings.get(), item.name);
-  if (!opened) {
+  if (opened) {
+    // Its replacing a window of the queue sent a close notice on the way: showing all the same.
+    ownWindow_ = engine::Ref<MirellFramework::UI::ModalWindow>(ui->currentModalWindow());
+    showCurrentModal = true;
+  } else {
     // Skipped, so the queue goes on.
     engine::LogError("Modal window '" + item.name + "' could not open (" +
-                     (ui ? "no window of that name, or another window is open" : "no UI manager") + "); skipped");
+                     (ui ? "no window of that name, no settings, or another window is open" : "no UI manager") + "); skipped");
     OnClose();
   }
 }
 
 void ModalWindowManager::OnClose() {
   engine::LogInfo("ON CLOSE");
+  ownWindow_.Reset();
   showCurrentModal = false;
   Show();
 }

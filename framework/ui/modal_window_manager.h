@@ -60,6 +60,8 @@ class ModalWindowManager : public engine::Behaviour, public MirellFramework::IEv
 
  private:
   bool subscribed_ = false;
+  // The window the queue opened last, until its close notice.
+  engine::Ref<MirellFramework::UI::ModalWindow> ownWindow_;
 };
 
 class ModalWindowPanel : public MirellFramework::UI::Panel {

@@ -28,8 +28,12 @@ T* MakeInstance(const engine::TemplateRef& templ, engine::Canvas* canvas) {
   return component;
 }
 
+// Under the manager's object, with a scaler like every canvas: where no canvas lies above the
+// manager, the windows still draw at the reference canvas's scale.
 engine::Canvas* MakeCanvas(UIManager* manager, const char* name, int order, bool raycaster) {
-  return engine::ui::CreateCanvas(name, order, raycaster, manager->gameObject());
+  engine::Canvas* canvas = engine::ui::CreateCanvas(name, order, raycaster, manager->gameObject());
+  if (!canvas->gameObject()->GetComponent<engine::CanvasScaler>()) canvas->gameObject()->AddComponent<engine::CanvasScaler>();
+  return canvas;
 }
 }  // namespace
 
@@ -111,7 +115,8 @@ bool UIManager::ShowModalWindow(const ModalWindowSettings* settings, const std::
   }
   if (!chosen) return false;
   ShowModalWindow(chosen, settings);
-  return true;
+  // Without settings the window does not open: nothing was shown.
+  return chosen->isOpen();
 }
 
 void UIManager::ShowModalWindow(ModalWindow* window, const ModalWindowSettings* settings) {

@@ -43,7 +43,8 @@ class UIManager : public engine::Behaviour {
   std::vector<Panel*> GetPanels() const;
 
   // Opens the window instance named templateName (the first one when the name is empty);
-  // false when none opened (no such window, or another one open and no override flag).
+  // false when none opened (no such window, no settings, or another one open and no override
+  // flag).
   bool ShowModalWindow(const ModalWindowSettings* settings, const std::string& templateName = "");
   void ShowModalWindow(ModalWindow* window, const ModalWindowSettings* settings);
   void CloseModalWindow();

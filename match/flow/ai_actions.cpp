@@ -33,10 +33,6 @@ bool IsGoal(BP p) { return p == BP::OWNER_GOAL || p == BP::PROXY_GOAL; }
 bool IsDefender(BP p) {
   return p == BP::OWNER_DEFENDER_1 || p == BP::OWNER_DEFENDER_2 || p == BP::PROXY_DEFENDER_1 || p == BP::PROXY_DEFENDER_2;
 }
-bool IsForward(BP p) {
-  return p == BP::OWNER_FORWARD_1 || p == BP::OWNER_FORWARD_2 || p == BP::OWNER_FORWARD_3 || p == BP::PROXY_FORWARD_1 ||
-         p == BP::PROXY_FORWARD_2 || p == BP::PROXY_FORWARD_3;
-}
 
 FigurePtr FigureOn(BP position) {
   auto& board = GameCore::instance().figuresPositions;

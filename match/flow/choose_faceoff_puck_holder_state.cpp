@@ -7,6 +7,7 @@
 #include "match/flow/match_events.h"
 #include "match/model/game_configuration.h"
 #include "match/model/game_core.h"
+#include "match/scene/game_scene_manager.h"
 #include "match/scene/game_timer.h"
 #include "platform/engine/device.h"
 
@@ -68,17 +69,27 @@ void ChooseFaceoffPuckHolderState::Execute(ChooseFaceOffPuckHolderCommand& comma
   Complete();
 }
 
+// Where nothing waits for a peer device (training, local test mode, the opponent gone) each
+// expiry is settled here, unannounced. With the opponent present only the owner's expiry is
+// settled, and through the announced path like a tap on the board, so that the peer plays the
+// same choice; the opponent's expiry waits for its device's announced choice.
 void ChooseFaceoffPuckHolderState::Execute(TimedActionTimeOutCommand&) {
   if (isFinished()) return;
+  const bool local = MatchFacts::IsLocalMatch();
   BoardPosition choice = BoardPosition::NONE;
-  if (_playerType == PlayerType::OWNER || GameConfiguration::localTestMode())
+  if (_playerType == PlayerType::OWNER || GameConfiguration::localTestMode()) {
     choice = AIActions::ChooseFaceoffPuckHolder(_playerType, AIDifficulty::easy);
-  else if (_playerType == PlayerType::PROXY && freePass)
+  } else if (_playerType == PlayerType::PROXY && freePass && local) {
     choice = AIActions::ChooseFaceoffPuckHolderOnFreePass(AIDifficulty::easy);
-  else
+  } else {
     return;
-  ChooseFaceOffPuckHolderCommand command(_playerType, choice);
-  Execute(command);
+  }
+  auto command = std::make_shared<ChooseFaceOffPuckHolderCommand>(_playerType, choice);
+  if (local) {
+    Execute(*command);
+    return;
+  }
+  AnnounceAndExecute<OnExecuteChooseFaceOffPuckHolderCommand>(this, command);
 }
 
 void ChooseFaceoffPuckHolderState::Unregister() {

@@ -71,6 +71,8 @@ void GetFaceoffPuckHolderState::Begin() {
     for (int i = 0; i < std::min(presetNbPucks, 5); ++i) faces[static_cast<size_t>(i)] = Dice::WINNING;
     if (presetNbPucks <= 4) MirellExtensions::Shuffle(faces);
     preset = faces;
+  } else if (scriptDices) {
+    preset = scriptDices();
   }
   _dicesRollState = std::make_shared<PlayerDicesRollState>(_winner, flow::FigureOn(CentreOf(_winner)), 5, 0, 0, 0, false, false,
                                                            preset);

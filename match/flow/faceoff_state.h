@@ -4,6 +4,7 @@
 // winning count decides which of its figures gets the puck. A winning centre with the bonus
 // chooseFaceoffPosition keeps the puck instead, for the free pass.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,9 @@ class GetFaceoffPuckHolderState : public State {
   std::shared_ptr<StateSynchronizer> stateSync;
   int presetNbPucks;
   std::shared_ptr<ShowGameMessageState> _messageState;
+  // A test's faces for the next roll, in place of a draw (none from it: a draw). The preset
+  // pucks of the tutorial come first.
+  std::function<std::optional<std::vector<Dice>>()> scriptDices;
 
   std::string GetCurrentStateMessage() const;
   void Update() override {}

@@ -24,7 +24,6 @@ using MirellFramework::ObjectExtensions;
 namespace {
 
 const char* Flag(bool b) { return b ? "True" : "False"; }
-bool Running(const std::shared_ptr<State>& s) { return s && !s->isFinished(); }
 
 // A seed share: a non-negative 31-bit draw of the device's presentation generator (never the dice's).
 int DrawShare() { return static_cast<int>(engine::Device::Current().shuffleRandom().NextUInt32() >> 1); }

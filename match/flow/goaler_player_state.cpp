@@ -23,16 +23,22 @@ void GoalerPlayerState::OnStateStarted() {
   engine::LogInfo("OnStateStarted goalerPlayer:" + ToString(core.currentPuckPosition()));
   _playerType = GameCore::GameGetPlayerType(core.currentPuckPosition());
   if (GameCore::GameGetPlayerType(core.previousPuckPosition()) != _playerType) {
+    // The delayed permanent text is set before the message starts: setting it clears the panel's
+    // click callback, which the running message needs to end.
+    auto message = [](const char* key) {
+      return std::make_shared<ShowGameMessageState>(flow::Text(key), PlayerType::NONE, false);
+    };
     if (_playerType == PlayerType::OWNER || GameConfiguration::localTestMode()) {
-      _messageState = flow::StartMessage(this, flow::Text("gameMessage_chooseMove_ownerTurn"), PlayerType::NONE, false);
+      _messageState = message("gameMessage_chooseMove_ownerTurn");
       flow::PlaySound(TypeOfSound::VORA_NewTurn_Player, 0.6f, 1);
     } else {
-      _messageState = flow::StartMessage(this, flow::Text("gameMessage_chooseMove_proxyTurn"), PlayerType::NONE, false);
+      _messageState = message("gameMessage_chooseMove_proxyTurn");
       flow::PlaySound(TypeOfSound::VORA_NewTurn_Opponent, 0.6f, 1);
       if (!MatchFacts::UseAI())
         if (GameMessagePanel* panel = GameMessagePanel::Current())
           panel->SetPermanentTextAfterDelay(flow::Text("gameMessage_chooseIntervenant_proxyTurn"), _playerType, 0);
     }
+    _messageState->Start();
   }
   _stateSync = flow::StartBarrier(this, SynchronizedStates::goalerChoice, _playerType, [this] { BeginState(); });
 }

@@ -279,7 +279,7 @@ bool GameCore::GameSwapFigureFromInventory(const User& user, BoardPosition posit
   }
   for (const auto& [p, f] : figuresPositions) {
     if (GameGetPlayerType(p) == side && f && f->id == figure->id) {
-      engine::LogError("GameCore: Swap from inventory but figure is already on the board");
+      engine::LogError("Game Core: Swap from inventory but figure is already on the board");
       return false;
     }
   }

@@ -97,10 +97,13 @@ void ReadPointsLevel(const nlohmann::json& object, std::map<int, int>& out) {
   }
 }
 
-void ReportTeam(const std::vector<FigurePtr>& team, bool writeOnServer, const std::string& body) {
+// A short team, and a team over budget, each reported; with `oneReport` a short team is not
+// also reported over budget.
+void ReportTeam(const std::vector<FigurePtr>& team, bool writeOnServer, const std::string& body, bool oneReport = false) {
   if (team.size() < 6) {
     engine::LogError("team incomplete: " + std::to_string(team.size()) + " ");
     if (writeOnServer) WriteEvent("TeamAI_Error", "team incomplete:" + std::to_string(team.size()), body);
+    if (oneReport) return;
   }
   int total = TotalPoints(team);
   if (total > 25) {
@@ -222,7 +225,7 @@ std::vector<FigurePtr> TeamGenerator::GetRandomTeam(int league, bool writeOnServ
       engine::LogError("GetRandomTeam: no team of league " + std::to_string(league) + " after " + std::to_string(draws) +
                        " draws; the last team drawn is used");
   }
-  ReportTeam(team, writeOnServer, "Leauge asked:" + std::to_string(league));
+  ReportTeam(team, writeOnServer, "Leauge asked:" + std::to_string(league), true);
   return team;
 }
 

@@ -60,6 +60,7 @@ int LeagueOf(const char* registryKey) {
 }  // namespace
 
 void GameSceneManager::StartNewController() {
+  pointTotals = {kPointsBudget, kPointsBudget};
   controller = std::make_shared<GameStateController>();
   controller->OnCompleted.Add([self = engine::Ref<GameSceneManager>(this)] {
     if (GameSceneManager* m = self.Get()) m->GameCompleted();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -43,27 +44,34 @@ std::vector<std::string> Unexpected(engine::CaptureSink& capture) {
   return out;
 }
 
-struct Played : MirellFramework::IEventHandler<SkillEvent>, MirellFramework::IEventHandler<OnGoalEvent> {
-  int faceoffs = 0, duels = 0;
+struct Played : MirellFramework::IEventHandler<SkillEvent>,
+                MirellFramework::IEventHandler<OnGoalEvent>,
+                MirellFramework::IEventHandler<OnGoalerChoice> {
+  int faceoffs = 0, duels = 0, goalieDecisions = 0;
   std::array<int, 2> goals{0, 0};
   Played() {
     auto& e = MirellFramework::ApplicationController::Events();
     e.Subscribe<SkillEvent>(this);
     e.Subscribe<OnGoalEvent>(this);
+    e.Subscribe<OnGoalerChoice>(this);
   }
   ~Played() override {
     auto& e = MirellFramework::ApplicationController::Events();
     e.Unsubscribe<SkillEvent>(this);
     e.Unsubscribe<OnGoalEvent>(this);
+    e.Unsubscribe<OnGoalerChoice>(this);
   }
   void Handle(SkillEvent& e) override { ++(e.isActionTypeToBeDetermined ? duels : faceoffs); }
   void Handle(OnGoalEvent& e) override { ++goals[static_cast<size_t>(e.playerType)]; }
+  void Handle(OnGoalerChoice&) override { ++goalieDecisions; }
 };
 
 struct Outcome {
   int frames = 0;
   uint64_t checksum = 0;
   std::vector<std::string> lines;
+  std::array<int, 2> scores{0, 0};
+  int faceoffs = 0, goalieDecisions = 0;
 };
 
 headless::MatchSetup Setup(uint32_t seed) {
@@ -119,6 +127,9 @@ void Play(uint32_t seed, Outcome& out) {
   auto unexpected = Unexpected(h.capture());
   EXPECT_TRUE(unexpected.empty()) << "seed " << seed << ": " << (unexpected.empty() ? "" : unexpected.front());
   out.checksum = match.Checksum();
+  out.scores = core.scores;
+  out.faceoffs = played.faceoffs;
+  out.goalieDecisions = played.goalieDecisions;
   for (const auto& e : h.capture().Entries()) out.lines.push_back(e.message);
 }
 
@@ -130,6 +141,26 @@ Outcome PlayChecked(uint32_t seed) {
 
 TEST(HeadlessMatchTest, TrainingMatchesEndOnceWithScoresTheRecordAgreesWith) {
   for (uint32_t seed : {1u, 2u, 3u, 4u, 5u}) PlayChecked(seed);
+}
+
+// A few facts of seeded matches, pinned: a change in the rules of the loop shows here.
+TEST(HeadlessMatchTest, SeededMatchesKeepTheirScoresFaceoffsAndGoalieDecisions) {
+  struct Case {
+    uint32_t seed;
+    std::array<int, 2> scores;
+    int faceoffs, goalieDecisions;
+  };
+  const Case cases[] = {
+      {1, {0, 3}, 3, 1},
+      {2, {0, 1}, 2, 6},
+      {3, {1, 3}, 4, 1},
+  };
+  for (const Case& c : cases) {
+    Outcome out = PlayChecked(c.seed);
+    EXPECT_EQ(out.scores, c.scores) << "seed " << c.seed;
+    EXPECT_EQ(out.faceoffs, c.faceoffs) << "seed " << c.seed;
+    EXPECT_EQ(out.goalieDecisions, c.goalieDecisions) << "seed " << c.seed;
+  }
 }
 
 TEST(HeadlessMatchTest, TheSameSeedGivesTheSameMatchEventForEvent) {

@@ -2,7 +2,8 @@
 // device's OWNER plays the computer's decisions one second into its turns (executed and announced
 // as a player's commands), and the peer receives them as PROXY's. Whatever the order of the two
 // devices' frames, both must see the same match. A side that waits for its turn's time-out is
-// another story: each device then settles the late side's turn by itself, at its own frame.
+// another story: each device then settles the late side's turn by itself, at its own frame,
+// except the free pass, whose owner's expiry goes the announced way of a tap.
 
 #include <gtest/gtest.h>
 
@@ -172,8 +173,13 @@ std::vector<std::pair<std::string, Schedule>> Interleavings() {
   };
 }
 
-TEST(TwoDevicesTest, AFriendlyMatchEndsAlikeUnderThreeInterleavings) {
-  for (const auto& [name, schedule] : Interleavings()) PlayBoth(11, GameType::friendly, schedule, name);
+class TwoDevicesTest : public ::testing::TestWithParam<uint32_t> {};
+
+TEST_P(TwoDevicesTest, AFriendlyMatchEndsAlikeUnderThreeInterleavings) {
+  for (const auto& [name, schedule] : Interleavings()) PlayBoth(GetParam(), GameType::friendly, schedule, name);
 }
+
+// Seeds 1 to 50: among them matches where a free pass runs out of time on one side.
+INSTANTIATE_TEST_SUITE_P(Seeds, TwoDevicesTest, ::testing::Range(1u, 51u));
 
 }  // namespace

@@ -52,7 +52,11 @@ TEST_F(CommandsTest, AFailingHandlerIsCaughtAndLoggedWithItsInnerMessageAndStack
   Mover m;
   m.onExecute = [](Move&) {
     try {
-      throw Exception("the inner cause");
+      try {
+        throw std::runtime_error("the deepest cause");
+      } catch (...) {
+        std::throw_with_nested(Exception("the inner cause"));
+      }
     } catch (...) {
       std::throw_with_nested(std::runtime_error("outer wrapper"));
     }
@@ -62,7 +66,7 @@ TEST_F(CommandsTest, AFailingHandlerIsCaughtAndLoggedWithItsInnerMessageAndStack
   EXPECT_NO_THROW(d.Execute(cmd));
   auto errors = h.capture().Entries(engine::LogLevel::Error);
   ASSERT_EQ(errors.size(), 2u);
-  EXPECT_EQ(errors[0].message, "the inner cause");
+  EXPECT_EQ(errors[0].message, "the inner cause") << "one level down, not the deepest";
   EXPECT_NE(errors[1].message.find("at "), std::string::npos) << "the second line is the stack";
 }
 
@@ -137,6 +141,29 @@ TEST_F(RegistryTest, AnObjectUnderTwoIdsLosesOnlyTheIdAsked) {
   EXPECT_EQ(r.Resolve("OWNER"), nullptr);
   EXPECT_EQ(r.Resolve("second"), nullptr);
   EXPECT_TRUE(r.ResolveAll<User>().empty());
+}
+
+TEST_F(RegistryTest, AnObjectRegisteredAsTwoBasesResolvesAsEach) {
+  struct Named {
+    virtual ~Named() = default;
+    std::string name = "n";
+  };
+  struct Scored {
+    virtual ~Scored() = default;
+    int score = 7;
+  };
+  struct Both : Named, Scored {};
+  auto both = std::make_shared<Both>();
+  Named* asNamed = both.get();
+  Scored* asScored = both.get();
+  ASSERT_NE(static_cast<void*>(asNamed), static_cast<void*>(asScored)) << "the fixture needs two offsets";
+  r.Register<Named>(std::shared_ptr<Named>(both), "named");
+  r.Register<Scored>(std::shared_ptr<Scored>(both), "scored");
+  EXPECT_EQ(r.Resolve<Scored>("scored"), asScored);
+  EXPECT_EQ(r.Resolve<Scored>(), asScored);
+  EXPECT_EQ(r.ResolveAll<Scored>(), (std::vector<Scored*>{asScored}));
+  EXPECT_EQ(r.Resolve<Named>(), asNamed);
+  EXPECT_EQ(r.ResolveAll<Named>(), (std::vector<Named*>{asNamed}));
 }
 
 TEST_F(RegistryTest, ADestroyedComponentReadsAsUnregistered) {

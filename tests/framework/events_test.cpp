@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -162,6 +163,23 @@ TEST_F(EventsTest, AHandlerThatIsGoneIsNeverCalled) {
   }
   d.Publish(std::make_shared<A>());
   EXPECT_TRUE(log.empty());
+}
+
+TEST_F(EventsTest, ANewHandlerAtTheAddressOfAFreedOneIsItsOwnSubscriber) {
+  // The first handler is freed without unsubscribing; the next one takes its memory.
+  alignas(Recorder) unsigned char storage[sizeof(Recorder)];
+  auto* gone = new (storage) Recorder("gone", &log);
+  d.Subscribe<A>(gone);
+  gone->~Recorder();
+  auto* next = new (storage) Recorder("next", &log);
+  d.Subscribe<A>(next);
+  d.Unsubscribe<A>(next);
+  d.Publish(std::make_shared<A>());
+  EXPECT_TRUE(log.empty()) << "its own unsubscription ended its own subscription";
+  d.Subscribe<A>(next);
+  d.Publish(std::make_shared<A>());
+  EXPECT_EQ(log, (std::vector<std::string>{"next"}));
+  next->~Recorder();
 }
 
 TEST_F(EventsTest, PostedEventsDrainAfterTheFrameOnePerFrameWithTheSenderGivenAtPosting) {

@@ -2,6 +2,8 @@
 
 #include "framework/core/extensions.h"
 #include "platform/engine/headless.h"
+#include "platform/ui/rect.h"
+#include "platform/ui/ui.h"
 
 namespace {
 
@@ -42,6 +44,52 @@ TEST(Extensions, FixedPointVectors) {
   // Pairing: A = 2x (x >= 0), B = 2y; (1, 2): A=2, B=4, P = 16 + 2 = 18, >> 1 = 9.
   EXPECT_EQ(ShortVector2(1, 2).Hash(), 9u);
   EXPECT_EQ(ShortVector2(-1, 2).Hash(), ~((4u * 4u + 1u) >> 1));
+
+  // Past the 16-bit range and past the 32-bit range: the low 16 bits of the truncated hundredths.
+  struct Case {
+    float value;
+    int16_t fixed;
+  } wraps[] = {{400.0f, -25536}, {3e7f, 24064}, {1e8f, -7168}, {-1e8f, 7168}};
+  for (auto c : wraps) EXPECT_EQ(ShortVector3(engine::Vector3(c.value, 0, 0)).x, c.fixed) << c.value;
+}
+
+TEST(Extensions, InstantiatedChildrenKeepTheirLocalLayoutOrTheirWorldPlacement) {
+  engine::HeadlessDevice h;
+  engine::DeviceScope scope(h.device());
+  auto* holder = engine::GameObject::Create("Holder");
+  holder->rectTransform().anchoredPosition = {100, -40};
+  auto* parent = holder->AddComponent<engine::Behaviour>();
+  engine::Template chip{"Chip", [](engine::GameObject& g) { g.rectTransform().anchoredPosition = {10, 20}; }};
+  auto near = [](engine::Vector3 a, engine::Vector2 b, const char* what) {
+    EXPECT_NEAR(a.x, b.x, 1e-3) << what;
+    EXPECT_NEAR(a.y, b.y, 1e-3) << what;
+  };
+  engine::GameObject* local = ComponentExtensions::InstantiateChild(parent, chip, false);
+  EXPECT_EQ(local->parent(), holder);
+  near(engine::rects::WorldPosition(local), {110, -20}, "local layout kept");
+  engine::GameObject* stays = ComponentExtensions::InstantiateChild(parent, chip, true);
+  EXPECT_EQ(stays->parent(), holder);
+  near(engine::rects::WorldPosition(stays), {10, 20}, "world placement kept");
+  engine::GameObject* placed = ComponentExtensions::InstantiateChild(parent, chip, engine::Vector3(-300, 50, 0), 30.0f);
+  EXPECT_EQ(placed->parent(), holder);
+  near(engine::rects::WorldPosition(placed), {-300, 50}, "at the given place");
+  EXPECT_NEAR(engine::rects::WorldRotation(placed), 30.0f, 1e-3);
+}
+
+TEST(Extensions, TheFrameRateCounterDrawsItsLabel) {
+  engine::HeadlessDevice h{engine::DeviceOptions{}, 20.0};
+  engine::DeviceScope scope(h.device());
+  auto* counter = engine::GameObject::Create("Counter")->AddComponent<FPSCounterUtility>();
+  engine::Text* label = counter->label();
+  ASSERT_NE(label, nullptr);
+  EXPECT_TRUE(label->gameObject()->activeInHierarchy());
+  EXPECT_EQ(label->fontSize, 15);
+  EXPECT_EQ(label->fontStyle, engine::FontStyle::Bold);
+  EXPECT_EQ(label->color, engine::Color::Green());
+  EXPECT_EQ(label->alignment, engine::TextAnchor::MiddleCenter);
+  EXPECT_EQ(label->gameObject()->rectTransform().sizeDelta, engine::Vector2(75, 25));
+  h.StepFrames(6);  // the first refresh, a quarter of a second in
+  EXPECT_EQ(label->text, "FPS: 20");
 }
 
 TEST(Extensions, ColoursVectorsAndHierarchySearches) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/engine/headless.h"
 #include "platform/ui/input_sim.h"
 
@@ -64,6 +66,31 @@ TEST_F(ListsTest, WidgetIShowsItemIThroughInsertRemoveAndWrite) {
   EXPECT_EQ(list->ElementAt(2)->Data(), 7);
   EXPECT_TRUE(list->Remove(7));
   EXPECT_EQ(list->items(), (std::vector<int>{9, 1, 3}));
+}
+
+TEST_F(ListsTest, AnIndexOutsideTheListIsRefusedAndChangesNothing) {
+  auto* list = MakeList();
+  for (int v : {1, 2, 3}) list->Add(v);
+  const size_t children = list->gameObject()->children().size();
+  struct Case {
+    const char* what;
+    std::function<void()> call;
+  } cases[] = {
+      {"Insert(-1)", [&] { list->Insert(-1, 8); }},
+      {"Insert(Count + 1)", [&] { list->Insert(4, 8); }},
+      {"RemoveAt(-1)", [&] { list->RemoveAt(-1); }},
+      {"RemoveAt(Count)", [&] { list->RemoveAt(3); }},
+  };
+  for (const auto& c : cases) {
+    int errors = h.capture().Count(engine::LogLevel::Error, "outside");
+    c.call();
+    EXPECT_EQ(h.capture().Count(engine::LogLevel::Error, "outside"), errors + 1) << c.what;
+    EXPECT_EQ(list->items(), (std::vector<int>{1, 2, 3})) << c.what;
+    EXPECT_EQ(list->gameObject()->children().size(), children) << c.what << ": no row made";
+    EXPECT_EQ(list->pooledCount(), 0) << c.what;
+  }
+  list->Insert(3, 4);
+  EXPECT_EQ(list->items(), (std::vector<int>{1, 2, 3, 4})) << "Count itself is a place to insert";
 }
 
 TEST_F(ListsTest, RefillingReusesPooledWidgetsInOrderOrDestroysThemWithoutPooling) {

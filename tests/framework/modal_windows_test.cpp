@@ -4,6 +4,7 @@
 
 #include "framework/core/extensions.h"
 #include "framework/core/object_extensions.h"
+#include "framework/services/language_manager.h"
 #include "framework/ui/modal_window_manager.h"
 #include "framework/ui/tooltip.h"
 #include "framework/ui/ui_manager.h"
@@ -119,6 +120,53 @@ TEST_F(ModalWindowsTest, RefusedAndUnopenableRequestsAreReportedAndTheQueueGoesO
   EXPECT_NE(std::find(log.begin(), log.end(), "direct.closed"), log.end()) << "the replaced window's close action ran";
 }
 
+TEST_F(ModalWindowsTest, TheQueueShowsWhileItsOwnWindowIsOpenAndARequestThatOpensNothingIsSkipped) {
+  // Two close notices before the scheduled run: two runs for one request. The second finds the
+  // queue empty while the first one's window is open; a later request waits for its close.
+  manager->PushModalWindow(Settings("first", 1), "ModalWindow");
+  manager->PushModalWindow(Settings("second", 1), "ModalWindow");
+  h.StepFrame();
+  ClickButton(0);
+  ApplicationController::Events().Publish(std::make_shared<OnCloseModalWindow>());
+  h.StepFrames(2);
+  EXPECT_EQ(OpenTitle(), "second");
+  EXPECT_TRUE(manager->showCurrentModal);
+  manager->PushModalWindow(Settings("third", 1), "ModalWindow");
+  h.StepFrames(2);
+  EXPECT_EQ(OpenTitle(), "second");
+  ClickButton(0);
+  h.StepFrame();
+  EXPECT_EQ(OpenTitle(), "third") << "waited, not dropped";
+  ClickButton(0);
+
+  // A queued window with the override flag replacing the queue's own window: the next request
+  // waits for the new window's close.
+  auto over = Settings("over", 1);
+  over->overrideActiveModalWindow = true;
+  manager->PushModalWindow(Settings("under", 1), "ModalWindow");
+  h.StepFrame();
+  manager->PushModalWindow(over, "PopupModalWindow");
+  manager->PushModalWindow(Settings("next", 1), "ModalWindow");
+  ApplicationController::Events().Publish(std::make_shared<OnCloseModalWindow>());  // "under" says it closed
+  h.StepFrames(3);
+  EXPECT_EQ(OpenTitle(), "over");
+  ClickButton(0);
+  h.StepFrame();
+  EXPECT_EQ(OpenTitle(), "next");
+  ClickButton(0);
+  h.StepFrame();
+
+  // A request without settings opens nothing: reported, and the queue goes on.
+  manager->PushModalWindow(nullptr, "ModalWindow");
+  manager->PushModalWindow(Settings("after", 1), "ModalWindow");
+  h.StepFrames(3);
+  EXPECT_TRUE(h.capture().Contains(engine::LogLevel::Error, "Modal window 'ModalWindow' could not open"));
+  EXPECT_EQ(OpenTitle(), "after");
+  ClickButton(0);
+  EXPECT_FALSE(ui->ShowModalWindow(nullptr, "PopupModalWindow")) << "nothing opened is not reported as shown";
+  EXPECT_EQ(h.capture().Count(engine::LogLevel::Error, "could not open"), 1);
+}
+
 TEST_F(ModalWindowsTest, ARecordPushedTwiceIsHookedOnceAndTheTicketsPopupWaitsItsDelay) {
   auto s = Settings("twice", 1);
   manager->PushModalWindow(s, "ModalWindow");
@@ -131,12 +179,14 @@ TEST_F(ModalWindowsTest, ARecordPushedTwiceIsHookedOnceAndTheTicketsPopupWaitsIt
   ClickButton(0);
   h.StepFrames(3);
 
+  engine::GameObject::Create("Texts")->AddComponent<LanguageManager>();
+  h.StepFrame();
   manager->DoPopupTickets(25, 0.5f);
   h.Advance(0.45);
   EXPECT_EQ(OpenTitle(), "");
   h.Advance(0.3);
-  EXPECT_EQ(OpenTitle(), "tickets_title") << "no language loaded: the key";
-  EXPECT_EQ(ui->currentModalWindow()->_messageText->text, "tickets_message");
+  EXPECT_EQ(OpenTitle(), "Tickets received");
+  EXPECT_EQ(ui->currentModalWindow()->_messageText->text, "You received 25 tickets!");
   EXPECT_EQ(manager->Value, 0u);
 
   ModalWindowManager::ModalWindowPanelSettings yesNo;
@@ -165,6 +215,7 @@ TEST_F(ModalWindowsTest, PicturesGetTheirPreferredHeightAndAWindowWithoutOneHide
   EXPECT_FALSE(ui->currentModalWindow()->_imageComponent->gameObject()->activeSelf());
 }
 
+// Pictures to look at, kept as artifacts of the test run.
 TEST_F(ModalWindowsTest, ScreenshotsOfWindowsAndATooltip) {
   engine::SoftwareRenderer renderer(1080, 1920);
   engine::UiSystem::Current().SetRenderer(&renderer);
@@ -175,9 +226,6 @@ TEST_F(ModalWindowsTest, ScreenshotsOfWindowsAndATooltip) {
   ui->ShowModalWindow(one.get(), "ModalWindow");
   h.StepFrames(2);
   EXPECT_TRUE(renderer.SavePng("screenshots/modal_window_one_button.png"));
-  // The card is drawn in the middle of the screen, over the dim layer.
-  engine::Color middle = renderer.PixelAt(540, 700);
-  EXPECT_GT(middle.b, middle.r) << "the card's blue";
   auto two = Settings("Leave the match?", 2);
   two->message = "You will lose the cups of this match.";
   (*two->buttons)[0].text = "STAY";

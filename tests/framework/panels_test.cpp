@@ -12,9 +12,17 @@ struct ShopPanel : Panel {};
 struct SpecialShopPanel : ShopPanel {};
 struct OtherPanel : Panel {};
 
+// A screen half the reference canvas's size: canvases scale by 0.5.
+engine::DeviceOptions HalfScreen() {
+  engine::DeviceOptions o;
+  o.facts.screenWidth = 540;
+  o.facts.screenHeight = 960;
+  return o;
+}
+
 class PanelsTest : public ::testing::Test {
  protected:
-  engine::HeadlessDevice h;
+  engine::HeadlessDevice h{HalfScreen()};
   engine::DeviceScope scope{h.device()};
 };
 
@@ -53,7 +61,10 @@ TEST_F(PanelsTest, ScanFindsPanelsByExactTypeUnderActiveRootsAndTheOverlayCanvas
     ASSERT_TRUE(g);
     EXPECT_EQ(g->GetComponent<engine::Canvas>()->sortingOrder, e.order);
     EXPECT_EQ(g->GetComponent<engine::GraphicRaycaster>() != nullptr, e.raycaster);
+    EXPECT_FLOAT_EQ(g->GetComponent<engine::Canvas>()->scaleFactor(), canvas->scaleFactor())
+        << "the reference canvas's scale, with no canvas above the manager";
   }
+  ASSERT_FLOAT_EQ(canvas->scaleFactor(), 0.5f);
   EXPECT_EQ(UIManager::Current(), manager);
 }
 

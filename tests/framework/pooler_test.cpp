@@ -2,6 +2,7 @@
 
 #include "framework/core/application_controller.h"
 #include "platform/engine/headless.h"
+#include "platform/ui/rect.h"
 
 namespace {
 
@@ -79,6 +80,46 @@ TEST_F(PoolerTest, DestroyedWhileInThePoolIsNeverHandedOutAndPathsMakePools) {
   EXPECT_TRUE(p.Contains("Prefabs/Chip"));
   EXPECT_EQ(got->templateName(), "Chip");
   EXPECT_EQ(p.Get("Prefabs/Nothing", true), nullptr);
+}
+
+TEST_F(PoolerTest, ADestroyedReturnForgetsItselfOnlyAndPooledInstancesKeepTheirWorldPlace) {
+  // The pool holds a preloaded instance that was destroyed (it stays until it reaches the front)
+  // and a returned one; destroying the returned one forgets it alone.
+  p.CreatePool(card, 2, 0);
+  engine::GameObject* taken = p.Get(card->id);
+  p.Add(taken);
+  auto count = [&] {
+    for (auto* pool : p.GetPoolerContent())
+      if (pool->templateRef() == card) return pool->count();
+    return -1;
+  };
+  ASSERT_EQ(count(), 2);
+  engine::GameObject* preloaded = app->children().front();
+  ASSERT_NE(preloaded, taken);
+  engine::Destroy(preloaded);
+  h.StepFrame();
+  EXPECT_EQ(count(), 2) << "a destroyed preloaded entry stays";
+  engine::Destroy(taken);
+  h.StepFrame();
+  EXPECT_EQ(count(), 1) << "the other entry stays";
+
+  engine::GameObject* left = engine::GameObject::Create("Left");
+  left->rectTransform().anchoredPosition = {-200, 40};
+  engine::GameObject* right = engine::GameObject::Create("Right");
+  right->rectTransform().anchoredPosition = {300, -60};
+  engine::GameObject* chip = p.GetAndParent(card->id, left);
+  chip->rectTransform().anchoredPosition = {10, 5};
+  const engine::Vector3 world = engine::rects::WorldPosition(chip);
+  auto stands = [&](const char* when) {
+    engine::Vector3 now = engine::rects::WorldPosition(chip);
+    EXPECT_NEAR(now.x, world.x, 1e-3) << when;
+    EXPECT_NEAR(now.y, world.y, 1e-3) << when;
+  };
+  p.Add(chip);
+  EXPECT_EQ(chip->parent(), app);
+  stands("in the pool, where it stood");
+  EXPECT_EQ(p.GetAndParent(card->id, right), chip);
+  stands("taken out, where it stood");
 }
 
 TEST_F(PoolerTest, AScenePoolRemovesOnlyThePoolsItMade) {

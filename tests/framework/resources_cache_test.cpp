@@ -66,10 +66,19 @@ TEST(ResourcesCache, LoadsByPathOnceAndAnswersNoneForAnotherKind) {
   auto a = ResourcesCache::LoadText("Languages/en");
   ASSERT_TRUE(a);
   EXPECT_EQ(a->text, R"({"texts": {}})");
-  EXPECT_EQ(ResourcesCache::LoadText("Languages/en"), a);
-  EXPECT_EQ(ResourcesCache::Load<int>("Languages/en"), nullptr) << "loaded once as text";
   EXPECT_EQ(ResourcesCache::LoadText("Languages/xx"), nullptr);
   std::filesystem::remove_all(dir);
+
+  // The cache keeps what it loaded first under a path, whatever the resources hold later, and a
+  // path loaded as one kind answers none as another kind that the resources do hold.
+  auto first = std::make_shared<int>(1), second = std::make_shared<int>(2);
+  h->resources().Provide<int>("Numbers/one", first);
+  EXPECT_EQ(ResourcesCache::Load<int>("Numbers/one"), first);
+  h->resources().Withdraw<int>("Numbers/one");
+  h->resources().Provide<int>("Numbers/one", second);
+  EXPECT_EQ(ResourcesCache::Load<int>("Numbers/one"), first) << "loaded once";
+  h->resources().Provide<TextAsset>("Numbers/one", std::make_shared<TextAsset>(TextAsset{"one"}));
+  EXPECT_EQ(ResourcesCache::Load<TextAsset>("Numbers/one"), nullptr) << "loaded once as a number";
 }
 
 TEST(ResourcesCache, AddressesMustBeWebAddresses) {

@@ -155,6 +155,21 @@ TEST_F(WidgetsTest, TypedTextTruncationAndTheBackKey) {
   h.StepFrame();
   EXPECT_EQ(text->text, "Faceoff!");
 
+  // An empty text given while typing: the running routine goes on over its own characters, and
+  // there is nothing left to type again.
+  typer->Play("Power play");
+  h.StepFrame();
+  EXPECT_EQ(text->text, "Power");
+  typer->Play("");
+  h.StepFrames(2);
+  EXPECT_EQ(text->text, "Power play");
+  typer->Play("Goal");
+  typer->TypeTextComponentValue();  // the widget shows nothing yet
+  h.StepFrames(2);
+  EXPECT_EQ(text->text, "Goal");
+  typer->Play();
+  EXPECT_EQ(text->text, "Goal") << "no characters: nothing restarts (a restart empties the text at once)";
+
   EXPECT_EQ(StringExt::Truncate("Lindqv", 3), "Lin");
   EXPECT_EQ(StringExt::Truncate("Ana", 3), "Ana");
   EXPECT_EQ(StringExt::Truncate("", 3), "");
@@ -185,7 +200,7 @@ TEST_F(WidgetsTest, WebImagesShareTheirCacheIgnoreStaleAnswersAndWithdrawWhenDes
   }
   server.Get(R"(/(\w+)\.png)", [&](const httplib::Request& req, httplib::Response& res) {
     ++hits;
-    if (req.matches[1] == "a")
+    if (req.matches[1] == "a" || req.matches[1] == "d")
       while (holdA) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     res.set_content(png, "image/png");
   });
@@ -222,15 +237,30 @@ TEST_F(WidgetsTest, WebImagesShareTheirCacheIgnoreStaleAnswersAndWithdrawWhenDes
   EXPECT_EQ(second->Image()->sprite, shownB) << "from the shared cache";
   EXPECT_EQ(hits, 2);
 
+  // A cached address written while another download runs ends that download's animation.
   holdA = true;
+  ImageWWW* switched = make("Switched");
+  switched->SetImageURL(url("/d.png"));
+  ASSERT_TRUE(switched->isLoading());
+  ASSERT_EQ(switched->Image()->type, engine::ImageType::Filled);
+  switched->SetImageURL(url("/b.png"));
+  h.StepFrames(3);
+  EXPECT_FALSE(switched->isLoading());
+  EXPECT_EQ(switched->Image()->sprite, shownB);
+  EXPECT_EQ(switched->Image()->type, engine::ImageType::Simple) << "the look from before the animation";
+  EXPECT_EQ(switched->Image()->fillAmount, 1.0f);
+
   ImageWWW* gone = make("Gone");
+  const void* goneListener = gone;
   gone->SetImageURL(url("/c.png"));
-  gone->SetImageURL(url("/a.png"));
+  gone->SetImageURL(url("/d.png"));
+  EXPECT_GT(ResourcesCache::Instance().CallbacksOf(goneListener), 0);
   engine::Destroy(gone->gameObject());
   h.StepFrame();
+  EXPECT_EQ(ResourcesCache::Instance().CallbacksOf(goneListener), 0) << "every request of the image withdrawn";
   holdA = false;
   until([&] { return ResourcesCache::Instance().downloadsInProgress() == 0; });
-  h.StepFrames(3);  // no call reaches the destroyed image (the sanitizer would tell)
+  h.StepFrames(3);
   server.stop();
   t.join();
 }

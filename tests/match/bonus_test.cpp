@@ -93,6 +93,10 @@ TEST_F(BonusTest, EachKindOnASmallBoard) {
           << "the side without a bonus touches nothing";
     }
   }
+  // The shield with partners when its side has no rolling figure: it shields all the same.
+  GameCore::GameReset();
+  BonusController::SetCurrentBonus(PROXY, nullptr, BonusType::disableOpponentBonusWhenPlayersOnBoard, ActionType::shot);
+  EXPECT_TRUE(BonusController::DisableBonus(PROXY));
 }
 
 TEST_F(BonusTest, BonusesGivenToAnotherFigure) {

@@ -308,7 +308,7 @@ TEST_F(GameCoreTest, SwapFromTheCollectionAndItsRefusals) {
       {OF1, stranger, "GameCore: Trying to swap with a figure the player doesn't own"},
       {PF1, fresh, "Game Core: GameSwapFigurePosition() => Need to swap with your own figures."},
       {OF1, defender, "Game Core: GameSwapFigurePosition() => Cannot swap with 2 different types."},
-      {OF1, other, "GameCore: Swap from inventory but figure is already on the board"},
+      {OF1, other, "Game Core: Swap from inventory but figure is already on the board"},
   };
   auto before = core.figuresPositions;
   for (const Case& c : refusals) {

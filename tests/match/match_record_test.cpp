@@ -83,6 +83,30 @@ TEST_F(MatchRecordTest, SnapshotsFileFiguresBySideAndAreLookedUpByTime) {
   EXPECT_FALSE(m.IsFigureOnBench(PlayerType::OWNER, *forward));
 }
 
+TEST_F(MatchRecordTest, EachDieIsRecordedWithThePositionOfTheFigureThatRolledIt) {
+  using BP = BoardPosition;
+  struct Case {
+    const char* name;
+    BP holder, target, intervenant;
+  };
+  const Case cases[] = {{"the owner shoots", BP::OWNER_FORWARD_1, BP::PROXY_GOAL, BP::PROXY_DEFENDER_1},
+                        {"the opponent shoots", BP::PROXY_FORWARD_1, BP::OWNER_GOAL, BP::OWNER_DEFENDER_1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MatchManager::CreateNewMatch(GameType::training, 1, 1);
+    GameCore& core = GameCore::instance();
+    core.GameSetPuckPosition(c.holder);
+    ASSERT_TRUE(core.GameMovePuck(c.target));
+    ASSERT_TRUE(core.GameChooseIntervenant(c.intervenant));
+    for (PlayerType side : {PlayerType::OWNER, PlayerType::PROXY})
+      ObjectExtensions::Publish(&sender, std::make_shared<OnDiceRollDoneEvent>(side, DiceResult(Dice::WINNING, 0)));
+    MatchObject& m = MatchManager::GetCurrentMatch();
+    PlayerType holderSide = GameCore::GameGetPlayerType(c.holder);
+    EXPECT_EQ(m.GetDices(holderSide)->at(0).boardPosition, c.holder) << "the holder's die";
+    EXPECT_EQ(m.GetDices(OtherSide(holderSide))->at(0).boardPosition, c.intervenant) << "the intervenant's die";
+  }
+}
+
 TEST_F(MatchRecordTest, DiceAndTheBoardEventFillTheRecordAndAPauseCountsAsWalkingOut) {
   MatchManager::CreateNewMatch(GameType::training, 1, 1);
   ObjectExtensions::Publish(&sender, std::make_shared<OnDiceRollDoneEvent>(PlayerType::OWNER, DiceResult(Dice::WINNING, 0)));

@@ -163,11 +163,17 @@ TEST(RemoteConfigurationTest, EveryTitleDataKeyTakesItsValueIsLeftAloneWhenAbsen
     ASSERT_NE(expected, fresh) << "the file's value differs from the default";
 
     // Absent: every other key is applied, this key's settings keep their values.
-    for (const auto& [other, otherSetter] : Setters())
-      if (other != key) ASSERT_TRUE(otherSetter(AsText(file.at(other)))) << other;
+    for (const auto& [other, otherSetter] : Setters()) {
+      if (other != key) {
+        ASSERT_TRUE(otherSetter(AsText(file.at(other)))) << other;
+      }
+    }
     json others = Snapshot();
-    for (auto it = fresh.begin(); it != fresh.end(); ++it)
-      if (expected[it.key()] != *it && it.key() != "statistics") EXPECT_EQ(others[it.key()], *it) << it.key();
+    for (auto it = fresh.begin(); it != fresh.end(); ++it) {
+      if (expected[it.key()] != *it && it.key() != "statistics") {
+        EXPECT_EQ(others[it.key()], *it) << it.key();
+      }
+    }
 
     Fresh g;
     EXPECT_TRUE(setter(AsText(value)));

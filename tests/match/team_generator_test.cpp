@@ -69,6 +69,34 @@ TEST_F(TeamGeneratorTest, ATeamThatCannotBeCompletedIsReturnedAndReported) {
   EXPECT_EQ(links.events.back()[2], "Leauge asked:0");
 }
 
+TEST_F(TeamGeneratorTest, ATeamOfALeagueIsReportedShortOrOverBudgetNotBoth) {
+  // One defender of 26 points: every draw is that figure alone, short and over budget at once.
+  auto& c = GameConfiguration::figuresInfos();
+  c.Clear();
+  auto dear = MakeFigure(1, FigureType::DEFENDER);
+  dear->points = 26;
+  dear->quality = 0;
+  c.Set(1, dear);
+  TeamGenerator::SetAISetup(R"({"RandomTeamOnRanking": true, "RandomTeamOnTraining": true,
+    "RandomTeamOnTrainingLimitRange": 1,
+    "RankingConfig": {"Qualities": {"COMMON": 0}, "Levels": [100], "QualityFactor": 1, "PointsFactor": 1,
+                      "PointsLevel": {"26": 1}}})");
+  h.capture().Clear();
+  links.events.clear();
+  ASSERT_EQ(TeamGenerator::GetRandomTeam(8, true).size(), 1u);
+  // The draw inside writes its own two lines; the report of the league's team, one.
+  EXPECT_EQ(h.capture().Count(engine::LogLevel::Error, "team incomplete: 1 "), 2);
+  EXPECT_EQ(h.capture().Count(engine::LogLevel::Error, "team over 25 points"), 1);
+  ASSERT_EQ(links.events.size(), 1u);
+  EXPECT_EQ(links.events[0][1], "team incomplete:1");
+  EXPECT_EQ(links.events[0][2], "Leauge asked:8");
+
+  links.events.clear();
+  TeamGenerator::GetRandomTeam(true);
+  ASSERT_EQ(links.events.size(), 2u) << "a plain draw reports both";
+  EXPECT_EQ(links.events[1][1], "team over 25 points:26");
+}
+
 TEST_F(TeamGeneratorTest, SetupReadingAndTheLeagueBrackets) {
   TeamGenerator::SetAISetup(R"({"RandomTeamOnRanking": true, "RandomTeamOnTraining": true,
     "RandomTeamOnTrainingLimitRange": 1, "RankingConfig": {"Qualities": {}}})");

@@ -6,6 +6,8 @@
 #include "backend/play_fab_manager.h"
 #include "framework/services/game_logger.h"
 #include "framework/services/service_links.h"
+#include "match/model/game_core.h"
+#include "match/scene/scene_links.h"
 #include "online/online_links.h"
 #include "platform/engine/headless.h"
 #include "platform/services/recording_backend_client.h"
@@ -118,13 +120,61 @@ TEST_F(GameLoggerTest, LongLogsGoInNumberedPiecesAndAFailedUploadKeepsTheTextWit
   EXPECT_LE(h->settings().GetString(key).size(), GameLogger::kStoredBound);
 }
 
+TEST_F(GameLoggerTest, AnUploadRemovesExactlyWhatItSentWhenTheBoundTrimsTheStoredTextMeanwhile) {
+  const int updates = h.capture().Count(engine::LogLevel::Error, "Update save Gamelogger:From menu");
+  GameLogger::Update("From menu");
+  EXPECT_EQ(h.capture().Count(engine::LogLevel::Error, "Update save Gamelogger:From menu"), updates + 1)
+      << "nothing stored: the lines all the same";
+  EXPECT_TRUE(h.capture().Contains(engine::LogLevel::Error, "SaveAndSendfull here 0"));
+
+  for (int i = 0; i < 70; ++i) GameLogger::AddText(std::string(99, 's'));
+  GameLogger::Save();
+  GameLogger::Update("From menu");
+  ASSERT_TRUE(GameLogger::uploading());
+  GameLogger::Update("again");
+  EXPECT_TRUE(h.capture().Contains(engine::LogLevel::Error, "Update save Gamelogger:again"))
+      << "an upload under way: the lines all the same";
+  // While it runs, enough is saved that the bound cuts into the part being sent.
+  for (int i = 0; i < 267; ++i) GameLogger::AddText(std::string(99, 'u'));
+  const std::string unsent = GameLogger::Buffer();
+  GameLogger::Save();
+  ASSERT_EQ(h->settings().GetString(key).size(), GameLogger::kStoredBound);
+  AnswerAll(true);
+  EXPECT_EQ(h->settings().GetString(key), unsent) << "every unsent line stays, and nothing sent";
+}
+
 TEST_F(GameLoggerTest, TheSnapshotTakesTheBoardModelThroughTheMatchLink) {
-  MirellFramework::ServiceLinks::Current().matchSnapshot = [] {
-    return std::vector<std::string>{"PuckHolder:NONE Intervenant:NONE", "[OWNER_GOAL:7:Ana]"};
+  InstallMatchSceneLinks();
+  GameCore::GameReset();
+  GameCore& core = GameCore::instance();
+  auto figure = [](uint32_t id, FigureType type, const char* name) {
+    auto f = std::make_shared<Figure>();
+    f->id = id;
+    f->figuretype = type;
+    f->name = name;
+    return f;
   };
+  core.figuresPositions[BoardPosition::PROXY_DEFENDER_1] = figure(31, FigureType::DEFENDER, "Oda");
+  core.figuresPositions[BoardPosition::OWNER_FORWARD_1] = figure(8, FigureType::FORWARD, "Bo");
+  core.figuresPositions[BoardPosition::OWNER_GOAL] = figure(7, FigureType::GOALER, "Ana");
+  core.GameSetPuckPosition(BoardPosition::OWNER_FORWARD_1);
+  ASSERT_TRUE(core.GameMovePuck(BoardPosition::PROXY_GOAL));
+  ASSERT_TRUE(core.GameChooseIntervenant(BoardPosition::PROXY_DEFENDER_1));
   GameLogger::TakeSnapShot("start Controller");
-  EXPECT_EQ(GameLogger::Buffer().rfind("start Controller\n", 0), 0u);
-  EXPECT_NE(GameLogger::Buffer().find("PuckHolder:NONE Intervenant:NONE\n[OWNER_GOAL:7:Ana]\n"), std::string::npos);
+  EXPECT_EQ(GameLogger::Buffer(),
+            "start Controller\n" + MirellFramework::ServiceLinks::Current().serverTime() + "\n" +
+                "PuckHolder:OWNER Intervenant:PROXY PuckPosition:OWNER_FORWARD_1 PuckDestination:PROXY_GOAL "
+                "IntervenantPosition:PROXY_DEFENDER_1 isShot:True\n"
+                "[OWNER_GOAL:7:Ana][OWNER_FORWARD_1:8:Bo][PROXY_DEFENDER_1:31:Oda]\n");
+
+  // A pass within the side is no shot.
+  core.GameSetPuckPosition(BoardPosition::OWNER_GOAL);
+  ASSERT_TRUE(core.GameMovePuck(BoardPosition::OWNER_FORWARD_1));
+  const std::string before = GameLogger::Buffer();
+  GameLogger::TakeSnapShot("pass");
+  EXPECT_NE(GameLogger::Buffer().find("PuckHolder:OWNER", before.size()), std::string::npos);
+  EXPECT_NE(GameLogger::Buffer().find("PuckDestination:OWNER_FORWARD_1", before.size()), std::string::npos);
+  EXPECT_NE(GameLogger::Buffer().find("isShot:False", before.size()), std::string::npos);
 }
 
 }  // namespace

@@ -72,7 +72,12 @@ TEST_F(AIActionsTest, HardMovesOnSmallBoards) {
     std::vector<std::tuple<BP, int, int, int>> figures;  // position, shot, pass, interception
     BP from;
     BP expected;
+    int goalieLong = 3, goalieShort = 3;  // the PROXY goalie's long and short pass
   };
+  // From the PROXY goalie the best shooter is PROXY_FORWARD_2; every first group holds interceptions
+  // of 3 unless a case says otherwise. A relay path costs (first lane - the goalie's short pass to a
+  // defender, long pass to a forward) + (second lane - the relay's pass).
+  const auto target = std::tuple{BP::PROXY_FORWARD_2, 9, 3, 3};
   const Case cases[] = {
       {"OWNER goalie passes to the best shooter", {{BP::OWNER_FORWARD_3, 8, 3, 3}}, BP::OWNER_GOAL, BP::OWNER_FORWARD_3},
       {"OWNER forward shoots", {}, BP::OWNER_FORWARD_1, BP::PROXY_GOAL},
@@ -86,20 +91,30 @@ TEST_F(AIActionsTest, HardMovesOnSmallBoards) {
         {BP::OWNER_DEFENDER_2, 3, 3, 6}},
        BP::PROXY_FORWARD_2, BP::OWNER_GOAL},
       {"PROXY defender who shoots best shoots", {{BP::PROXY_DEFENDER_1, 9, 3, 3}}, BP::PROXY_DEFENDER_1, BP::OWNER_GOAL},
+      {"PROXY defender passes to the safest lane when the shooter's is blocked",
+       {{BP::PROXY_FORWARD_1, 8, 3, 3}, {BP::OWNER_FORWARD_1, 3, 3, 9}}, BP::PROXY_DEFENDER_1, BP::PROXY_FORWARD_3},
+      {"PROXY defender passes to the shooter past interceptors below its pass",
+       {{BP::PROXY_FORWARD_1, 8, 3, 3}, {BP::OWNER_FORWARD_1, 3, 3, 5}, {BP::PROXY_DEFENDER_1, 3, 6, 3}},
+       BP::PROXY_DEFENDER_1, BP::PROXY_FORWARD_1},
       {"PROXY goalie passes to a defender who shoots best", {{BP::PROXY_DEFENDER_2, 9, 3, 3}}, BP::PROXY_GOAL, BP::PROXY_DEFENDER_2},
-      {"PROXY goalie with equal shooters never names its own position", {{BP::PROXY_GOAL, 3, 3, 3}}, BP::PROXY_GOAL, BP::NONE},
+      {"PROXY goalie passes straight when the lane is below its long pass", {target}, BP::PROXY_GOAL, BP::PROXY_FORWARD_2, 4},
+      {"PROXY goalie relays through the cheaper defender path", {target, {BP::PROXY_DEFENDER_2, 3, 9, 3}}, BP::PROXY_GOAL,
+       BP::PROXY_DEFENDER_2},
+      {"PROXY goalie relays through a forward", {target, {BP::PROXY_FORWARD_1, 3, 9, 3}}, BP::PROXY_GOAL, BP::PROXY_FORWARD_1},
+      {"PROXY goalie: of two equally cheap paths the first", {target, {BP::PROXY_DEFENDER_1, 3, 9, 3}, {BP::PROXY_DEFENDER_2, 3, 9, 3}},
+       BP::PROXY_GOAL, BP::PROXY_DEFENDER_1},
+      {"PROXY goalie: no path cheaper than the last, the last", {target}, BP::PROXY_GOAL, BP::PROXY_FORWARD_3},
+      {"PROXY goalie: its short pass makes the defender paths cheaper", {target}, BP::PROXY_GOAL, BP::PROXY_DEFENDER_1, 3, 6},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     GameCore::GameReset();
     FullBoard();
     for (auto [p, shot, pass, interception] : c.figures) Put(p, shot, pass, interception);
-    BP got = AIActions::ChooseMovePositionHard(c.from);
-    if (c.expected == BP::NONE) {
-      EXPECT_NE(got, BP::PROXY_GOAL);
-    } else {
-      EXPECT_EQ(got, c.expected);
-    }
+    FigurePtr goalie = GameCore::instance().figuresPositions.at(BP::PROXY_GOAL);
+    goalie->longpass = c.goalieLong;
+    goalie->shortpass = c.goalieShort;
+    EXPECT_EQ(AIActions::ChooseMovePositionHard(c.from), c.expected);
   }
 }
 

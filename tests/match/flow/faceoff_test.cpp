@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+
 #include "match/flow/choose_faceoff_puck_holder_state.h"
 #include "match_scene_fixture.h"
 
@@ -65,6 +67,24 @@ TEST_F(FaceoffTest, ATieRollsAgainThenTheOwnerWinsAndRollsForThePuckHolder) {
   EXPECT_EQ(stats->Player[0].at(ownerCentre->id).TotalActivities, 1) << "one faceoff, however many ties";
   EXPECT_EQ(stats->Player[0].at(ownerCentre->id).TotalActivitiesSucceed, 1);
   EXPECT_EQ(stats->Player[1].at(proxyCentre->id).TotalActivitiesSucceed, 0);
+}
+
+TEST_F(FaceoffTest, AHolderRollWithoutAWinningDieRollsAgain) {
+  constexpr Dice P = Dice::WINNING, X = Dice::LOSING;
+  std::deque<std::vector<Dice>> rolls = {{X, X, X, X, X}, {P, X, P, X, X}};
+  auto holder = std::make_shared<GetFaceoffPuckHolderState>(PlayerType::OWNER, 0);
+  holder->scriptDices = [&]() -> std::optional<std::vector<Dice>> {
+    if (rolls.empty()) return std::nullopt;
+    auto faces = rolls.front();
+    rolls.pop_front();
+    return faces;
+  };
+  holder->Start();
+  ASSERT_TRUE(RunUntil([&] { return Shown() == "gameMessage_puckPosition_rollAgain"; }));
+  EXPECT_FALSE(holder->isFinished()) << "no puck: no holder yet";
+  ASSERT_TRUE(RunUntil([&] { return holder->isFinished(); }));
+  EXPECT_TRUE(rolls.empty()) << "rolled again";
+  EXPECT_EQ(core().currentPuckPosition(), BP::OWNER_FORWARD_2) << "two pucks";
 }
 
 TEST_F(FaceoffTest, TheOpponentsWinIsRecordedLikeTheOwners) {
@@ -133,14 +153,19 @@ TEST_F(FaceoffTest, OnlineBothVerdictsAreComparedAndTheOwnersStands) {
 TEST_F(FaceoffTest, TheScriptedWinnerWinsEvenWhenTheDrawsDoNotGiveIt) {
   scene->isTutorial = true;
   owner->SetTutorials(Tutorials::none);
-  ownerCentre->faceoff = 1;
+  ownerCentre->faceoff = 3;
   proxyCentre->faceoff = 12;
   auto faceoff = std::make_shared<FaceoffState>();
   EXPECT_EQ(faceoff->dicesRollPresetWinner, PlayerType::OWNER);
   EXPECT_EQ(faceoff->firstPuckHolderNbDices, 5);
   faceoff->Start();
-  ASSERT_TRUE(RunTapping([&] { return faceoff->isFinished(); }));
+  ASSERT_TRUE(RunTapping([&] { return faceoff->_winner != PlayerType::NONE; }));
   EXPECT_EQ(faceoff->_winner, PlayerType::OWNER);
+  EXPECT_TRUE(h.capture().Contains(engine::LogLevel::Warning, "the scripted winner was set after"))
+      << "three dice against twelve: the draws never gave it, the faces were set";
+  EXPECT_EQ(dice->CurrentWinningPucks(PlayerType::OWNER), 3) << "every die of the scripted winner a puck";
+  EXPECT_EQ(dice->CurrentWinningPucks(PlayerType::PROXY), 0) << "every die of the other side an X";
+  ASSERT_TRUE(RunTapping([&] { return faceoff->isFinished(); }));
   EXPECT_FALSE(h.capture().Contains(engine::LogLevel::Error, "real winner is not the same"));
   EXPECT_EQ(core().currentPuckPosition(), BP::OWNER_DEFENDER_2) << "five scripted pucks";
   EXPECT_TRUE(owner->HasSeenRequiredTutorialStep(TutorialSteps::faceoffDiceRoll));
@@ -205,6 +230,30 @@ TEST_F(FreePassTest, TimeOutsShootForTheOwnerAndPassToAReachableForwardForTheCom
   EXPECT_TRUE(computer->isFinished()) << "the free pass never waits for ever";
   BP target = core().moveDestination();
   EXPECT_TRUE(target == BP::PROXY_FORWARD_1 || target == BP::PROXY_FORWARD_3);
+}
+
+TEST_F(FreePassTest, OnlineTheOwnersTimeOutIsAnnouncedAndTheOpponentsWaitsForItsDevice) {
+  scene->gameType = GameType::friendly;
+  EventLog<OnExecuteChooseFaceOffPuckHolderCommand> announced;
+  TimedActionTimeOutCommand timeout;
+  auto own = Start(PlayerType::OWNER);
+  ApplicationController::Commands().Execute(timeout);
+  EXPECT_TRUE(own->isFinished());
+  ASSERT_EQ(announced.size(), 1u) << "the owner's time-out goes the way of a tap";
+  EXPECT_EQ(announced.seen[0]->command->position, BP::PROXY_GOAL);
+
+  auto opponent = Start(PlayerType::PROXY);
+  ApplicationController::Commands().Execute(timeout);
+  EXPECT_FALSE(opponent->isFinished()) << "the opponent's own device settles its turn";
+  EXPECT_EQ(announced.size(), 1u);
+  Command(PlayerType::PROXY, BP::PROXY_FORWARD_1);  // its announced choice arrives
+  EXPECT_TRUE(opponent->isFinished());
+
+  scene->opponentLeft = true;
+  auto alone = Start(PlayerType::PROXY);
+  ApplicationController::Commands().Execute(timeout);
+  EXPECT_TRUE(alone->isFinished()) << "the opponent gone: settled here";
+  EXPECT_EQ(announced.size(), 1u) << "and not announced";
 }
 
 }  // namespace

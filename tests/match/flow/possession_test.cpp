@@ -173,6 +173,46 @@ TEST_F(PossessionTest, TheGoalieSavesAndEndsThePossession) {
   EXPECT_EQ(Played("VORA_Crowd_Goal_Fail"), 1) << "the owner's shot stopped by its last group";
 }
 
+TEST_F(PossessionTest, AGoaliePassesShortToADefenderLongElsewhereAndWithAutomaticSuccessToADefenderWithoutADuel) {
+  struct Case {
+    const char* name;
+    BP to;
+    BonusType bonus;
+    bool duel;
+    int holderDice;  // the goalie's base dice when there is a duel
+  };
+  const Case cases[] = {
+      {"short pass to a defender", BP::OWNER_DEFENDER_1, BonusType::none, true, 5},
+      {"long pass to a forward", BP::OWNER_FORWARD_1, BonusType::none, true, 2},
+      {"automatic success to a defender", BP::OWNER_DEFENDER_2, BonusType::automaticSuccess, false, 0},
+      {"automatic success does not reach a forward", BP::OWNER_FORWARD_3, BonusType::automaticSuccess, true, 2},
+  };
+  FigurePtr goalie = core().figuresPositions.at(BP::OWNER_GOAL);
+  goalie->pass = 1;
+  goalie->shortpass = 5;
+  goalie->longpass = 2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    goalie->bonustype = c.bonus;
+    driver.moves = {c.to};
+    holderDice = {{P}};
+    intervenantDice = {{X}, {X}};
+    EventLog<ShowIntervenantEvent> asked;
+    EventLog<BeginDicesRollEvent> rolls;
+    auto possession = Possession(BP::OWNER_GOAL);
+    if (c.duel) {
+      ASSERT_TRUE(Drive([&] { return asked.size() == 1; }));
+      EXPECT_EQ(possession->ownerNbBaseDices, c.holderDice);
+    } else {
+      ASSERT_TRUE(Drive([&] { return core().currentPuckPosition() == c.to; })) << "the puck lands on the defender";
+      EXPECT_TRUE(asked.seen.empty()) << "no intervenant";
+      EXPECT_TRUE(rolls.seen.empty()) << "no dice";
+      EXPECT_EQ(Shown(), "gameMessage_interceptionFailed_pass");
+    }
+    possession->Cancel();
+  }
+}
+
 TEST_F(PossessionTest, ATurnoverGivesTheNextMoveToTheOtherSide) {
   driver.moves = {BP::OWNER_FORWARD_2};
   holderDice = {{X}};

@@ -193,6 +193,19 @@ TEST_F(GoalieTest, TheComputersGoalieAndAPuckAwayFromTheGoals) {
   EXPECT_FALSE(ApplicationController::Commands().HasHandler<GoalerChoiceCommand>());
 }
 
+TEST_F(GoalieTest, TheOpponentsTurnMessageEndsAndThenItsPermanentTextShows) {
+  core().GameSetPuckPosition(BP::OWNER_FORWARD_1);
+  core().GameSetPuckPosition(BP::PROXY_GOAL);
+  auto state = std::make_shared<GoalerPlayerState>();
+  state->Start();
+  ASSERT_TRUE(state->_messageState);
+  EXPECT_EQ(Shown(), "gameMessage_chooseMove_proxyTurn");
+  ASSERT_TRUE(RunUntil([&] { return state->_messageState->isFinished(); }, 10)) << "the turn message ends";
+  h.Advance(0.2);
+  EXPECT_EQ(Shown(), "gameMessage_chooseIntervenant_proxyTurn");
+  TimeOut();
+}
+
 class SwapTest : public TurnsTest {
  protected:
   PlayerPositionsPanel* board = nullptr;
@@ -387,6 +400,71 @@ TEST_F(PlacementTest, TheReserveKeepsALegalTeamAffordableAndDiscountsLowerCosts)
   EXPECT_EQ(scene->pointTotals[0], 27);
   EXPECT_EQ(done.seen.back()->figure->points, 1) << "the discounted cost in the match";
   EXPECT_EQ(owner->ownedFigures[2]->points, 2) << "the collection keeps its points";
+
+  // The rematch starts with the budget of any match.
+  list->Cancel();
+  scene->restartAfterEndGame = true;
+  scene->GameCompleted();
+  ASSERT_TRUE(scene->controller);
+  EXPECT_EQ(scene->pointTotals, (std::array<int, 2>{25, 25}));
+}
+
+TEST_F(PlacementTest, TheReserveAndTheAffordabilityOfEachPlacement) {
+  // Forwards 1 (2), 2 (3), 3 (3); defenders 4, 5 (2); goalie 6 (1); spare forwards 7 (3) and 8
+  // (16); a spare goalie 9 (2). Reserve: 1, 2, 3, 4, 5, 6.
+  owner->ownedFigures = Team(1, {2, 3, 3, 2, 2, 1, 3, 16});
+  FigurePtr spareGoalie = MakePlayer(9, FigureType::GOALER, 3, 3, 3, 3, 3);
+  spareGoalie->points = 2;
+  GameConfiguration::figuresInfos().Set(9, spareGoalie);
+  owner->ownedFigures.push_back(spareGoalie);
+  for (const FigurePtr& f : owner->ownedFigures) f->logo = "abc";
+  FigurePtr discount = owner->ownedFigures[0], dear = owner->ownedFigures[7];
+  discount->bonustype = BonusType::teamSalaryDiscount;
+  discount->bonusvalue = 1;
+  discount->logo = dear->logo = "hbg";
+  proxy->ownedFigures = Team(50, {2, 2, 2, 2, 2, 2});
+  Begin();
+  auto reserveIds = [&] {
+    std::vector<uint32_t> ids;
+    for (const FigurePtr& f : *list->minimumPointsTeams[0]) ids.push_back(f->id);
+    return ids;
+  };
+  ASSERT_EQ(reserveIds(), (std::vector<uint32_t>{1, 2, 3, 4, 5, 6}));
+  auto place = [&](PlayerType side, FigurePtr f, BP p) {
+    auto turn = std::dynamic_pointer_cast<PlaceAFigureState>(list->states().front());
+    Send(PlaceFigureOnBoardCommand(side, f, p));
+    list->Update();
+    return turn;
+  };
+  // A forward of 3 off the reserve replaces the last forward of the reserve that costs no more:
+  // an equal one.
+  place(PlayerType::OWNER, owner->ownedFigures[6], BP::OWNER_FORWARD_1);
+  EXPECT_EQ(reserveIds(), (std::vector<uint32_t>{1, 2, 4, 5, 6}));
+  place(PlayerType::PROXY, proxy->ownedFigures[0], BP::PROXY_FORWARD_1);
+  // The discount figure placed: reserve 8 points, placed 5, budget 25, so 12 are free. The dear
+  // forward (16) is worth the dearest reserve forward (3) + 12 + its one discount.
+  auto turn = place(PlayerType::OWNER, discount, BP::OWNER_FORWARD_2);
+  EXPECT_TRUE(turn->EnoughPointsLeftForFigure(*dear, FigureType::FORWARD)) << "the discount counts";
+  dear->points = 17;
+  EXPECT_FALSE(turn->EnoughPointsLeftForFigure(*dear, FigureType::FORWARD));
+  place(PlayerType::PROXY, proxy->ownedFigures[1], BP::PROXY_FORWARD_2);
+  // The reserve's goalie placed: no goalie is needed any more, however cheap.
+  turn = place(PlayerType::OWNER, owner->ownedFigures[5], BP::OWNER_GOAL);
+  EXPECT_EQ(reserveIds(), (std::vector<uint32_t>{2, 4, 5}));
+  EXPECT_FALSE(turn->EnoughPointsLeftForFigure(*spareGoalie, FigureType::GOALER));
+}
+
+TEST_F(PlacementTest, TheReserveNeverCountsOneFigureForTwoTypes) {
+  // A forward-and-goalie figure, the cheapest of the forwards and of the goalies, fills one slot.
+  owner->ownedFigures = Team(1, {3, 3, 3, 3, 3, 4, 5});
+  FigurePtr both = MakePlayer(20, FigureType::FORWARD | FigureType::GOALER, 3, 3, 3, 3, 3);
+  both->points = 1;
+  GameConfiguration::figuresInfos().Set(20, both);
+  owner->ownedFigures.push_back(both);
+  auto reserve = PlaceAllFiguresState::MinimumTeam(*owner);
+  std::vector<uint32_t> ids;
+  for (const FigurePtr& f : reserve) ids.push_back(f->id);
+  EXPECT_EQ(ids, (std::vector<uint32_t>{20, 1, 2, 4, 5, 6})) << "a forward here, so the goalie slot takes the next goalie";
 }
 
 TEST_F(PlacementTest, ATimedOutTurnIsPlacedByTheEasyRule) {
