@@ -39,13 +39,15 @@ const Json& DataOf(const Json& argument) {
 
 std::string ItemIdOf(const Json& value) {
   const auto number = fields::IntegerOf(value);
-  if (!number || *number < 0) throw ScriptError{"An item id is a decimal number; got " + value.dump() + "."};
+  if (!number || *number < 0)
+    throw ScriptError{"An item id is a decimal number; got " +
+                      Printable(value.dump(-1, ' ', false, Json::error_handler_t::replace), 64) + "."};
   return std::to_string(*number);
 }
 
 Json GetDailyBonus(Context& ctx, const Json&, ScriptLog& log) {
   ctx.RequireWrite();
-  RollMonthlyVersions(ctx);
+  RollSeasonVersions(ctx);
   const std::string day = UtcDay(ctx.now);
   int64_t last = 0;
   bool grantedToday = false;
@@ -125,13 +127,6 @@ Json DeleteUsers(Context& ctx, const Json&, ScriptLog& log) {
   return Json{{"Deleted", player}};
 }
 
-std::string Printable(std::string text, size_t limit) {
-  if (text.size() > limit) text.resize(limit);
-  for (char& c : text)
-    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
-  return text;
-}
-
 Json SendPushNote(Context& ctx, const Json& argument, ScriptLog&) {
   std::string subject;
   if (argument.is_object() && argument.contains("Subject") && argument["Subject"].is_string())
@@ -203,13 +198,13 @@ Json RunCloudScript(Context& ctx, const Json& body) {
   const auto start = std::chrono::steady_clock::now();
   Json params = body.contains("Params") ? body["Params"] : Json();
   if (params.is_null())
-    if (auto encoded = fields::OptionalString(body, "ParamsEncoded", 4096))
+    if (auto encoded = fields::OptionalString(body, "ParamsEncoded", 4096); encoded && fields::NestingWithin(*encoded))
       params = Json::parse(*encoded, nullptr, false);
   if (!params.is_object() || !params.contains("playfabID") || !params["playfabID"].is_string())
     throw InvalidField("Params", "GetStats takes {\"playfabID\": backend id}.");
   const std::string player = params["playfabID"].get<std::string>();
   if (!PlayerExists(ctx.db, player)) throw BadRequest(ErrorCode::AccountNotFound, "User not found.");
-  RollMonthlyVersions(ctx);
+  RollSeasonVersions(ctx);
   const Json results{{"PlayFabId", player}, {"UserStatistics", CurrentStatistics(ctx.db, player)}};
   return Json{{"ActionId", action},   {"Version", 1},        {"Revision", 1},
               {"Results", results},   {"ResultsEncoded", results.dump()}, {"ActionLog", ""},

@@ -116,7 +116,7 @@ Json GetUserInventory(Context& ctx, const Json&) {
 Json AddUserVirtualCurrency(Context& ctx, const Json& body) {
   const std::string currency = fields::RequiredString(body, "VirtualCurrency", 16);
   if (currency != kTickets)
-    throw BadRequest(ErrorCode::InvalidVirtualCurrency, "Unknown virtual currency " + currency + ".",
+    throw BadRequest(ErrorCode::InvalidVirtualCurrency, "Unknown virtual currency " + Printable(currency) + ".",
                      "VirtualCurrency");
   const auto amount = fields::OptionalInt(body, "Amount");
   if (!amount) throw InvalidField("Amount", "The Amount field is required.");

@@ -1,7 +1,9 @@
 // Sign-ins, tickets, platform proofs and links, display names.
 
 #include <algorithm>
+#include <fstream>
 
+#include "server/settings.h"
 #include "server/time_format.h"
 #include "server_harness.h"
 
@@ -221,6 +223,11 @@ TEST_F(Accounts, DisplayNames) {
       {"bell\x7f", false},
       {"next line \xc2\x85", false},
       {"", false},
+      {"A1B2C3019\xe2\x80\xae" "evil", false},  // right-to-left override
+      {"A1B2C3019\xe2\x81\xa6x\xe2\x81\xa9", false},  // isolate
+      {"A1B2C3019a\xe2\x80\x8b" "b", false},  // zero-width space
+      {"\xef\xbb\xbf" "A1B2C3019", false},      // byte-order mark
+      {"A1B2C3019\xc2\xad", false},              // soft hyphen
   };
   for (const auto& [name, accepted] : names) {
     const Answer a = Call("UpdateUserTitleDisplayName", {{"DisplayName", name}}, ticket);
@@ -231,6 +238,51 @@ TEST_F(Accounts, DisplayNames) {
   }
   const Json title = Call("GetUserCombinedInfo", Json::object(), ticket).data()["AccountInfo"]["TitleInfo"];
   EXPECT_EQ(title["DisplayName"], names[4].first);
+}
+
+TEST(CustomIdKey, MovesFromAnOlderDatabaseIntoTheSettingsFile) {
+  TempDir dir;
+  engine::VirtualClock clock;
+  const auto database = dir.path() / "backend.db";
+  const auto settingsFile = server::SettingsPathFor(database);
+  auto start = [&] {
+    server::ServerOptions options;
+    options.database = database;
+    options.clock = &clock;
+    auto service = std::make_unique<server::BackendServer>(std::move(options));
+    EXPECT_TRUE(service->Start());
+    return service;
+  };
+  auto signIn = [&](server::BackendServer& service, bool create) {
+    return Post(service.baseUrl(), "LoginWithCustomID",
+                {{"TitleId", service.settings().titleId}, {"CustomId", "old-device"}, {"CreateAccount", create}});
+  };
+  std::string player;
+  {
+    auto service = start();
+    player = signIn(*service, true).data()["PlayFabId"];
+  }
+  // As an older version left them: the key in the database, none in the settings file.
+  Json file = Json::parse(std::ifstream(settingsFile));
+  const std::string key = file["customIdKey"];
+  file.erase("customIdKey");
+  std::ofstream(settingsFile) << file.dump(2);
+  {
+    server::Database old(database, 1);
+    old.Write([&](server::sql::Connection& c) {
+      c.Execute("INSERT INTO meta (name, value) VALUES ('custom_id_key', ?)", key);
+    });
+  }
+
+  for (int run = 0; run < 2; ++run) {
+    auto service = start();
+    const Answer again = signIn(*service, false);
+    ASSERT_EQ(again.status, 200) << again.json.dump();
+    EXPECT_EQ(again.data()["PlayFabId"], player) << "run " << run;
+    EXPECT_EQ(Json::parse(std::ifstream(settingsFile))["customIdKey"], key);
+    auto lease = service->database().Acquire();
+    EXPECT_FALSE(lease->Query("SELECT 1 FROM meta WHERE name = 'custom_id_key'").Next());
+  }
 }
 
 }  // namespace
