@@ -5,7 +5,9 @@
 #include "platform/services/identity_token.h"
 #include "server/crypto.h"
 #include "server/fields.h"
+#include "server/friends.h"
 #include "server/inventory.h"
+#include "server/market.h"
 #include "server/player_data.h"
 #include "server/time_format.h"
 
@@ -252,6 +254,9 @@ std::string CreateAccount(sql::Connection& db, const Settings& settings, int64_t
 }
 
 void DeleteAccount(sql::Connection& db, const std::string& player) {
+  // The market entries first: an offer holds an instance of the inventory.
+  RemoveMarketEntries(db, player);
+  RemoveInvitations(db, player);
   static const char* const kTables[] = {
       "DELETE FROM mailbox_deliveries WHERE ticket_hash IN (SELECT ticket_hash FROM sessions WHERE player_id = ?)",
       "DELETE FROM sessions WHERE player_id = ?",
@@ -269,6 +274,10 @@ void DeleteAccount(sql::Connection& db, const std::string& player) {
       "DELETE FROM push_registrations WHERE player_id = ?",
       "DELETE FROM friendships WHERE player_id = ?",
       "DELETE FROM friendships WHERE friend_id = ?",
+      "DELETE FROM realtime_tokens WHERE player_id = ?",
+      "DELETE FROM purchases WHERE player_id = ?",
+      "DELETE FROM market_trades WHERE player_id = ?",
+      "DELETE FROM market_trades WHERE other_id = ?",
       "DELETE FROM players WHERE player_id = ?",
   };
   for (const char* statement : kTables) db.Execute(statement, player);

@@ -17,7 +17,8 @@ Session Authenticate(Context& ctx, const std::string& ticket);
 
 // Makes the account with its starter bundle and currency; returns its backend id.
 std::string CreateAccount(sql::Connection& db, const Settings& settings, int64_t now, const std::string& origination);
-// Removes every row of the player.
+// Removes every row of the player: its account, data, market entries (their instances with the
+// inventory), invitations both ways and the mailbox records of others that name it.
 void DeleteAccount(sql::Connection& db, const std::string& player);
 bool PlayerExists(sql::Connection& db, const std::string& player);
 // The custom-id key that databases made before the key moved to the settings still hold.

@@ -215,7 +215,7 @@ CREATE TABLE figures (
       // purchases, realtime tokens, the pools of bundles.
       {R"SQL(
 ALTER TABLE user_data ADD COLUMN size_bytes BIGINT NOT NULL DEFAULT 0;
-CREATE INDEX statistic_values_by_rank ON statistic_values (name, version, value, player_id);
+CREATE INDEX statistic_values_by_rank ON statistic_values (name, version, value DESC, player_id);
 CREATE INDEX friendships_by_friend ON friendships (friend_id);
 CREATE TABLE invitations (
   inviter_id TEXT NOT NULL REFERENCES players (player_id),

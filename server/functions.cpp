@@ -6,36 +6,21 @@
 
 #include "server/accounts.h"
 #include "server/fields.h"
+#include "server/friends.h"
 #include "server/inventory.h"
+#include "server/market.h"
+#include "server/purchases.h"
 #include "server/statistics.h"
 #include "server/time_format.h"
 
 namespace server {
 
-namespace {
-
-// A refusal of a function.
-struct ScriptError {
-  std::string message;
-};
-
-// Lines a function writes to the result's Logs.
-class ScriptLog {
- public:
-  void Info(const std::string& message) { lines_.push_back(Json{{"Level", "Info"}, {"Message", message}}); }
-  Json lines() const { return lines_; }
-
- private:
-  Json lines_ = Json::array();
-};
-
-using Function = Json (*)(Context&, const Json& argument, ScriptLog& log);
-
-// The argument's "data" member, or the argument itself.
 const Json& DataOf(const Json& argument) {
   if (argument.is_object() && argument.contains("data")) return argument["data"];
   return argument;
 }
+
+namespace {
 
 std::string ItemIdOf(const Json& value) {
   const auto number = fields::IntegerOf(value);
@@ -137,8 +122,20 @@ Json SendPushNote(Context& ctx, const Json& argument, ScriptLog&) {
 
 const std::map<std::string, Function, std::less<>>& Table() {
   static const std::map<std::string, Function, std::less<>> table = {
-      {"GetDailyBonus", &GetDailyBonus}, {"GrantItems", &GrantItems},     {"GrantItem", &GrantItem},
-      {"DeleteUsers", &DeleteUsers},     {"SendPushNote", &SendPushNote},
+      {"GetDailyBonus", &GetDailyBonus},
+      {"GrantItems", &GrantItems},
+      {"GrantItem", &GrantItem},
+      {"DeleteUsers", &DeleteUsers},
+      {"SendPushNote", &SendPushNote},
+      {"GetFriendsInfo", &GetFriendsInfo},
+      {"SetInvitation2", &SetInvitation2},
+      {"SetAcceptation2", &SetAcceptation2},
+      {"CancelInvitation", &CancelInvitation},
+      {"MatchingTrade", &MatchingTrade},
+      {"MatchingTradeTest", &MatchingTrade},
+      {"RemoveTradeFromMarket", &RemoveTradeFromMarket},
+      {"ShopDuplicateFix", &ShopDuplicateFix},
+      {"ShopDuplicateFixV2", &ShopDuplicateFixV2},
   };
   return table;
 }

@@ -171,6 +171,20 @@ int64_t AppendMailboxRecord(sql::Connection& db, const std::string& player, cons
   return seq;
 }
 
+bool MailboxHolds(sql::Connection& db, const std::string& player, const std::string& mailbox, const Json& record) {
+  auto row = db.Query("SELECT 1 FROM mailbox_records WHERE player_id = ? AND mailbox = ? AND record = ?", player, mailbox,
+                      record.dump());
+  return row.Next();
+}
+
+int RemoveMailboxRecords(sql::Connection& db, const std::string& player, const std::string& mailbox,
+                         const Json& record) {
+  const int removed = db.Execute("DELETE FROM mailbox_records WHERE player_id = ? AND mailbox = ? AND record = ?",
+                                 player, mailbox, record.dump());
+  if (removed > 0) db.Execute("UPDATE players SET data_version = data_version + 1 WHERE player_id = ?", player);
+  return removed;
+}
+
 Json GetUserData(Context& ctx, const Json& body) {
   const auto keys = fields::OptionalStringList(body, "Keys", 1000, static_cast<size_t>(ctx.settings.maxKeyLength));
   const int64_t version = DataVersion(ctx.db, ctx.player());

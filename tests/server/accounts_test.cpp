@@ -1,8 +1,9 @@
-// Sign-ins, tickets, platform proofs and links, display names.
+// Sign-ins, tickets, platform proofs and links, display names, realtime tokens, the custom-id key.
 
 #include <algorithm>
 #include <fstream>
 
+#include "server/realtime.h"
 #include "server/settings.h"
 #include "server/time_format.h"
 #include "server_harness.h"
@@ -238,6 +239,37 @@ TEST_F(Accounts, DisplayNames) {
   }
   const Json title = Call("GetUserCombinedInfo", Json::object(), ticket).data()["AccountInfo"]["TitleInfo"];
   EXPECT_EQ(title["DisplayName"], names[4].first);
+}
+
+TEST_F(Accounts, RealtimeTokens) {
+  std::string player;
+  const std::string ticket = Login("device", &player);
+  auto token = [&](const Json& body) { return Call("GetPhotonAuthenticationToken", body, ticket); };
+  const Answer first = token({{"PhotonApplicationId", "relay-app"}});
+  ASSERT_EQ(first.status, 200);
+  const std::string t1 = first.data()["PhotonCustomAuthenticationToken"];
+  EXPECT_EQ(t1.size(), 64u);
+  EXPECT_EQ(token(Json::object()).error(), "InvalidParams");
+
+  const std::string other = [&] {
+    std::string id;
+    Login("other", &id);
+    return id;
+  }();
+  const int64_t now = clock_.UtcMilliseconds();
+  const auto grant = server::CheckRealtimeToken(db(), player, t1, now);
+  ASSERT_TRUE(grant);
+  EXPECT_EQ(grant->appId, "relay-app");
+  EXPECT_FALSE(server::CheckRealtimeToken(db(), other, t1, now)) << "bound to its player";
+  EXPECT_FALSE(server::CheckRealtimeToken(db(), player, t1 + "0", now));
+  EXPECT_FALSE(server::CheckRealtimeToken(db(), player, "", now));
+  EXPECT_FALSE(server::CheckRealtimeToken(db(), player, t1, now + settings_.realtimeTokenSeconds * 1000))
+      << "short-lived";
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM realtime_tokens WHERE token_hash = '" + t1 + "'"), 0) << "kept as a hash";
+
+  const std::string t2 = token({{"PhotonApplicationId", "relay-app"}}).data()["PhotonCustomAuthenticationToken"];
+  EXPECT_FALSE(server::CheckRealtimeToken(db(), player, t1, now)) << "a new token replaces the last";
+  EXPECT_TRUE(server::CheckRealtimeToken(db(), player, t2, now));
 }
 
 TEST(CustomIdKey, MovesFromAnOlderDatabaseIntoTheSettingsFile) {
