@@ -91,6 +91,18 @@ TEST_F(Leaderboards, TheWindowAroundThePlayerAtTheTopAndTheBottom) {
   // Without a value, the player stands after everyone.
   const Json last = Board("GetLeaderboardAroundPlayer", none.ticket, {{"MaxResultsCount", 3}});
   EXPECT_EQ(Rows(last), (decltype(Rows(last)){{players[8].id, 20, 8}, {players[9].id, 10, 9}, {none.id, 0, 10}}));
+
+  // With ties about, every window is the slice of the world board around its player.
+  for (int i = 0; i < 4; ++i) players.push_back(Make("tie" + std::to_string(i), 50));
+  const Json world = Board("GetLeaderboard", none.ticket, {{"MaxResultsCount", 100}});
+  for (const auto& p : players)
+    for (const int rows : {1, 4, 5}) {
+      const Json window = Board("GetLeaderboardAroundPlayer", p.ticket, {{"MaxResultsCount", rows}});
+      ASSERT_EQ(window.size(), static_cast<size_t>(rows));
+      const int64_t first = window[0]["Position"];
+      for (int k = 0; k < rows; ++k) EXPECT_EQ(window[k], world[first + k]) << p.id << " " << rows;
+      EXPECT_TRUE(std::any_of(window.begin(), window.end(), [&](const Json& r) { return r["PlayFabId"] == p.id; }));
+    }
 }
 
 TEST_F(Leaderboards, TheFriendsBoardHoldsTheCallerAndItsFriends) {

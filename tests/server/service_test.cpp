@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "platform/net/http_client.h"
+#include "platform/services/store_receipt.h"
 #include "server_harness.h"
 
 namespace servertest {
@@ -131,12 +132,19 @@ TEST_F(Service, NoSecretReachesTheLog) {
   Call("RegisterForIOSPushNotification", {{"DeviceToken", "0aff10deadbeef"}}, ticket);
   Call("UpdateUserData", {{"Data", {{"TradingOffers", "x"}}}}, ticket);
   Call("GetUserData", Json::object(), std::string(64, 'b'));
+  const std::string realtime =
+      Call("GetPhotonAuthenticationToken", {{"PhotonApplicationId", "app"}}, ticket).data()["PhotonCustomAuthenticationToken"];
+  const auto receipt = engine::services::SignGooglePlayReceipt({engine::services::Store::GooglePlay, "GPA.secret", "10003", 0},
+                                                               kStoreKey);
+  for (const auto& signature : {receipt.signature, receipt.signature + "x"})
+    Call("ValidateGooglePlayPurchase", {{"ReceiptJson", receipt.receiptJson}, {"Signature", signature}}, ticket);
 
   ASSERT_GT(capture_->Entries().size(), 3u);
   for (const auto& entry : capture_->Entries())
     for (const std::string& secret :
          {customId, ticket, google, gameCenter["Signature"].get<std::string>(), std::string("0aff10deadbeef"),
-          std::string(64, 'b'), std::string(kIdentityKey)})
+          std::string(64, 'b'), std::string(kIdentityKey), realtime, receipt.signature, std::string("GPA.secret"),
+          std::string(kStoreKey)})
       EXPECT_EQ(entry.message.find(secret), std::string::npos) << entry.message;
 }
 
