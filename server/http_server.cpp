@@ -30,6 +30,9 @@ constexpr uint64_t kWakeId = 1;
 constexpr int64_t kSweepMs = 50;
 // How long Stop waits for requests under way before it closes their connections.
 constexpr int64_t kStopGraceMs = 30'000;
+// After a refusal, how long and how much of the peer's remaining bytes are read and dropped.
+constexpr int64_t kDrainMs = 2'000;
+constexpr size_t kMaxDrainBytes = 4 << 20;
 
 int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -130,7 +133,10 @@ std::string_view Request::Header(std::string_view name) const {
 }
 
 struct Server::Loop {
-  enum class State { Idle, Reading, Busy, Writing };
+  // Draining: a refusal went out and the write side is shut; what the peer still sends (the
+  // body that was refused) is read and dropped for a moment, so that closing with unread bytes
+  // does not reset the connection before the peer has read the answer.
+  enum class State { Idle, Reading, Busy, Writing, Draining };
 
   struct Connection {
     int fd = -1;
@@ -141,6 +147,8 @@ struct Server::Loop {
     std::string out;
     size_t outOffset = 0;
     bool closeAfterWrite = false;
+    bool drainAfterWrite = false;
+    size_t drained = 0;
     // The request being read.
     bool headRead = false;
     size_t bodyStart = 0;
@@ -250,6 +258,7 @@ struct Server::Loop {
     c.out = Head(refusal.status, "application/json", body.size(), false) + body;
     c.outOffset = 0;
     c.closeAfterWrite = true;
+    c.drainAfterWrite = true;
     c.state = State::Writing;
     c.deadline = now + limits.requestTimeoutMs;
     Flush(id, c, now);
@@ -402,6 +411,14 @@ struct Server::Loop {
       return;
     }
     if (c.state != State::Writing) return;
+    if (c.drainAfterWrite && !stopping) {
+      ::shutdown(c.fd, SHUT_WR);
+      c.state = State::Draining;
+      c.deadline = now + kDrainMs;
+      c.in.clear();
+      Watch(id, c, EPOLLIN | EPOLLRDHUP);
+      return;
+    }
     if (c.closeAfterWrite || stopping) {
       Close(id);
       return;
@@ -413,7 +430,27 @@ struct Server::Loop {
     if (!c.in.empty()) Process(id, c, now);
   }
 
+  void Drain(uint64_t id, Connection& c) {
+    char buffer[64 * 1024];
+    for (;;) {
+      const ssize_t n = ::recv(c.fd, buffer, sizeof buffer, 0);
+      if (n > 0) {
+        c.drained += static_cast<size_t>(n);
+        if (c.drained > kMaxDrainBytes) break;
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+      break;
+    }
+    Close(id);
+  }
+
   void OnReadable(uint64_t id, Connection& c, int64_t now) {
+    if (c.state == State::Draining) {
+      Drain(id, c);
+      return;
+    }
     bool ended = false;
     char buffer[64 * 1024];
     const size_t bound = static_cast<size_t>(limits.maxHeadBytes) * 2 + static_cast<size_t>(limits.maxBodyBytes);
@@ -490,7 +527,7 @@ struct Server::Loop {
     }
     std::vector<uint64_t> idle;
     for (auto& [id, c] : connections)
-      if (c.state == State::Idle || c.state == State::Reading) idle.push_back(id);
+      if (c.state == State::Idle || c.state == State::Reading || c.state == State::Draining) idle.push_back(id);
     for (uint64_t id : idle) Close(id);
   }
 
