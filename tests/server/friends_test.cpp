@@ -49,6 +49,7 @@ TEST_F(Friends, AddFriendAndTheList) {
   for (const auto& c : cases) EXPECT_EQ(Call("AddFriend", c.body, a_.ticket).error(), c.error) << c.name;
 
   ASSERT_EQ(Call("UpdateUserTitleDisplayName", {{"DisplayName", "A1B2C3019Bob"}}, b_.ticket).status, 200);
+  clock_.Advance(1);  // friends come in the order they were added
   ASSERT_EQ(Call("AddFriend", {{"FriendPlayFabId", c_.id}}, a_.ticket).status, 200);
   const Json list = Call("GetFriendsList", {{"IncludeFacebookFriends", false}}, a_.ticket).data()["Friends"];
   ASSERT_EQ(list.size(), 2u);
