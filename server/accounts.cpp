@@ -5,7 +5,9 @@
 #include "platform/services/identity_token.h"
 #include "server/crypto.h"
 #include "server/fields.h"
+#include "server/friends.h"
 #include "server/inventory.h"
+#include "server/market.h"
 #include "server/player_data.h"
 #include "server/time_format.h"
 
@@ -22,10 +24,9 @@ constexpr const char* kFacebook = "facebook";
 constexpr size_t kMaxDisplayNameCharacters = 6 + 3 + 20;
 constexpr size_t kMaxIdsPerLookup = 100;
 
-std::string CustomIdHash(sql::Connection& db, const std::string& customId) {
-  auto row = db.Query("SELECT value FROM meta WHERE name = 'custom_id_key'");
-  if (!row.Next()) throw std::logic_error("the custom-id key is missing");
-  return HmacSha256Hex(row.Text(0), customId);
+std::string CustomIdHash(const Settings& settings, const std::string& customId) {
+  if (settings.customIdKey.empty()) throw std::logic_error("the custom-id key is missing");
+  return HmacSha256Hex(settings.customIdKey, customId);
 }
 
 void CheckTitle(const Context& ctx, const Json& body) {
@@ -193,21 +194,40 @@ int32_t NextCodePoint(const std::string& text, size_t& i) {
   return cp;
 }
 
+// Format characters (general category Cf): direction marks, embeddings, overrides and isolates,
+// joiners, invisible operators and the like, which change how the text around them shows.
+bool IsFormatCharacter(int32_t cp) {
+  static constexpr std::pair<int32_t, int32_t> kRanges[] = {
+      {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},
+      {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},   {0x200B, 0x200F},   {0x202A, 0x202E},
+      {0x2060, 0x2064},   {0x2066, 0x206F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD},
+      {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+      {0xE0020, 0xE007F},
+  };
+  for (const auto& [first, last] : kRanges)
+    if (cp >= first && cp <= last) return true;
+  return false;
+}
+
 }  // namespace
 
 bool ValidDisplayName(const std::string& name) {
   size_t count = 0;
   for (size_t i = 0; i < name.size();) {
     const int32_t cp = NextCodePoint(name, i);
-    if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029) return false;
+    if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029 || IsFormatCharacter(cp)) return false;
     ++count;
   }
   return count >= 1 && count <= kMaxDisplayNameCharacters;
 }
 
-void EnsureCustomIdKey(sql::Connection& db) {
-  db.Execute("INSERT INTO meta (name, value) VALUES ('custom_id_key', ?) ON CONFLICT (name) DO NOTHING", RandomHex(32));
+std::optional<std::string> StoredCustomIdKey(sql::Connection& db) {
+  auto row = db.Query("SELECT value FROM meta WHERE name = 'custom_id_key'");
+  if (!row.Next()) return std::nullopt;
+  return row.Text(0);
 }
+
+void ForgetStoredCustomIdKey(sql::Connection& db) { db.Execute("DELETE FROM meta WHERE name = 'custom_id_key'"); }
 
 bool PlayerExists(sql::Connection& db, const std::string& player) {
   auto row = db.Query("SELECT 1 FROM players WHERE player_id = ?", player);
@@ -234,6 +254,9 @@ std::string CreateAccount(sql::Connection& db, const Settings& settings, int64_t
 }
 
 void DeleteAccount(sql::Connection& db, const std::string& player) {
+  // The market entries first: an offer holds an instance of the inventory.
+  RemoveMarketEntries(db, player);
+  RemoveInvitations(db, player);
   static const char* const kTables[] = {
       "DELETE FROM mailbox_deliveries WHERE ticket_hash IN (SELECT ticket_hash FROM sessions WHERE player_id = ?)",
       "DELETE FROM sessions WHERE player_id = ?",
@@ -251,6 +274,10 @@ void DeleteAccount(sql::Connection& db, const std::string& player) {
       "DELETE FROM push_registrations WHERE player_id = ?",
       "DELETE FROM friendships WHERE player_id = ?",
       "DELETE FROM friendships WHERE friend_id = ?",
+      "DELETE FROM realtime_tokens WHERE player_id = ?",
+      "DELETE FROM purchases WHERE player_id = ?",
+      "DELETE FROM market_trades WHERE player_id = ?",
+      "DELETE FROM market_trades WHERE other_id = ?",
       "DELETE FROM players WHERE player_id = ?",
   };
   for (const char* statement : kTables) db.Execute(statement, player);
@@ -282,7 +309,7 @@ Json LoginWithCustomID(Context& ctx, const Json& body) {
   CheckTitle(ctx, body);
   const std::string customId = fields::RequiredString(body, "CustomId", 256);
   const bool create = fields::OptionalBool(body, "CreateAccount", false);
-  return SignIn(ctx, kCustom, CustomIdHash(ctx.db, customId), "", create, "CustomId");
+  return SignIn(ctx, kCustom, CustomIdHash(ctx.settings, customId), "", create, "CustomId");
 }
 
 Json LoginWithGoogleAccount(Context& ctx, const Json& body) {
@@ -346,7 +373,7 @@ Json UpdateUserTitleDisplayName(Context& ctx, const Json& body) {
   const std::string name = fields::RequiredString(body, "DisplayName", 256);
   if (!ValidDisplayName(name))
     throw InvalidField("DisplayName",
-                       "A display name has 1 to 29 characters and no control characters.");
+                       "A display name has 1 to 29 characters and no control or format characters.");
   ctx.RequireWrite();
   ctx.db.Execute("UPDATE players SET display_name = ? WHERE player_id = ?", name, ctx.player());
   return Json{{"DisplayName", name}};

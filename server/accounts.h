@@ -5,6 +5,7 @@
 // session tickets only as hashes. A sign-in through a platform needs a proof signed with the key
 // shared with the local platform stand-ins; a bare platform id is refused.
 
+#include <optional>
 #include <string>
 
 #include "server/context.h"
@@ -16,11 +17,13 @@ Session Authenticate(Context& ctx, const std::string& ticket);
 
 // Makes the account with its starter bundle and currency; returns its backend id.
 std::string CreateAccount(sql::Connection& db, const Settings& settings, int64_t now, const std::string& origination);
-// Removes every row of the player.
+// Removes every row of the player: its account, data, market entries (their instances with the
+// inventory), invitations both ways and the mailbox records of others that name it.
 void DeleteAccount(sql::Connection& db, const std::string& player);
 bool PlayerExists(sql::Connection& db, const std::string& player);
-// The key of the custom-id hashes, made with the schema.
-void EnsureCustomIdKey(sql::Connection& db);
+// The custom-id key that databases made before the key moved to the settings still hold.
+std::optional<std::string> StoredCustomIdKey(sql::Connection& db);
+void ForgetStoredCustomIdKey(sql::Connection& db);
 
 Json LoginWithCustomID(Context& ctx, const Json& body);
 Json LoginWithGoogleAccount(Context& ctx, const Json& body);
@@ -41,7 +44,7 @@ Json UpdateUserTitleDisplayName(Context& ctx, const Json& body);
 Json GetUserCombinedInfo(Context& ctx, const Json& body);
 
 // Display names: 1 to 29 characters (six of the backend id, three of the logo, twenty of the
-// name), no control characters, valid UTF-8.
+// name), no control or format characters (direction overrides and the like), valid UTF-8.
 bool ValidDisplayName(const std::string& name);
 
 }  // namespace server

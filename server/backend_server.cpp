@@ -1,17 +1,14 @@
 #include "server/backend_server.h"
 
-#include <httplib.h>
-
-#include <sys/socket.h>
-
-#include <atomic>
-#include <cerrno>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <cstring>
+#include <thread>
 
 #include "server/accounts.h"
 #include "server/context.h"
+#include "server/fields.h"
+#include "server/http_server.h"
 #include "server/operations.h"
 #include "server/operator.h"
 
@@ -29,7 +26,7 @@ std::string Dump(const Json& json) { return json.dump(-1, ' ', false, Json::erro
 Reply ErrorReply(const ApiError& error) { return Reply{error.httpCode(), Dump(ErrorEnvelope(error)), false}; }
 
 // A request's path for the log: control characters and bytes past ASCII become '?'.
-std::string Printable(const std::string& text) {
+std::string PrintablePath(const std::string& text) {
   std::string out = text.substr(0, 200);
   for (char& c : out)
     if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f) c = '?';
@@ -55,10 +52,14 @@ bool BackendServer::Start(std::string* error) {
   };
   try {
     if (options_.database.has_parent_path()) std::filesystem::create_directories(options_.database.parent_path());
-    settings_ = options_.settings ? *options_.settings : LoadOrCreateSettings(SettingsPathFor(options_.database));
+    const bool fromFile = !options_.settings;
+    const auto settingsFile = SettingsPathFor(options_.database);
+    settings_ = fromFile ? LoadOrCreateSettings(settingsFile) : *options_.settings;
     db_ = std::make_unique<Database>(options_.database, settings_.threads + 4);
     const int64_t now = clock_->UtcMilliseconds();
     PrepareDatabase(*db_, now, options_.dataDir, log_);
+    SettleKeys(*db_, settings_, fromFile ? settingsFile : std::filesystem::path(), log_);
+    ApplySeasonSchedule(*db_, settings_.seasonSchedule);
     db_->Write([&](sql::Connection& c) {
       c.Execute("DELETE FROM sessions WHERE last_used <= ?", now - settings_.sessionIdleSeconds * 1000);
     });
@@ -66,81 +67,70 @@ bool BackendServer::Start(std::string* error) {
     return fail(e.what());
   }
 
-  http_ = std::make_unique<httplib::Server>();
-  const int threads = settings_.threads;
-  http_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
-  http_->set_payload_max_length(static_cast<size_t>(settings_.maxBodyBytes));
-  http_->set_keep_alive_timeout(settings_.keepAliveSeconds);
-  // Headers and body go out as separate writes; without this each answer waits for a delayed ACK.
-  http_->set_tcp_nodelay(true);
-  // The library's default sets SO_REUSEPORT, which lets a second server listen on the same port
-  // and take half of the connections. SO_REUSEADDR alone allows a restart over connections still
-  // closing, and a port in use stays refused.
-  http_->set_socket_options([](socket_t sock) {
-    int yes = 1;
-    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
-  });
-  http_->Post(R"(/Client/([A-Za-z0-9]+))", [this](const httplib::Request& req, httplib::Response& res) {
-    Reply reply = Handle(req.matches[1].str(), req.body, req.get_header_value("X-Authorization"));
-    if (reply.drop) {
-      res.set_content_provider(reply.body.size(), "application/json",
-                               [](size_t, size_t, httplib::DataSink&) { return false; });
-      return;
-    }
-    res.status = reply.status;
-    res.set_content(reply.body, "application/json");
-  });
-  http_->Get("/health", [this](const httplib::Request&, httplib::Response& res) {
-    res.set_content(Json{{"status", "ok"}, {"schemaVersion", db_->CurrentSchemaVersion()}}.dump(), "application/json");
-  });
-  // Answers of the HTTP layer itself (no such path, a body too large, a request it cannot read);
-  // the operations' own errors are logged by Handle and come here with their body.
-  http_->set_error_handler([this](const httplib::Request& req, httplib::Response& res) {
-    if (!res.body.empty()) return;
-    log_.Info("request " + Printable(req.path) + ": " + std::to_string(res.status) + " refused by the HTTP layer");
-    const ErrorCode code = res.status == 404 ? ErrorCode::InvalidAPIEndpoint : ErrorCode::InvalidRequest;
-    res.set_content(ErrorEnvelope(ApiError(res.status, code, "The request cannot be served.")).dump(),
-                    "application/json");
-  });
-
-  errno = 0;
-  if (options_.port == 0) {
-    port_ = http_->bind_to_any_port(options_.host);
-    if (port_ <= 0) return fail("cannot listen on " + options_.host + (errno ? std::string(": ") + std::strerror(errno) : ""));
-  } else {
-    if (!http_->bind_to_port(options_.host, options_.port))
-      return fail("cannot listen on " + options_.host + ":" + std::to_string(options_.port) +
-                  (errno == EADDRINUSE ? ": the port is in use (another server?)"
-                   : errno            ? std::string(": ") + std::strerror(errno)
-                                      : ""));
-    port_ = options_.port;
+  http::Limits limits;
+  limits.threads = settings_.threads;
+  limits.backlog = settings_.listenBacklog;
+  limits.maxConnections = settings_.maxConnections;
+  limits.maxBodyBytes = settings_.maxBodyBytes;
+  limits.requestTimeoutMs = int64_t{settings_.requestTimeoutSeconds} * 1000;
+  limits.keepAliveIdleMs = int64_t{settings_.keepAliveSeconds} * 1000;
+  // The front's own refusals (a body too large or encoded, a head it cannot read, a deadline)
+  // are logged here; the operations' errors by Handle.
+  http_ = std::make_unique<http::Server>(
+      limits, [this](const http::Request& request) { return Serve(request); },
+      [this](int status, const std::string& message, const std::string& path) {
+        log_.Info("request " + (path.empty() ? std::string("-") : PrintablePath(path)) + ": " + std::to_string(status) +
+                  " refused by the HTTP layer: " + message);
+        const ErrorCode code = status == 404 ? ErrorCode::InvalidAPIEndpoint
+                               : status == 500 ? ErrorCode::InternalServerError
+                                               : ErrorCode::InvalidRequest;
+        return Dump(ErrorEnvelope(ApiError(status, code, message)));
+      });
+  std::string why;
+  if (!http_->Listen(options_.host, options_.port, &why)) {
+    http_.reset();
+    return fail(why);
   }
-  auto ended = std::make_shared<std::atomic<bool>>(false);
-  listener_ = std::thread([this, ended] {
-    http_->listen_after_bind();
-    *ended = true;
-  });
-  // stop() is lost on a server that has not begun its loop, so Start returns once it runs.
-  while (!http_->is_running() && !*ended) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  if (*ended) {
-    listener_.join();
-    return fail("the HTTP server ended at its start");
-  }
+  port_ = http_->port();
+  http_->Start();
+  running_ = true;
   log_.Info("server: listening on " + options_.host + ":" + std::to_string(port_));
   return true;
 }
 
 void BackendServer::Stop() {
-  if (!listener_.joinable()) return;
-  http_->stop();
-  listener_.join();
+  if (!running_) return;
+  http_->Stop();
+  running_ = false;
   log_.Info("server: stopped");
+}
+
+http::Response BackendServer::Serve(const http::Request& request) {
+  constexpr std::string_view kPrefix = "/Client/";
+  const std::string_view path = request.path;
+  if (request.method == "POST" && path.substr(0, kPrefix.size()) == kPrefix) {
+    const std::string_view name = path.substr(kPrefix.size());
+    const bool plainName = !name.empty() && name.size() <= 64 && std::all_of(name.begin(), name.end(), [](char c) {
+      return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    });
+    if (plainName) {
+      Reply reply = Handle(name, request.body, std::string(request.Header("x-authorization")));
+      return http::Response{reply.status, std::move(reply.body), "application/json", reply.drop};
+    }
+  }
+  if (request.method == "GET" && path == "/health")
+    return http::Response{200, Json{{"status", "ok"}, {"schemaVersion", db_->CurrentSchemaVersion()}}.dump(),
+                          "application/json", false};
+  log_.Info("request " + PrintablePath(request.path) + ": 404 refused by the HTTP layer");
+  return http::Response{404, Dump(ErrorEnvelope(ApiError(404, ErrorCode::InvalidAPIEndpoint, "The request cannot be served."))),
+                        "application/json", false};
 }
 
 Reply BackendServer::Handle(std::string_view operationName, const std::string& body, const std::string& ticket) {
   const std::string name(operationName);
   auto refuse = [&](const ApiError& e) {
-    log_.Info("request " + name + ": " + std::to_string(e.httpCode()) + " " + ErrorName(e.code()) + ": " + e.what());
+    log_.Info("request " + name + ": " + std::to_string(e.httpCode()) + " " + ErrorName(e.code()) + ": " +
+              Printable(e.what(), 1024));
     return ErrorReply(e);
   };
   if (const auto status = faults_.StatusFor(name))
@@ -150,6 +140,9 @@ Reply BackendServer::Handle(std::string_view operationName, const std::string& b
 
   const Operation* operation = FindOperation(name);
   if (!operation) return refuse(ApiError(404, ErrorCode::InvalidAPIEndpoint, "No operation " + name + " here."));
+  if (!fields::NestingWithin(body))
+    return refuse(BadRequest(ErrorCode::InvalidRequest,
+                             "The body nests deeper than " + std::to_string(fields::kMaxJsonDepth) + " levels."));
   Json request = body.empty() ? Json::object() : Json::parse(body, nullptr, false);
   if (request.is_discarded() || !request.is_object())
     return refuse(BadRequest(ErrorCode::InvalidRequest, "The body is not a JSON object."));
@@ -175,7 +168,11 @@ Reply BackendServer::Handle(std::string_view operationName, const std::string& b
         sql::Transaction transaction(*lease, writable ? sql::TransactionKind::Write : sql::TransactionKind::Read);
         Context ctx(*lease, settings_, log_, now, writable);
         ctx.baseUrl = baseUrl();
-        if (operation->needsSession) ctx.session = Authenticate(ctx, ticket);
+        ctx.live = &live_;
+        if (operation->needsSession) {
+          ctx.session = Authenticate(ctx, ticket);
+          live_.Seen(ctx.player(), now);
+        }
         data = operation->handler(ctx, request);
         if (ctx.discard) transaction.Rollback();
         else transaction.Commit();
@@ -188,7 +185,7 @@ Reply BackendServer::Handle(std::string_view operationName, const std::string& b
       reply = refuse(e);
       break;
     } catch (const std::exception& e) {
-      log_.Error("request " + name + " failed: " + e.what());
+      log_.Error("request " + name + " failed: " + Printable(e.what(), 1024));
       reply = ErrorReply(ApiError(500, ErrorCode::InternalServerError, "The request failed on the server."));
       break;
     }

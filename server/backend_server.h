@@ -12,18 +12,20 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "platform/engine/log.h"
 #include "platform/engine/time.h"
 #include "server/database.h"
 #include "server/faults.h"
+#include "server/live_state.h"
 #include "server/settings.h"
 
-namespace httplib {
+namespace server::http {
 class Server;
-}
+struct Request;
+struct Response;
+}  // namespace server::http
 
 namespace server {
 
@@ -36,7 +38,8 @@ struct ServerOptions {
   // The server's time; the system clock when absent. Must outlive the server.
   const engine::ClockSource* clock = nullptr;
   std::vector<std::shared_ptr<engine::LogSink>> logSinks;
-  // Used instead of the settings file next to the database (tests).
+  // Used instead of the settings file next to the database (tests). Without a customIdKey, the
+  // key still kept in an older database is used, else a new one for this run.
   std::optional<Settings> settings;
 };
 
@@ -57,13 +60,14 @@ class BackendServer {
   bool Start(std::string* error = nullptr);
   // Stops serving and waits for the requests under way.
   void Stop();
-  bool running() const { return listener_.joinable(); }
+  bool running() const { return running_; }
 
   int port() const { return port_; }
   std::string baseUrl() const;
   const Settings& settings() const { return settings_; }
   engine::Log& log() { return log_; }
   Database& database() { return *db_; }
+  LiveState& live() { return live_; }
 
   // Test interface: faults, never reachable from a request.
   Faults& faults() { return faults_; }
@@ -72,6 +76,8 @@ class BackendServer {
   Reply Handle(std::string_view operation, const std::string& body, const std::string& ticket);
 
  private:
+  http::Response Serve(const http::Request& request);
+
   ServerOptions options_;
   engine::SystemClock systemClock_;
   const engine::ClockSource* clock_;
@@ -79,8 +85,9 @@ class BackendServer {
   Settings settings_;
   std::unique_ptr<Database> db_;
   Faults faults_;
-  std::unique_ptr<httplib::Server> http_;
-  std::thread listener_;
+  LiveState live_;
+  std::unique_ptr<http::Server> http_;
+  bool running_ = false;
   int port_ = 0;
 };
 

@@ -8,6 +8,7 @@
 
 #include "platform/engine/log.h"
 #include "server/errors.h"
+#include "server/live_state.h"
 #include "server/settings.h"
 #include "server/sqlite.h"
 
@@ -33,6 +34,7 @@ class Context {
   const int64_t now;  // UTC milliseconds, one reading for the whole request
   std::optional<Session> session;
   std::string baseUrl;  // "http://host:port" of this service
+  LiveState* live = nullptr;  // presence and rate limits; absent outside a running server
   // Set by an operation whose work must not be kept although it answers (a refused script).
   bool discard = false;
 

@@ -1,18 +1,41 @@
 #include "server/database.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <string>
+#include <tuple>
 
 namespace server {
 
 namespace {
 
+struct Migration {
+  std::string sql;
+  // Work that SQL alone would do only with functions PostgreSQL lacks; runs after the SQL, in
+  // the same transaction.
+  void (*after)(sql::Connection&) = nullptr;
+};
+
+// The byte sizes of the player data written before they were kept.
+void FillDataSizes(sql::Connection& db) {
+  std::vector<std::tuple<std::string, std::string, int64_t>> sizes;
+  {
+    auto row = db.Query("SELECT player_id, data_key, value FROM user_data");
+    while (row.Next())
+      sizes.emplace_back(row.Text(0), row.Text(1), static_cast<int64_t>(row.Text(1).size() + row.Text(2).size()));
+  }
+  for (const auto& [player, key, size] : sizes)
+    db.Execute("UPDATE user_data SET size_bytes = ? WHERE player_id = ? AND data_key = ?", size, player, key);
+}
+
 // Each entry is one schema version. Plain SQL of types and clauses that PostgreSQL shares:
 // TEXT and BIGINT columns, composite primary keys, ON CONFLICT upserts; no rowid tables,
 // AUTOINCREMENT or SQLite-only functions. Times are UTC milliseconds.
-const std::vector<std::string>& Migrations() {
-  static const std::vector<std::string> migrations = {
+const std::vector<Migration>& Migrations() {
+  static const std::vector<Migration> migrations = {
       // 1: accounts, player data, statistics, currency, inventory, events, content.
-      R"SQL(
+      {R"SQL(
 CREATE TABLE meta (
   name TEXT PRIMARY KEY,
   value TEXT NOT NULL
@@ -187,12 +210,100 @@ CREATE TABLE figures (
   figure_id BIGINT PRIMARY KEY,
   quality BIGINT NOT NULL
 );
+)SQL"},
+      // 2: sizes of player data, leaderboard order, invitations, the market and its trades,
+      // purchases, realtime tokens, the pools of bundles.
+      {R"SQL(
+ALTER TABLE user_data ADD COLUMN size_bytes BIGINT NOT NULL DEFAULT 0;
+CREATE INDEX statistic_values_by_rank ON statistic_values (name, version, value DESC, player_id);
+CREATE INDEX friendships_by_friend ON friendships (friend_id);
+CREATE TABLE invitations (
+  inviter_id TEXT NOT NULL REFERENCES players (player_id),
+  invitee_id TEXT NOT NULL REFERENCES players (player_id),
+  created_at BIGINT NOT NULL,
+  expires_at BIGINT NOT NULL,
+  PRIMARY KEY (inviter_id, invitee_id)
+);
+CREATE INDEX invitations_by_invitee ON invitations (invitee_id);
+CREATE TABLE market_entries (
+  player_id TEXT NOT NULL REFERENCES players (player_id),
+  kind BIGINT NOT NULL,
+  figure_id BIGINT NOT NULL,
+  quality BIGINT NOT NULL,
+  seq BIGINT NOT NULL,
+  item_instance_id TEXT REFERENCES inventory_items (item_instance_id),
+  created_at BIGINT NOT NULL,
+  PRIMARY KEY (player_id, kind, figure_id)
+);
+CREATE UNIQUE INDEX market_entries_by_seq ON market_entries (seq);
+CREATE UNIQUE INDEX market_entries_by_instance ON market_entries (item_instance_id);
+CREATE INDEX market_entries_by_figure ON market_entries (kind, figure_id, seq);
+CREATE INDEX market_entries_by_quality ON market_entries (kind, quality, seq);
+CREATE TABLE market_trades (
+  seq BIGINT PRIMARY KEY,
+  traded_at BIGINT NOT NULL,
+  player_id TEXT NOT NULL,
+  player_kind BIGINT NOT NULL,
+  player_gives BIGINT NOT NULL,
+  player_instance TEXT NOT NULL,
+  other_id TEXT NOT NULL,
+  other_gives BIGINT NOT NULL,
+  other_instance TEXT NOT NULL
+);
+CREATE INDEX market_trades_by_player ON market_trades (player_id);
+CREATE INDEX market_trades_by_other ON market_trades (other_id);
+CREATE TABLE used_receipts (
+  store TEXT NOT NULL,
+  transaction_id TEXT NOT NULL,
+  used_at BIGINT NOT NULL,
+  PRIMARY KEY (store, transaction_id)
+);
+CREATE TABLE purchases (
+  order_id TEXT PRIMARY KEY,
+  player_id TEXT NOT NULL REFERENCES players (player_id),
+  store TEXT NOT NULL,
+  transaction_id TEXT NOT NULL,
+  product_id TEXT NOT NULL,
+  currency_code TEXT NOT NULL,
+  stated_price BIGINT NOT NULL,
+  purchased_at BIGINT NOT NULL,
+  validated_at BIGINT NOT NULL,
+  items TEXT NOT NULL
+);
+CREATE INDEX purchases_by_player ON purchases (player_id);
+CREATE TABLE realtime_tokens (
+  player_id TEXT NOT NULL REFERENCES players (player_id),
+  app_id TEXT NOT NULL,
+  token_hash TEXT NOT NULL,
+  expires_at BIGINT NOT NULL,
+  PRIMARY KEY (player_id, app_id)
+);
+CREATE TABLE bundle_pools (
+  catalog_version TEXT NOT NULL,
+  bundle_id TEXT NOT NULL,
+  item_id TEXT NOT NULL,
+  PRIMARY KEY (catalog_version, bundle_id, item_id)
+);
 )SQL",
+       &FillDataSizes},
   };
   return migrations;
 }
 
 }  // namespace
+
+void Database::MakeOwnerOnly() const {
+  // SQLite makes the WAL and shared-memory files with the permissions of the database file.
+  const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd >= 0) ::close(fd);
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    const std::filesystem::path file = path_.string() + suffix;
+    std::error_code ignored;
+    if (std::filesystem::exists(file, ignored))
+      std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                   std::filesystem::perm_options::replace, ignored);
+  }
+}
 
 int SchemaVersion() { return static_cast<int>(Migrations().size()); }
 
@@ -243,6 +354,7 @@ int Database::CurrentSchemaVersion() {
 }
 
 void Database::Migrate(int64_t nowMs) {
+  MakeOwnerOnly();
   Write([](sql::Connection& db) {
     db.ExecScript("CREATE TABLE IF NOT EXISTS schema_migrations (version BIGINT PRIMARY KEY, applied_at BIGINT NOT NULL)");
   });
@@ -250,7 +362,9 @@ void Database::Migrate(int64_t nowMs) {
   const auto& migrations = Migrations();
   for (int version = current + 1; version <= static_cast<int>(migrations.size()); ++version) {
     Write([&](sql::Connection& db) {
-      db.ExecScript(migrations[static_cast<size_t>(version - 1)]);
+      const Migration& migration = migrations[static_cast<size_t>(version - 1)];
+      db.ExecScript(migration.sql);
+      if (migration.after) migration.after(db);
       db.Execute("INSERT INTO schema_migrations (version, applied_at) VALUES (?, ?)", version, nowMs);
     });
   }

@@ -21,7 +21,8 @@ class Database {
   explicit Database(std::filesystem::path path, int maxConnections = 32);
   ~Database();
 
-  // Opens the file and applies the migrations it lacks, each in its own transaction.
+  // Opens the file (made, with its WAL and shared-memory files, readable by the owner only) and
+  // applies the migrations it lacks, each in its own transaction.
   void Migrate(int64_t nowMs);
   // After Migrate.
   int CurrentSchemaVersion();
@@ -64,6 +65,7 @@ class Database {
 
  private:
   friend class Lease;
+  void MakeOwnerOnly() const;
   void Release(std::unique_ptr<sql::Connection> connection);
 
   std::filesystem::path path_;

@@ -11,7 +11,10 @@ const char* ErrorName(ErrorCode code) {
     case ErrorCode::LinkedAccountAlreadyClaimed: return "LinkedAccountAlreadyClaimed";
     case ErrorCode::InvalidFacebookToken: return "InvalidFacebookToken";
     case ErrorCode::AccountNotLinked: return "AccountNotLinked";
+    case ErrorCode::InvalidReceipt: return "InvalidReceipt";
+    case ErrorCode::ReceiptAlreadyUsed: return "ReceiptAlreadyUsed";
     case ErrorCode::InvalidGoogleToken: return "InvalidGoogleToken";
+    case ErrorCode::InvalidOrderInfo: return "InvalidOrderInfo";
     case ErrorCode::ItemNotFound: return "ItemNotFound";
     case ErrorCode::InvalidVirtualCurrency: return "InvalidVirtualCurrency";
     case ErrorCode::InvalidPushNotificationToken: return "InvalidPushNotificationToken";
@@ -27,6 +30,7 @@ const char* ErrorName(ErrorCode code) {
     case ErrorCode::KeyLengthExceeded: return "KeyLengthExceeded";
     case ErrorCode::DataLengthExceeded: return "DataLengthExceeded";
     case ErrorCode::TooManyKeys: return "TooManyKeys";
+    case ErrorCode::UsersAlreadyFriends: return "UsersAlreadyFriends";
     case ErrorCode::StatisticNotFound: return "StatisticNotFound";
     case ErrorCode::StatisticVersionClosedForWrites: return "StatisticVersionClosedForWrites";
     case ErrorCode::InvalidGameCenterAuthRequest: return "InvalidGameCenterAuthRequest";
@@ -41,11 +45,27 @@ const char* HttpStatusText(int httpCode) {
     case 400: return "BadRequest";
     case 401: return "Unauthorized";
     case 404: return "NotFound";
+    case 408: return "RequestTimeout";
+    case 411: return "LengthRequired";
     case 413: return "PayloadTooLarge";
+    case 415: return "UnsupportedMediaType";
+    case 431: return "RequestHeaderFieldsTooLarge";
     case 500: return "InternalServerError";
     case 503: return "ServiceUnavailable";
   }
   return "Error";
+}
+
+std::string Printable(std::string_view text, size_t limit) {
+  if (text.size() > limit) {
+    size_t cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    text = text.substr(0, cut);
+  }
+  std::string out(text);
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+  return out;
 }
 
 ApiError& ApiError::Detail(const std::string& field, const std::string& message) {

@@ -20,7 +20,10 @@ enum class ErrorCode : int {
   LinkedAccountAlreadyClaimed = 1012,
   InvalidFacebookToken = 1013,
   AccountNotLinked = 1014,
+  InvalidReceipt = 1021,
+  ReceiptAlreadyUsed = 1022,
   InvalidGoogleToken = 1026,
+  InvalidOrderInfo = 1036,
   ItemNotFound = 1047,
   InvalidVirtualCurrency = 1051,
   InvalidPushNotificationToken = 1061,
@@ -36,6 +39,7 @@ enum class ErrorCode : int {
   KeyLengthExceeded = 1145,
   DataLengthExceeded = 1146,
   TooManyKeys = 1147,
+  UsersAlreadyFriends = 1183,
   StatisticNotFound = 1195,
   StatisticVersionClosedForWrites = 1197,
   InvalidGameCenterAuthRequest = 1428,
@@ -67,6 +71,10 @@ class ApiError : public std::runtime_error {
 ApiError BadRequest(ErrorCode code, const std::string& message, const std::string& field = {});
 // 400 InvalidParams with one detail.
 ApiError InvalidField(const std::string& field, const std::string& message);
+
+// Request text as it may appear in a message or a log line: control characters become blanks,
+// and the text is cut (at a character's start) after limit bytes.
+std::string Printable(std::string_view text, size_t limit = 128);
 
 // The envelopes.
 Json SuccessEnvelope(Json data);

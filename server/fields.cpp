@@ -1,6 +1,8 @@
 #include "server/fields.h"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 
 namespace server::fields {
 
@@ -33,11 +35,17 @@ bool OptionalBool(const Json& body, const char* name, bool fallback) {
 }
 
 std::optional<int64_t> IntegerOf(const Json& value) {
+  if (value.is_number_unsigned()) {
+    const uint64_t u = value.get<uint64_t>();
+    if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return std::nullopt;
+    return static_cast<int64_t>(u);
+  }
   if (value.is_number_integer()) return value.get<int64_t>();
   if (value.is_number_float()) {
     const double d = value.get<double>();
-    if (d == static_cast<double>(static_cast<int64_t>(d))) return static_cast<int64_t>(d);
-    return std::nullopt;
+    // 2^63 is the first double past the range; below it every whole double converts exactly.
+    if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0) || d != std::trunc(d)) return std::nullopt;
+    return static_cast<int64_t>(d);
   }
   if (value.is_string()) {
     const std::string text = value.get<std::string>();
@@ -72,6 +80,27 @@ std::optional<std::vector<std::string>> OptionalStringList(const Json& body, con
     out.push_back(item.get<std::string>());
   }
   return out;
+}
+
+bool NestingWithin(std::string_view text, int maxDepth) {
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+      continue;
+    }
+    if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > maxDepth) return false;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return true;
 }
 
 }  // namespace server::fields

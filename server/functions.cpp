@@ -6,46 +6,33 @@
 
 #include "server/accounts.h"
 #include "server/fields.h"
+#include "server/friends.h"
 #include "server/inventory.h"
+#include "server/market.h"
+#include "server/purchases.h"
 #include "server/statistics.h"
 #include "server/time_format.h"
 
 namespace server {
 
-namespace {
-
-// A refusal of a function.
-struct ScriptError {
-  std::string message;
-};
-
-// Lines a function writes to the result's Logs.
-class ScriptLog {
- public:
-  void Info(const std::string& message) { lines_.push_back(Json{{"Level", "Info"}, {"Message", message}}); }
-  Json lines() const { return lines_; }
-
- private:
-  Json lines_ = Json::array();
-};
-
-using Function = Json (*)(Context&, const Json& argument, ScriptLog& log);
-
-// The argument's "data" member, or the argument itself.
 const Json& DataOf(const Json& argument) {
   if (argument.is_object() && argument.contains("data")) return argument["data"];
   return argument;
 }
 
+namespace {
+
 std::string ItemIdOf(const Json& value) {
   const auto number = fields::IntegerOf(value);
-  if (!number || *number < 0) throw ScriptError{"An item id is a decimal number; got " + value.dump() + "."};
+  if (!number || *number < 0)
+    throw ScriptError{"An item id is a decimal number; got " +
+                      Printable(value.dump(-1, ' ', false, Json::error_handler_t::replace), 64) + "."};
   return std::to_string(*number);
 }
 
 Json GetDailyBonus(Context& ctx, const Json&, ScriptLog& log) {
   ctx.RequireWrite();
-  RollMonthlyVersions(ctx);
+  RollSeasonVersions(ctx);
   const std::string day = UtcDay(ctx.now);
   int64_t last = 0;
   bool grantedToday = false;
@@ -125,13 +112,6 @@ Json DeleteUsers(Context& ctx, const Json&, ScriptLog& log) {
   return Json{{"Deleted", player}};
 }
 
-std::string Printable(std::string text, size_t limit) {
-  if (text.size() > limit) text.resize(limit);
-  for (char& c : text)
-    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
-  return text;
-}
-
 Json SendPushNote(Context& ctx, const Json& argument, ScriptLog&) {
   std::string subject;
   if (argument.is_object() && argument.contains("Subject") && argument["Subject"].is_string())
@@ -142,8 +122,20 @@ Json SendPushNote(Context& ctx, const Json& argument, ScriptLog&) {
 
 const std::map<std::string, Function, std::less<>>& Table() {
   static const std::map<std::string, Function, std::less<>> table = {
-      {"GetDailyBonus", &GetDailyBonus}, {"GrantItems", &GrantItems},     {"GrantItem", &GrantItem},
-      {"DeleteUsers", &DeleteUsers},     {"SendPushNote", &SendPushNote},
+      {"GetDailyBonus", &GetDailyBonus},
+      {"GrantItems", &GrantItems},
+      {"GrantItem", &GrantItem},
+      {"DeleteUsers", &DeleteUsers},
+      {"SendPushNote", &SendPushNote},
+      {"GetFriendsInfo", &GetFriendsInfo},
+      {"SetInvitation2", &SetInvitation2},
+      {"SetAcceptation2", &SetAcceptation2},
+      {"CancelInvitation", &CancelInvitation},
+      {"MatchingTrade", &MatchingTrade},
+      {"MatchingTradeTest", &MatchingTrade},
+      {"RemoveTradeFromMarket", &RemoveTradeFromMarket},
+      {"ShopDuplicateFix", &ShopDuplicateFix},
+      {"ShopDuplicateFixV2", &ShopDuplicateFixV2},
   };
   return table;
 }
@@ -203,13 +195,13 @@ Json RunCloudScript(Context& ctx, const Json& body) {
   const auto start = std::chrono::steady_clock::now();
   Json params = body.contains("Params") ? body["Params"] : Json();
   if (params.is_null())
-    if (auto encoded = fields::OptionalString(body, "ParamsEncoded", 4096))
+    if (auto encoded = fields::OptionalString(body, "ParamsEncoded", 4096); encoded && fields::NestingWithin(*encoded))
       params = Json::parse(*encoded, nullptr, false);
   if (!params.is_object() || !params.contains("playfabID") || !params["playfabID"].is_string())
     throw InvalidField("Params", "GetStats takes {\"playfabID\": backend id}.");
   const std::string player = params["playfabID"].get<std::string>();
   if (!PlayerExists(ctx.db, player)) throw BadRequest(ErrorCode::AccountNotFound, "User not found.");
-  RollMonthlyVersions(ctx);
+  RollSeasonVersions(ctx);
   const Json results{{"PlayFabId", player}, {"UserStatistics", CurrentStatistics(ctx.db, player)}};
   return Json{{"ActionId", action},   {"Version", 1},        {"Revision", 1},
               {"Results", results},   {"ResultsEncoded", results.dump()}, {"ActionLog", ""},

@@ -9,6 +9,28 @@
 
 namespace server {
 
+// A refusal of a function.
+struct ScriptError {
+  std::string message;
+};
+
+// Lines a function writes to the result's Logs.
+class ScriptLog {
+ public:
+  void Info(const std::string& message) { lines_.push_back(Json{{"Level", "Info"}, {"Message", message}}); }
+  Json lines() const { return lines_; }
+
+ private:
+  Json lines_ = Json::array();
+};
+
+// A function of the table: the caller is the session's player; the argument is the request's
+// FunctionParameter as sent.
+using Function = Json (*)(Context&, const Json& argument, ScriptLog& log);
+
+// The argument's "data" member, or the argument itself.
+const Json& DataOf(const Json& argument);
+
 // The names of the table.
 std::vector<std::string> FunctionNames();
 

@@ -1,5 +1,7 @@
 #include "server/inventory.h"
 
+#include <stdexcept>
+
 #include "server/crypto.h"
 #include "server/fields.h"
 #include "server/time_format.h"
@@ -22,12 +24,16 @@ std::optional<CatalogItem> FindCatalogItem(sql::Connection& db, std::string_view
 
 namespace {
 
+int64_t NextSeq(sql::Connection& db, const std::string& player) {
+  auto next = db.Query("SELECT COALESCE(MAX(seq), 0) + 1 FROM inventory_items WHERE player_id = ?", player);
+  next.Next();
+  return next.Int(0);
+}
+
 Json AddInstance(sql::Connection& db, const std::string& player, const std::string& itemId,
                  const std::string& itemClass, const std::string& displayName,
                  const std::optional<std::string>& bundleParent, int64_t now, const std::string& annotation) {
-  auto next = db.Query("SELECT COALESCE(MAX(seq), 0) + 1 FROM inventory_items WHERE player_id = ?", player);
-  next.Next();
-  const int64_t seq = next.Int(0);
+  const int64_t seq = NextSeq(db, player);
   const std::string instanceId = RandomHex(8, true);
   db.Execute(
       "INSERT INTO inventory_items (item_instance_id, player_id, seq, item_id, item_class, catalog_version, "
@@ -55,6 +61,26 @@ Json GrantCatalogItem(sql::Connection& db, const std::string& player, const Cata
                                   parentId, now, annotation));
   }
   return granted;
+}
+
+Json GrantInstance(sql::Connection& db, const std::string& player, const CatalogItem& item,
+                   const std::optional<std::string>& bundleParent, int64_t now, const std::string& annotation) {
+  return AddInstance(db, player, item.itemId, item.itemClass, item.displayName, bundleParent, now, annotation);
+}
+
+void MoveInstance(sql::Connection& db, const std::string& itemInstanceId, const std::string& from,
+                  const std::string& to) {
+  const int64_t seq = NextSeq(db, to);
+  if (db.Execute("UPDATE inventory_items SET player_id = ?, seq = ?, bundle_parent = NULL "
+                 "WHERE item_instance_id = ? AND player_id = ?",
+                 to, seq, itemInstanceId, from) != 1)
+    throw std::logic_error("instance " + itemInstanceId + " is not held by " + from);
+}
+
+void RevokeInstance(sql::Connection& db, const std::string& itemInstanceId, const std::string& player) {
+  if (db.Execute("DELETE FROM inventory_items WHERE item_instance_id = ? AND player_id = ?", itemInstanceId, player) !=
+      1)
+    throw std::logic_error("instance " + itemInstanceId + " is not held by " + player);
 }
 
 bool RecordGrant(sql::Connection& db, const std::string& player, const std::string& source,
@@ -116,7 +142,7 @@ Json GetUserInventory(Context& ctx, const Json&) {
 Json AddUserVirtualCurrency(Context& ctx, const Json& body) {
   const std::string currency = fields::RequiredString(body, "VirtualCurrency", 16);
   if (currency != kTickets)
-    throw BadRequest(ErrorCode::InvalidVirtualCurrency, "Unknown virtual currency " + currency + ".",
+    throw BadRequest(ErrorCode::InvalidVirtualCurrency, "Unknown virtual currency " + Printable(currency) + ".",
                      "VirtualCurrency");
   const auto amount = fields::OptionalInt(body, "Amount");
   if (!amount) throw InvalidField("Amount", "The Amount field is required.");

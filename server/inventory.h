@@ -28,6 +28,16 @@ std::optional<CatalogItem> FindCatalogItem(sql::Connection& db, std::string_view
 Json GrantCatalogItem(sql::Connection& db, const std::string& player, const CatalogItem& item, int64_t now,
                       const std::string& annotation);
 
+// One instance of an item (a bundle's contents not included), under a bundle's instance when given.
+Json GrantInstance(sql::Connection& db, const std::string& player, const CatalogItem& item,
+                   const std::optional<std::string>& bundleParent, int64_t now, const std::string& annotation);
+// Gives the instance, held by `from`, to `to`: same instance id, last in the new inventory, out of
+// any bundle. Throws std::logic_error when `from` does not hold it.
+void MoveInstance(sql::Connection& db, const std::string& itemInstanceId, const std::string& from,
+                  const std::string& to);
+// Removes the instance from the player's inventory; throws std::logic_error when not held.
+void RevokeInstance(sql::Connection& db, const std::string& itemInstanceId, const std::string& player);
+
 // Records that the player received the item from that source; false when it was recorded before.
 bool RecordGrant(sql::Connection& db, const std::string& player, const std::string& source,
                  const std::string& itemId, int64_t now);

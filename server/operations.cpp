@@ -6,9 +6,13 @@
 #include "server/accounts.h"
 #include "server/content.h"
 #include "server/events.h"
+#include "server/friends.h"
 #include "server/functions.h"
 #include "server/inventory.h"
+#include "server/leaderboards.h"
 #include "server/player_data.h"
+#include "server/purchases.h"
+#include "server/realtime.h"
 #include "server/statistics.h"
 
 namespace server {
@@ -46,6 +50,15 @@ constexpr std::array kOperations = {
     Operation{"GetTitleNews", &GetTitleNews, kSession, kRead},
     Operation{"GetContentDownloadUrl", &GetContentDownloadUrl, kSession, kRead},
     Operation{"RegisterForIOSPushNotification", &RegisterForIOSPushNotification, kSession, kWrite},
+    Operation{"GetLeaderboard", &GetLeaderboard, kSession, kRead},
+    Operation{"GetLeaderboardAroundPlayer", &GetLeaderboardAroundPlayer, kSession, kRead},
+    Operation{"GetFriendLeaderboard", &GetFriendLeaderboard, kSession, kRead},
+    Operation{"GetFriendsList", &GetFriendsList, kSession, kRead},
+    Operation{"AddFriend", &AddFriend, kSession, kWrite},
+    Operation{"ValidateIOSReceipt", &ValidateIOSReceipt, kSession, kWrite},
+    Operation{"ValidateGooglePlayPurchase", &ValidateGooglePlayPurchase, kSession, kWrite},
+    Operation{"GetPurchase", &GetPurchase, kSession, kRead},
+    Operation{"GetPhotonAuthenticationToken", &GetPhotonAuthenticationToken, kSession, kWrite},
     Operation{"ExecuteCloudScript", &ExecuteCloudScript, kSession, kWrite},
     Operation{"RunCloudScript", &RunCloudScript, kSession, kRead},
 };

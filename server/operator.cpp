@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "server/accounts.h"
+#include "server/crypto.h"
 #include "server/inventory.h"
 #include "server/statistics.h"
 
@@ -11,7 +12,6 @@ namespace server {
 void PrepareDatabase(Database& db, int64_t now, const std::filesystem::path& dataDir, engine::Log& log) {
   db.Migrate(now);
   db.Write([&](sql::Connection& c) {
-    EnsureCustomIdKey(c);
     EnsureStatisticDefinitions(c, now);
     if (!dataDir.empty() && !ContentSeeded(c)) {
       const SeedReport report = SeedContent(c, dataDir);
@@ -23,6 +23,36 @@ void PrepareDatabase(Database& db, int64_t now, const std::filesystem::path& dat
       }
     }
   });
+}
+
+void SettleKeys(Database& db, Settings& settings, const std::filesystem::path& settingsFile, engine::Log& log) {
+  const bool persist = !settingsFile.empty();
+  nlohmann::json made = nlohmann::json::object();
+  const auto stored = db.Write([](sql::Connection& c) { return StoredCustomIdKey(c); });
+  if (stored) {
+    if (!settings.customIdKey.empty() && settings.customIdKey != *stored)
+      log.Warning("accounts: the database's custom-id key replaces the one of the settings");
+    settings.customIdKey = *stored;
+    made["customIdKey"] = *stored;
+  } else if (settings.customIdKey.empty()) {
+    settings.customIdKey = RandomHex(32);
+    made["customIdKey"] = settings.customIdKey;
+  }
+  if (settings.storeReceiptKey.empty()) {
+    settings.storeReceiptKey = RandomHex(32);
+    made["storeReceiptKey"] = settings.storeReceiptKey;
+  }
+  if (!persist || made.empty()) return;
+  // The file holds the key before the database lets it go.
+  UpdateSettingsFile(settingsFile, made);
+  if (stored) {
+    db.Write([](sql::Connection& c) { ForgetStoredCustomIdKey(c); });
+    log.Info("accounts: the custom-id key moved from the database to the settings file");
+  }
+}
+
+void ApplySeasonSchedule(Database& db, const std::string& schedule) {
+  db.Write([&](sql::Connection& c) { SetSeasonSchedule(c, schedule); });
 }
 
 SeedReport OperatorSeed(Database& db, const std::filesystem::path& dataDir) {

@@ -9,12 +9,20 @@
 #include "server/database.h"
 #include "server/errors.h"
 #include "server/seed.h"
+#include "server/settings.h"
 
 namespace server {
 
-// Migrates the schema, makes the custom-id key and the statistic definitions, and seeds the
-// content from dataDir when it was never seeded (dataDir may be empty: nothing is seeded).
+// Migrates the schema, makes the statistic definitions, and seeds the content from dataDir when
+// it was never seeded (dataDir may be empty: nothing is seeded).
 void PrepareDatabase(Database& db, int64_t now, const std::filesystem::path& dataDir, engine::Log& log);
+// The keys of the settings before a server starts: the custom-id key that an older database
+// holds moves into the settings file (so every account keeps signing in) and leaves the
+// database; a key still missing is made. Without a file (empty path) the keys stay as they are
+// and only live in this run's settings.
+void SettleKeys(Database& db, Settings& settings, const std::filesystem::path& settingsFile, engine::Log& log);
+// When TotalCups and "TIE" start their new versions (Settings::seasonSchedule).
+void ApplySeasonSchedule(Database& db, const std::string& schedule);
 
 // "seed": loads or replaces the content.
 SeedReport OperatorSeed(Database& db, const std::filesystem::path& dataDir);

@@ -16,6 +16,24 @@ constexpr std::array<std::string_view, 3> kMailboxes = {"AcceptedTrades", "Looki
 constexpr std::array<std::string_view, 5> kServerPrefixes = {"TradingOffers", "TradingWishes", "EditionToHide",
                                                              "ChallengeConfig", "Reviewed"};
 constexpr std::array<std::string_view, 2> kServerExact = {"CustomPlayers", "CustomPlayersAI"};
+// A read shows at most this many records of a mailbox, oldest first; the rest come once the
+// owner has deleted the ones shown.
+constexpr int64_t kMaxMailboxRecordsShown = 200;
+
+struct Usage {
+  int64_t keys = 0;
+  int64_t bytes = 0;
+};
+
+Usage DataUsage(sql::Connection& db, const std::string& player) {
+  auto row = db.Query("SELECT COUNT(*), COALESCE(SUM(size_bytes), 0) FROM user_data WHERE player_id = ?", player);
+  row.Next();
+  return {row.Int(0), row.Int(1)};
+}
+
+int64_t SizeOf(const std::string& key, const std::string& value) {
+  return static_cast<int64_t>(key.size() + value.size());
+}
 
 Json Record(std::string value, int64_t updatedAt, std::string permission) {
   return Json{{"Value", std::move(value)}, {"LastUpdated", FormatUtc(updatedAt)}, {"Permission", std::move(permission)}};
@@ -28,8 +46,8 @@ void AddMailbox(Context& ctx, std::string_view mailbox, Json& data) {
   int64_t lastAdded = 0;
   {
     auto row = ctx.db.Query(
-        "SELECT seq, record, added_at FROM mailbox_records WHERE player_id = ? AND mailbox = ? ORDER BY seq",
-        ctx.player(), mailbox);
+        "SELECT seq, record, added_at FROM mailbox_records WHERE player_id = ? AND mailbox = ? ORDER BY seq LIMIT ?",
+        ctx.player(), mailbox, kMaxMailboxRecordsShown);
     while (row.Next()) {
       if (lastSeq != 0) value += ",";
       value += row.Text(1);
@@ -74,13 +92,13 @@ void CheckKey(const Settings& settings, const std::string& key, const char* fiel
   if (key.empty()) throw InvalidField(field, "A key may not be empty.");
   if (static_cast<int>(key.size()) > settings.maxKeyLength)
     throw BadRequest(ErrorCode::KeyLengthExceeded,
-                     "The key " + key.substr(0, 32) + "... is longer than " + std::to_string(settings.maxKeyLength) +
+                     "The key " + Printable(key, 32) + "... is longer than " + std::to_string(settings.maxKeyLength) +
                          " bytes.",
                      field);
 }
 
 ApiError ServerKeyRefused(const std::string& key, const char* field) {
-  return BadRequest(ErrorCode::NotAuthorized, "The key " + key + " is written by the server only.", field);
+  return BadRequest(ErrorCode::NotAuthorized, "The key " + Printable(key) + " is written by the server only.", field);
 }
 
 }  // namespace
@@ -130,9 +148,10 @@ void SetServerData(sql::Connection& db, const std::string& player, const std::st
                    int64_t now) {
   if (IsMailboxKey(key)) throw std::logic_error("mailboxes take records, not values");
   db.Execute(
-      "INSERT INTO user_data (player_id, data_key, value, permission, updated_at) VALUES (?, ?, ?, 'Private', ?) "
-      "ON CONFLICT (player_id, data_key) DO UPDATE SET value = excluded.value, updated_at = excluded.updated_at",
-      player, key, value, now);
+      "INSERT INTO user_data (player_id, data_key, value, permission, updated_at, size_bytes) "
+      "VALUES (?, ?, ?, 'Private', ?, ?) ON CONFLICT (player_id, data_key) DO UPDATE SET value = excluded.value, "
+      "updated_at = excluded.updated_at, size_bytes = excluded.size_bytes",
+      player, key, value, now, SizeOf(key, value));
   db.Execute("UPDATE players SET data_version = data_version + 1 WHERE player_id = ?", player);
 }
 
@@ -150,6 +169,20 @@ int64_t AppendMailboxRecord(sql::Connection& db, const std::string& player, cons
              mailbox, seq, record.dump(), now);
   db.Execute("UPDATE players SET data_version = data_version + 1 WHERE player_id = ?", player);
   return seq;
+}
+
+bool MailboxHolds(sql::Connection& db, const std::string& player, const std::string& mailbox, const Json& record) {
+  auto row = db.Query("SELECT 1 FROM mailbox_records WHERE player_id = ? AND mailbox = ? AND record = ?", player, mailbox,
+                      record.dump());
+  return row.Next();
+}
+
+int RemoveMailboxRecords(sql::Connection& db, const std::string& player, const std::string& mailbox,
+                         const Json& record) {
+  const int removed = db.Execute("DELETE FROM mailbox_records WHERE player_id = ? AND mailbox = ? AND record = ?",
+                                 player, mailbox, record.dump());
+  if (removed > 0) db.Execute("UPDATE players SET data_version = data_version + 1 WHERE player_id = ?", player);
+  return removed;
 }
 
 Json GetUserData(Context& ctx, const Json& body) {
@@ -183,12 +216,12 @@ Json UpdateUserData(Context& ctx, const Json& body) {
         removals.push_back(key);
         continue;
       }
-      if (!value.is_string()) throw InvalidField("Data", "The value of " + key + " must be a string.");
+      if (!value.is_string()) throw InvalidField("Data", "The value of " + Printable(key) + " must be a string.");
       if (IsServerKey(key)) throw ServerKeyRefused(key, "Data");
       const auto& text = value.get_ref<const std::string&>();
       if (static_cast<int>(text.size()) > settings.maxValueBytes)
         throw BadRequest(ErrorCode::DataLengthExceeded,
-                         "The value of " + key + " is longer than " + std::to_string(settings.maxValueBytes) +
+                         "The value of " + Printable(key) + " is longer than " + std::to_string(settings.maxValueBytes) +
                              " bytes.",
                          "Data");
       writes.emplace_back(key, text);
@@ -205,16 +238,28 @@ Json UpdateUserData(Context& ctx, const Json& body) {
 
   if (writes.empty() && removals.empty()) return Json{{"DataVersion", DataVersion(ctx.db, ctx.player())}};
   ctx.RequireWrite();
+  const Usage before = DataUsage(ctx.db, ctx.player());
   for (const auto& [key, value] : writes)
     ctx.db.Execute(
-        "INSERT INTO user_data (player_id, data_key, value, permission, updated_at) VALUES (?, ?, ?, ?, ?) "
-        "ON CONFLICT (player_id, data_key) DO UPDATE SET value = excluded.value, permission = excluded.permission, "
-        "updated_at = excluded.updated_at",
-        ctx.player(), key, value, permission, ctx.now);
+        "INSERT INTO user_data (player_id, data_key, value, permission, updated_at, size_bytes) "
+        "VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (player_id, data_key) DO UPDATE SET value = excluded.value, "
+        "permission = excluded.permission, updated_at = excluded.updated_at, size_bytes = excluded.size_bytes",
+        ctx.player(), key, value, permission, ctx.now, SizeOf(key, value));
   for (const auto& key : removals) {
     if (IsMailboxKey(key)) DeleteShownMailboxRecords(ctx, key);
     else ctx.db.Execute("DELETE FROM user_data WHERE player_id = ? AND data_key = ?", ctx.player(), key);
   }
+  // A write may not take the player past a bound, nor further past one (the server's own keys
+  // count, and may have done so).
+  const Usage after = DataUsage(ctx.db, ctx.player());
+  if (after.keys > settings.maxDataKeysPerPlayer && after.keys > before.keys)
+    throw BadRequest(ErrorCode::TooManyKeys,
+                     "A player holds at most " + std::to_string(settings.maxDataKeysPerPlayer) + " keys.", "Data");
+  if (after.bytes > settings.maxDataBytesPerPlayer && after.bytes > before.bytes)
+    throw BadRequest(ErrorCode::DataLengthExceeded,
+                     "A player's keys and values hold at most " + std::to_string(settings.maxDataBytesPerPlayer) +
+                         " bytes.",
+                     "Data");
   ctx.db.Execute("UPDATE players SET data_version = data_version + 1 WHERE player_id = ?", ctx.player());
   return Json{{"DataVersion", DataVersion(ctx.db, ctx.player())}};
 }

@@ -31,6 +31,11 @@ void SetServerData(sql::Connection& db, const std::string& player, const std::st
 int64_t AppendMailboxRecord(sql::Connection& db, const std::string& player, const std::string& mailbox,
                             const Json& record, int64_t now);
 
+// Whether the mailbox holds a record of exactly that JSON text, and the removal of such records.
+bool MailboxHolds(sql::Connection& db, const std::string& player, const std::string& mailbox, const Json& record);
+int RemoveMailboxRecords(sql::Connection& db, const std::string& player, const std::string& mailbox,
+                         const Json& record);
+
 Json GetUserData(Context& ctx, const Json& body);
 Json UpdateUserData(Context& ctx, const Json& body);
 

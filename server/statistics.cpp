@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <set>
 
 #include "server/fields.h"
 #include "server/time_format.h"
@@ -13,6 +14,7 @@ namespace {
 
 constexpr const char* kMonthly = "Month";
 constexpr const char* kNever = "Never";
+constexpr const char* kSeasonStatistics[] = {"TotalCups", "TIE"};
 
 bool IsCups(const std::string& name) {
   return name == "TotalCups" || name == "ForeverTotalCups" || name == "TotalTopCups" || name == "TotalTopCupsSeason";
@@ -86,25 +88,56 @@ void EnsureStatisticDefinitions(sql::Connection& db, int64_t now) {
   }
 }
 
-void RollMonthlyVersions(Context& ctx) {
-  const int64_t monthStart = MonthStart(ctx.now);
-  std::vector<std::pair<std::string, int64_t>> due;
+namespace {
+
+// The start of the period of that reset interval that holds the time; none for "Never".
+std::optional<int64_t> PeriodStart(const std::string& interval, int64_t now) {
+  if (interval == "Day") return DayStart(now);
+  if (interval == "Week") return WeekStart(now);
+  if (interval == "Month") return MonthStart(now);
+  return std::nullopt;
+}
+
+}  // namespace
+
+void RollSeasonVersions(Context& ctx) {
+  struct Due {
+    std::string name;
+    int64_t version;
+    int64_t start;
+  };
+  std::vector<Due> due;
   {
     auto row = ctx.db.Query(
-        "SELECT d.name, d.current_version FROM statistic_definitions d JOIN statistic_versions v "
-        "ON v.name = d.name AND v.version = d.current_version WHERE d.reset_interval = ? AND v.activated_at < ? "
-        "ORDER BY d.name",
-        kMonthly, monthStart);
-    while (row.Next()) due.emplace_back(row.Text(0), row.Int(1));
+        "SELECT d.name, d.current_version, d.reset_interval, v.activated_at FROM statistic_definitions d "
+        "JOIN statistic_versions v ON v.name = d.name AND v.version = d.current_version "
+        "WHERE d.reset_interval <> ? ORDER BY d.name",
+        kNever);
+    while (row.Next()) {
+      const auto periodStart = PeriodStart(row.Text(2), ctx.now);
+      if (periodStart && row.Int(3) < *periodStart) due.push_back({row.Text(0), row.Int(1), *periodStart});
+    }
   }
   if (due.empty()) return;
   ctx.RequireWrite();
-  for (const auto& [name, version] : due) StartVersion(ctx.db, name, version, monthStart, monthStart);
-  ctx.log.Info("statistics: new monthly version from " + FormatUtc(monthStart));
+  for (const auto& d : due) {
+    StartVersion(ctx.db, d.name, d.version, d.start, d.start);
+    ctx.log.Info("statistics: version " + std::to_string(d.version + 1) + " of " + d.name + " from " +
+                 FormatUtc(d.start));
+  }
+}
+
+void SetSeasonSchedule(sql::Connection& db, const std::string& schedule) {
+  for (const char* name : kSeasonStatistics)
+    db.Execute("UPDATE statistic_definitions SET reset_interval = ? WHERE name = ?", schedule, name);
+}
+
+std::optional<int64_t> CurrentStatisticVersion(sql::Connection& db, const std::string& name) {
+  return CurrentVersion(db, name);
 }
 
 void StartNewSeason(sql::Connection& db, int64_t now) {
-  for (const char* name : {"TotalCups", "TIE"}) {
+  for (const char* name : kSeasonStatistics) {
     const auto version = CurrentVersion(db, name);
     if (version) StartVersion(db, name, *version, now, std::nullopt);
   }
@@ -132,7 +165,7 @@ Json CurrentStatistics(sql::Connection& db, const std::string& player) {
 
 Json GetPlayerStatistics(Context& ctx, const Json& body) {
   auto names = fields::OptionalStringList(body, "StatisticNames", 100, 64);
-  RollMonthlyVersions(ctx);
+  RollSeasonVersions(ctx);
   if (!names) {
     names.emplace();
     auto row = ctx.db.Query("SELECT name FROM statistic_definitions ORDER BY name");
@@ -153,22 +186,31 @@ Json UpdatePlayerStatistics(Context& ctx, const Json& body) {
     throw InvalidField("Statistics", "The Statistics field is required.");
   const Json& list = body["Statistics"];
   if (list.size() > 100) throw InvalidField("Statistics", "At most 100 statistics may be written in one request.");
-  RollMonthlyVersions(ctx);
+  RollSeasonVersions(ctx);
 
   struct Update {
     std::string name;
     int64_t value;
     int64_t version;
+    int64_t previous = 0;
   };
   std::vector<Update> updates;
+  std::set<std::string> named;
   for (const auto& entry : list) {
     if (!entry.is_object()) throw InvalidField("Statistics", "Each statistic is an object.");
     const std::string name = fields::RequiredString(entry, "StatisticName", 64);
-    const auto value = fields::OptionalInt(entry, "Value");
+    // One value per statistic and request: the bound of a rise holds against the value the
+    // request started from.
+    if (!named.insert(name).second)
+      throw InvalidField("Statistics", "The statistic " + Printable(name) + " is named more than once.");
+    const Json* given = entry.contains("Value") ? &entry["Value"] : nullptr;
+    const auto value = given && given->is_number() ? fields::IntegerOf(*given) : std::nullopt;
     if (!value || *value < std::numeric_limits<int32_t>::min() || *value > std::numeric_limits<int32_t>::max())
-      throw InvalidField("Statistics", "The value of " + name + " must be a 32-bit integer.");
+      throw InvalidField("Statistics", "The Value of " + Printable(name) +
+                                           " must be a whole number from -2147483648 to 2147483647.");
     const auto version = CurrentVersion(ctx.db, name);
-    if (!version) throw BadRequest(ErrorCode::StatisticNotFound, "No statistic named " + name + ".", "Statistics");
+    if (!version)
+      throw BadRequest(ErrorCode::StatisticNotFound, "No statistic named " + Printable(name) + ".", "Statistics");
     if (const auto asked = fields::OptionalInt(entry, "Version"); asked && *asked != *version)
       throw BadRequest(ErrorCode::StatisticVersionClosedForWrites,
                        "Version " + std::to_string(*asked) + " of " + name + " is not the current one.", "Statistics");
@@ -177,25 +219,26 @@ Json UpdatePlayerStatistics(Context& ctx, const Json& body) {
   if (updates.empty()) return Json::object();
 
   ctx.RequireWrite();
+  for (auto& u : updates) u.previous = ValueIn(ctx.db, ctx.player(), u.name, u.version).value_or(0);
   for (const auto& u : updates) {
-    const int64_t previous = ValueIn(ctx.db, ctx.player(), u.name, u.version).value_or(0);
     // A value below 0 is kept as 0: refusing it would leave the client's pending change for ever.
     int64_t stored = std::max<int64_t>(0, u.value);
-    if (IsCups(u.name) && stored > previous + ctx.settings.maxCupsIncreasePerWrite) {
-      stored = previous + ctx.settings.maxCupsIncreasePerWrite;
-      ctx.log.Warning("statistics: " + ctx.player() + " raised " + u.name + " from " + std::to_string(previous) +
+    if (IsCups(u.name) && stored > u.previous + ctx.settings.maxCupsIncreasePerWrite) {
+      stored = u.previous + ctx.settings.maxCupsIncreasePerWrite;
+      ctx.log.Warning("statistics: " + ctx.player() + " raised " + u.name + " from " + std::to_string(u.previous) +
                       " to " + std::to_string(u.value) + "; kept " + std::to_string(stored));
     }
-    StoreValue(ctx.db, ctx.player(), u.name, u.version, previous, u.value, stored, ctx.now, "UpdatePlayerStatistics");
+    StoreValue(ctx.db, ctx.player(), u.name, u.version, u.previous, u.value, stored, ctx.now,
+               "UpdatePlayerStatistics");
   }
   return Json::object();
 }
 
 Json GetPlayerStatisticVersions(Context& ctx, const Json& body) {
   const std::string name = fields::RequiredString(body, "StatisticName", 64);
-  RollMonthlyVersions(ctx);
+  RollSeasonVersions(ctx);
   if (!CurrentVersion(ctx.db, name))
-    throw BadRequest(ErrorCode::StatisticNotFound, "No statistic named " + name + ".", "StatisticName");
+    throw BadRequest(ErrorCode::StatisticNotFound, "No statistic named " + Printable(name) + ".", "StatisticName");
   Json versions = Json::array();
   auto row = ctx.db.Query(
       "SELECT version, scheduled_activation, activated_at, scheduled_deactivation, deactivated_at "

@@ -1,8 +1,10 @@
 #pragma once
-// Player statistics with versions. TotalCups and "TIE" start a new version each month (and when
-// the operator starts a season); a player's value belongs to one version, so a new version starts
-// empty. Only the current version's values are read.
+// Player statistics with versions. TotalCups and "TIE" start a new version each period of the
+// season schedule (a month by default) and when the operator starts a season; a player's value
+// belongs to one version, so a new version starts empty. Players read the current versions;
+// leaderboards may read an older one.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,8 +17,12 @@ const std::vector<std::string>& StatisticNames();
 
 // Adds the definitions that are missing, each at version 0 from now. Existing ones are kept.
 void EnsureStatisticDefinitions(sql::Connection& db, int64_t now);
-// Starts new versions of the monthly statistics whose current version began before this month.
-void RollMonthlyVersions(Context& ctx);
+// Starts new versions of the statistics with a reset interval whose current version began
+// before the current period (day, week or month).
+void RollSeasonVersions(Context& ctx);
+// The reset interval of TotalCups and "TIE": "Day", "Week", "Month" or "Never".
+void SetSeasonSchedule(sql::Connection& db, const std::string& schedule);
+std::optional<int64_t> CurrentStatisticVersion(sql::Connection& db, const std::string& name);
 // A new version of TotalCups and of "TIE" from now.
 void StartNewSeason(sql::Connection& db, int64_t now);
 

@@ -66,6 +66,13 @@ int64_t MonthStart(int64_t utcMs) {
   return ToMs(sys_days(p.date.year() / p.date.month() / 1));
 }
 
+int64_t DayStart(int64_t utcMs) { return ToMs(floor<days>(sys_time<milliseconds>{milliseconds(utcMs)})); }
+
+int64_t WeekStart(int64_t utcMs) {
+  const sys_days day = floor<days>(sys_time<milliseconds>{milliseconds(utcMs)});
+  return ToMs(day - (weekday(day) - Monday));
+}
+
 int64_t NextMonthStart(int64_t utcMs) {
   const Parts p = Split(utcMs);
   return ToMs(sys_days((p.date.year() / p.date.month() / 1) + months(1)));

@@ -14,6 +14,9 @@ std::string FormatUtc(int64_t utcMs);
 std::optional<int64_t> ParseUtc(std::string_view text);
 // "YYYY-MM-DD" of the UTC day.
 std::string UtcDay(int64_t utcMs);
+// 00:00 UTC of the day, and of the Monday of the week, that hold the time.
+int64_t DayStart(int64_t utcMs);
+int64_t WeekStart(int64_t utcMs);
 // 00:00 UTC of the first day of the month that holds the time, and of the month after it.
 int64_t MonthStart(int64_t utcMs);
 int64_t NextMonthStart(int64_t utcMs);

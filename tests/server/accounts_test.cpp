@@ -1,7 +1,10 @@
-// Sign-ins, tickets, platform proofs and links, display names.
+// Sign-ins, tickets, platform proofs and links, display names, realtime tokens, the custom-id key.
 
 #include <algorithm>
+#include <fstream>
 
+#include "server/realtime.h"
+#include "server/settings.h"
 #include "server/time_format.h"
 #include "server_harness.h"
 
@@ -221,6 +224,11 @@ TEST_F(Accounts, DisplayNames) {
       {"bell\x7f", false},
       {"next line \xc2\x85", false},
       {"", false},
+      {"A1B2C3019\xe2\x80\xae" "evil", false},  // right-to-left override
+      {"A1B2C3019\xe2\x81\xa6x\xe2\x81\xa9", false},  // isolate
+      {"A1B2C3019a\xe2\x80\x8b" "b", false},  // zero-width space
+      {"\xef\xbb\xbf" "A1B2C3019", false},      // byte-order mark
+      {"A1B2C3019\xc2\xad", false},              // soft hyphen
   };
   for (const auto& [name, accepted] : names) {
     const Answer a = Call("UpdateUserTitleDisplayName", {{"DisplayName", name}}, ticket);
@@ -231,6 +239,82 @@ TEST_F(Accounts, DisplayNames) {
   }
   const Json title = Call("GetUserCombinedInfo", Json::object(), ticket).data()["AccountInfo"]["TitleInfo"];
   EXPECT_EQ(title["DisplayName"], names[4].first);
+}
+
+TEST_F(Accounts, RealtimeTokens) {
+  std::string player;
+  const std::string ticket = Login("device", &player);
+  auto token = [&](const Json& body) { return Call("GetPhotonAuthenticationToken", body, ticket); };
+  const Answer first = token({{"PhotonApplicationId", "relay-app"}});
+  ASSERT_EQ(first.status, 200);
+  const std::string t1 = first.data()["PhotonCustomAuthenticationToken"];
+  EXPECT_EQ(t1.size(), 64u);
+  EXPECT_EQ(token(Json::object()).error(), "InvalidParams");
+
+  const std::string other = [&] {
+    std::string id;
+    Login("other", &id);
+    return id;
+  }();
+  const int64_t now = clock_.UtcMilliseconds();
+  const auto grant = server::CheckRealtimeToken(db(), player, t1, now);
+  ASSERT_TRUE(grant);
+  EXPECT_EQ(grant->appId, "relay-app");
+  EXPECT_FALSE(server::CheckRealtimeToken(db(), other, t1, now)) << "bound to its player";
+  EXPECT_FALSE(server::CheckRealtimeToken(db(), player, t1 + "0", now));
+  EXPECT_FALSE(server::CheckRealtimeToken(db(), player, "", now));
+  EXPECT_FALSE(server::CheckRealtimeToken(db(), player, t1, now + settings_.realtimeTokenSeconds * 1000))
+      << "short-lived";
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM realtime_tokens WHERE token_hash = '" + t1 + "'"), 0) << "kept as a hash";
+
+  const std::string t2 = token({{"PhotonApplicationId", "relay-app"}}).data()["PhotonCustomAuthenticationToken"];
+  EXPECT_FALSE(server::CheckRealtimeToken(db(), player, t1, now)) << "a new token replaces the last";
+  EXPECT_TRUE(server::CheckRealtimeToken(db(), player, t2, now));
+}
+
+TEST(CustomIdKey, MovesFromAnOlderDatabaseIntoTheSettingsFile) {
+  TempDir dir;
+  engine::VirtualClock clock;
+  const auto database = dir.path() / "backend.db";
+  const auto settingsFile = server::SettingsPathFor(database);
+  auto start = [&] {
+    server::ServerOptions options;
+    options.database = database;
+    options.clock = &clock;
+    auto service = std::make_unique<server::BackendServer>(std::move(options));
+    EXPECT_TRUE(service->Start());
+    return service;
+  };
+  auto signIn = [&](server::BackendServer& service, bool create) {
+    return Post(service.baseUrl(), "LoginWithCustomID",
+                {{"TitleId", service.settings().titleId}, {"CustomId", "old-device"}, {"CreateAccount", create}});
+  };
+  std::string player;
+  {
+    auto service = start();
+    player = signIn(*service, true).data()["PlayFabId"];
+  }
+  // As an older version left them: the key in the database, none in the settings file.
+  Json file = Json::parse(std::ifstream(settingsFile));
+  const std::string key = file["customIdKey"];
+  file.erase("customIdKey");
+  std::ofstream(settingsFile) << file.dump(2);
+  {
+    server::Database old(database, 1);
+    old.Write([&](server::sql::Connection& c) {
+      c.Execute("INSERT INTO meta (name, value) VALUES ('custom_id_key', ?)", key);
+    });
+  }
+
+  for (int run = 0; run < 2; ++run) {
+    auto service = start();
+    const Answer again = signIn(*service, false);
+    ASSERT_EQ(again.status, 200) << again.json.dump();
+    EXPECT_EQ(again.data()["PlayFabId"], player) << "run " << run;
+    EXPECT_EQ(Json::parse(std::ifstream(settingsFile))["customIdKey"], key);
+    auto lease = service->database().Acquire();
+    EXPECT_FALSE(lease->Query("SELECT 1 FROM meta WHERE name = 'custom_id_key'").Next());
+  }
 }
 
 }  // namespace

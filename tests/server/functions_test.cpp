@@ -129,9 +129,76 @@ TEST_F(Functions, DeleteUsersRemovesTheWholeAccount) {
   EXPECT_EQ(Call("LoginWithCustomID", {{"TitleId", settings_.titleId}, {"CustomId", "device"}}).error(),
             "AccountNotFound");
   for (const char* table : {"players", "sessions", "identities", "user_data", "statistic_values", "currency_balances",
-                            "currency_ledger", "inventory_items", "daily_bonus", "player_events", "item_grants"})
+                            "currency_ledger", "inventory_items", "daily_bonus", "player_events", "item_grants",
+                            "market_entries", "purchases", "realtime_tokens"})
     EXPECT_EQ(Count(std::string("SELECT COUNT(*) FROM ") + table + " WHERE player_id = ?", player_), 0) << table;
   EXPECT_EQ(Call("GetUserData", Json::object(), friendTicket).status, 200) << "other accounts stay";
+}
+
+TEST_F(Functions, AccountDeletionIsAllOrNothing) {
+  // The player to delete is a friend both ways, ranked, on the market, inviting and answering.
+  std::string other;
+  const std::string otherTicket = Login("other", &other);
+  for (const auto& [from, to] : {std::pair{ticket_, other}, std::pair{otherTicket, player_}})
+    ASSERT_EQ(Call("AddFriend", {{"FriendPlayFabId", to}}, from).status, 200);
+  ASSERT_EQ(Call("UpdatePlayerStatistics", {{"Statistics", {{{"StatisticName", "TotalCups"}, {"Value", 70}}}}}, ticket_)
+                .status,
+            200);
+  const std::string figure = [&] {
+    const Json inventory = Call("GetUserInventory", Json::object(), ticket_).data()["Inventory"];
+    return inventory[1]["ItemId"].get<std::string>();  // a figure of the starter bundle
+  }();
+  for (const Json& data : {Json{{"Market", "Market" + figure}, {"Kind", "0"}, {"Id", figure}},
+                           Json{{"Market", "Market12"}, {"Kind", "1"}, {"Id", "12"}}})
+    ASSERT_FALSE(Script(ticket_, "MatchingTrade", {{"data", data}}).contains("Error"));
+  ASSERT_FALSE(Script(otherTicket, "SetInvitation2", {{"data", player_}}).contains("Error"));
+  ASSERT_FALSE(Script(ticket_, "SetAcceptation2", {{"data", {{"playfabid", other}, {"answer", "1"}}}}).contains("Error"));
+  ASSERT_FALSE(Script(ticket_, "SetInvitation2", {{"data", other}}).contains("Error"));
+  ASSERT_EQ(Call("GetPhotonAuthenticationToken", {{"PhotonApplicationId", "app"}}, ticket_).status, 200);
+
+  auto rowsNaming = [&] {
+    int64_t rows = 0;
+    for (const char* sql : {"SELECT COUNT(*) FROM players WHERE player_id = ?",
+                            "SELECT COUNT(*) FROM inventory_items WHERE player_id = ?",
+                            "SELECT COUNT(*) FROM market_entries WHERE player_id = ?",
+                            "SELECT COUNT(*) FROM friendships WHERE friend_id = ?",
+                            "SELECT COUNT(*) FROM invitations WHERE invitee_id = ?",
+                            "SELECT COUNT(*) FROM realtime_tokens WHERE player_id = ?",
+                            "SELECT COUNT(*) FROM mailbox_records WHERE record LIKE '%' || ? || '%'"})
+      rows += Count(sql, player_);
+    return rows;
+  };
+  auto othersView = [&] {
+    return Json{{"info", Call("GetUserCombinedInfo", Json::object(), otherTicket).data()},
+                {"friends", Call("GetFriendsList", Json::object(), otherTicket).data()},
+                {"board", Call("GetFriendLeaderboard", {{"StatisticName", "TotalCups"}}, otherTicket).data()},
+                {"status", Script(otherTicket, "GetFriendsInfo", {{"data", {player_}}})["FunctionResult"]}};
+  };
+  othersView();  // the mailboxes' first reading is remembered
+  const Json before = othersView();
+  const int64_t rowsBefore = rowsNaming();
+  ASSERT_GT(rowsBefore, 7);
+  EXPECT_EQ(before["status"].size(), 1u);
+
+  for (int n = 1;; ++n) {
+    ASSERT_LT(n, 60);
+    server_->faults().SetMidTransaction({"ExecuteCloudScript", n, server::MidTransactionAction::Fail});
+    const Answer a = Call("ExecuteCloudScript", {{"FunctionName", "DeleteUsers"}}, ticket_);
+    server_->faults().Clear();
+    if (a.status == 200) break;
+    ASSERT_EQ(a.status, 500) << n;
+    ASSERT_EQ(rowsNaming(), rowsBefore) << "after statement " << n;
+    ASSERT_EQ(othersView(), before) << "after statement " << n;
+  }
+
+  EXPECT_EQ(rowsNaming(), 0);
+  const Json after = othersView();
+  EXPECT_TRUE(after["friends"]["Friends"].empty());
+  EXPECT_EQ(after["board"]["Leaderboard"].size(), 1u) << "the other player alone";
+  EXPECT_EQ(after["status"], Json::object());
+  for (const char* mailbox : {"LookingForInvitation", "LookingForAcceptation"})
+    EXPECT_FALSE(after["info"]["Data"].contains(mailbox)) << mailbox;
+  EXPECT_TRUE(Call("GetLeaderboard", {{"StatisticName", "TotalCups"}}, otherTicket).data()["Leaderboard"].empty());
 }
 
 TEST_F(Functions, SendPushNoteIsLogged) {

@@ -119,5 +119,43 @@ TEST_F(PlayerData, AMailboxRecordAddedAfterTheReadSurvivesTheDeletion) {
   EXPECT_EQ(Write({{"KeysToRemove", {"LookingForInvitation"}}}).status, 200) << "an empty mailbox deletes quietly";
 }
 
+class PlayerDataBounds : public PlayerData {
+ protected:
+  void Configure(server::Settings& s) override {
+    s.maxDataKeysPerPlayer = 12;
+    s.maxDataBytesPerPlayer = 4000;
+  }
+};
+
+TEST_F(PlayerDataBounds, APlayersKeysAndBytesAreBounded) {
+  ASSERT_EQ(Write({{"Data", Keys("k", 10)}}).status, 200);
+  const Answer tooMany = Write({{"Data", Keys("more", 3)}});
+  EXPECT_EQ(tooMany.error(), "TooManyKeys");
+  EXPECT_EQ(Read().size(), 10u) << "nothing of the refused write";
+  ASSERT_EQ(Write({{"Data", Keys("more", 2)}}).status, 200) << "up to the bound";
+
+  const Answer tooBig = Write({{"Data", {{"k0", std::string(3900, 'x')}}}});
+  EXPECT_EQ(tooBig.error(), "DataLengthExceeded");
+  EXPECT_EQ(Read(Json{"k0"})["k0"]["Value"], "value 0");
+  ASSERT_EQ(Write({{"Data", {{"k0", std::string(3000, 'x')}}}}).status, 200);
+
+  // The server's own keys count; past the bound, a client may change keys it has, not add one.
+  db().Write([&](server::sql::Connection& c) { server::SetServerData(c, player_, "TradingOffers", "[1,2,3]", 0); });
+  EXPECT_EQ(Write({{"Data", {{"new", "v"}}}}).error(), "TooManyKeys");
+  EXPECT_EQ(Write({{"Data", {{"k1", "a longer value than before"}}}}).status, 200);
+  EXPECT_EQ(Write({{"Data", {{"new", "v"}}}, {"KeysToRemove", {"k2", "k3"}}}).status, 200);
+}
+
+TEST_F(PlayerData, AReadShowsAMailboxInBoundedParts) {
+  db().Write([&](server::sql::Connection& c) {
+    for (int i = 0; i < 250; ++i) server::AppendMailboxRecord(c, player_, "AcceptedTrades", Json(i), 0);
+  });
+  EXPECT_EQ(Json::parse(Read(Json{"AcceptedTrades"})["AcceptedTrades"]["Value"].get<std::string>()).size(), 200u);
+  ASSERT_EQ(Write({{"KeysToRemove", {"AcceptedTrades"}}}).status, 200);
+  const Json rest = Json::parse(Read()["AcceptedTrades"]["Value"].get<std::string>());
+  ASSERT_EQ(rest.size(), 50u);
+  EXPECT_EQ(rest[0], 200) << "the oldest first";
+}
+
 }  // namespace
 }  // namespace servertest

@@ -1,5 +1,11 @@
 #include "server_harness.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <random>
@@ -26,6 +32,53 @@ std::filesystem::path FixtureData() {
   return std::filesystem::path(HOCKEY_TEST_DATA).parent_path() / "server" / "fixtures" / "data";
 }
 
+RawConnection::RawConnection(int port) {
+  fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (fd_ >= 0 && ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+}
+
+RawConnection::~RawConnection() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool RawConnection::Send(const std::string& bytes) {
+  size_t sent = 0;
+  while (fd_ >= 0 && sent < bytes.size()) {
+    const ssize_t n = ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+    if (n <= 0) return false;
+    sent += static_cast<size_t>(n);
+  }
+  return fd_ >= 0;
+}
+
+std::string RawConnection::ReadUntilClosed(double timeoutSeconds) {
+  std::string received;
+  ClosedWithin(timeoutSeconds, &received);
+  return received;
+}
+
+bool RawConnection::ClosedWithin(double timeoutSeconds, std::string* received) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+  while (fd_ >= 0 && !closed_) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd p{fd_, POLLIN, 0};
+    if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+    char buffer[4096];
+    const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+    if (n <= 0) closed_ = true;
+    else if (received) received->append(buffer, static_cast<size_t>(n));
+  }
+  return closed_;
+}
+
 Answer Post(const std::string& baseUrl, const std::string& operation, const Json& body, const std::string& ticket,
             double timeoutSeconds) {
   engine::net::HttpRequest request;
@@ -45,6 +98,8 @@ Answer Post(const std::string& baseUrl, const std::string& operation, const Json
 void ServerTest::SetUp() {
   dir_ = std::make_unique<TempDir>();
   settings_.identityKey = kIdentityKey;
+  settings_.customIdKey = "test-custom-id-key";
+  settings_.storeReceiptKey = kStoreKey;
   settings_.sessionIdleSeconds = 600;
   settings_.threads = 8;
   Configure(settings_);

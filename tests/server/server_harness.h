@@ -38,6 +38,26 @@ struct Answer {
   std::string error() const { return json.value("error", std::string()); }
 };
 
+// A plain TCP connection to a loopback port, for what the HTTP client does not send: slow,
+// partial, compressed or malformed requests.
+class RawConnection {
+ public:
+  explicit RawConnection(int port);
+  ~RawConnection();
+  RawConnection(const RawConnection&) = delete;
+  RawConnection& operator=(const RawConnection&) = delete;
+  bool connected() const { return fd_ >= 0; }
+  bool Send(const std::string& bytes);
+  // What arrives until the server closes the connection or the time runs out.
+  std::string ReadUntilClosed(double timeoutSeconds);
+  // Whether the server closed the connection (after what it sent) within the time.
+  bool ClosedWithin(double timeoutSeconds, std::string* received = nullptr);
+
+ private:
+  int fd_ = -1;
+  bool closed_ = false;
+};
+
 // POST /Client/<operation> to a server at that address.
 Answer Post(const std::string& baseUrl, const std::string& operation, const Json& body,
             const std::string& ticket = {}, double timeoutSeconds = 10);
@@ -47,6 +67,7 @@ std::filesystem::path FixtureData();
 class ServerTest : public ::testing::Test {
  protected:
   static constexpr const char* kIdentityKey = "test-identity-key";
+  static constexpr const char* kStoreKey = "test-store-key";
 
   void SetUp() override;
   void TearDown() override;

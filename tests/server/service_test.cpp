@@ -1,8 +1,10 @@
 // The service's envelopes, injected faults, events, and what the log never shows.
 
+#include <algorithm>
 #include <chrono>
 
 #include "platform/net/http_client.h"
+#include "platform/services/store_receipt.h"
 #include "server_harness.h"
 
 namespace servertest {
@@ -130,13 +132,59 @@ TEST_F(Service, NoSecretReachesTheLog) {
   Call("RegisterForIOSPushNotification", {{"DeviceToken", "0aff10deadbeef"}}, ticket);
   Call("UpdateUserData", {{"Data", {{"TradingOffers", "x"}}}}, ticket);
   Call("GetUserData", Json::object(), std::string(64, 'b'));
+  const std::string realtime =
+      Call("GetPhotonAuthenticationToken", {{"PhotonApplicationId", "app"}}, ticket).data()["PhotonCustomAuthenticationToken"];
+  const auto receipt = engine::services::SignGooglePlayReceipt({engine::services::Store::GooglePlay, "GPA.secret", "10003", 0},
+                                                               kStoreKey);
+  for (const auto& signature : {receipt.signature, receipt.signature + "x"})
+    Call("ValidateGooglePlayPurchase", {{"ReceiptJson", receipt.receiptJson}, {"Signature", signature}}, ticket);
 
   ASSERT_GT(capture_->Entries().size(), 3u);
   for (const auto& entry : capture_->Entries())
     for (const std::string& secret :
          {customId, ticket, google, gameCenter["Signature"].get<std::string>(), std::string("0aff10deadbeef"),
-          std::string(64, 'b'), std::string(kIdentityKey)})
+          std::string(64, 'b'), std::string(kIdentityKey), realtime, receipt.signature, std::string("GPA.secret"),
+          std::string(kStoreKey)})
       EXPECT_EQ(entry.message.find(secret), std::string::npos) << entry.message;
+}
+
+TEST_F(Service, RequestTextCannotForgeALogLine) {
+  const std::string forged = "\nserver: forged line\r\x1b[2K";
+  struct Case {
+    const char* operation;
+    Json body;
+  };
+  const Case cases[] = {
+      {"UpdatePlayerStatistics", {{"Statistics", {{{"StatisticName", "Gold" + forged}, {"Value", 1}}}}}},
+      {"UpdateUserData", {{"Data", {{"TradingOffers" + forged, "[]"}}}}},
+      {"UpdateUserData", {{"Data", {{"k" + forged, 5}}}}},
+      {"AddUserVirtualCurrency", {{"VirtualCurrency", "t\nc"}, {"Amount", 1}}},
+      {"GetPlayerStatisticVersions", {{"StatisticName", "TIE" + forged}}},
+  };
+  for (const auto& c : cases) {
+    const Answer a = Call(c.operation, c.body, ticket_);
+    ASSERT_EQ(a.status, 400) << c.operation;
+    const std::string message = a.json["errorMessage"];
+    EXPECT_TRUE(std::none_of(message.begin(), message.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x20; }))
+        << message;
+  }
+  for (const auto& entry : capture_->Entries())
+    EXPECT_TRUE(std::none_of(entry.message.begin(), entry.message.end(),
+                             [](char ch) { return static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f; }))
+        << entry.message;
+  EXPECT_TRUE(capture_->Contains("No statistic named Gold server: forged line"));
+}
+
+TEST_F(Service, DatabaseFilesAreTheOwnersOnly) {
+  Call("UpdateUserData", {{"Data", {{"a", "1"}}}}, ticket_);
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    const auto file = dir_->path() / (std::string("backend.db") + suffix);
+    ASSERT_TRUE(std::filesystem::exists(file)) << suffix;
+    const auto perms = std::filesystem::status(file).permissions();
+    EXPECT_EQ(perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+              std::filesystem::perms::none)
+        << file;
+  }
 }
 
 TEST_F(Service, Health) {

@@ -79,6 +79,34 @@ TEST_F(Statistics, ARaiseOfCupsIsBoundedPerWrite) {
   EXPECT_EQ(Read({"TotalCups"}), (Values{{"TotalCups", {0, 0}}}));
 }
 
+TEST_F(Statistics, OneRequestNamesAStatisticOnce) {
+  ASSERT_EQ(Write({{"TotalCups", 1000}}).status, 200);
+  std::vector<std::pair<std::string, int64_t>> hundred;
+  for (int i = 1; i <= 100; ++i) hundred.emplace_back("TotalCups", 1000 + 1000 * i);
+  const std::vector<std::pair<std::string, int64_t>> twice = {{"TotalGamesWin", 1}, {"TotalCups", 1500}, {"TotalGamesWin", 2}};
+  for (const auto& values : {hundred, twice}) {
+    const Answer a = Write(values);
+    EXPECT_EQ(a.status, 400);
+    EXPECT_TRUE(a.json["errorDetails"].contains("Statistics"));
+  }
+  EXPECT_EQ(Read(), (Values{{"TotalCups", {1000, 0}}})) << "nothing of a refused write is kept";
+}
+
+TEST_F(Statistics, ValuesOutsideThe32BitRangeAreRefused) {
+  const Json values[] = {Json(18446744073709551615ull), Json(uint64_t{1} << 63), Json(2147483648ll),
+                         Json(-2147483649ll), Json(4294967296ll), Json(1e300), Json(2.5), Json("7")};
+  for (const auto& value : values) {
+    const Answer a = Call("UpdatePlayerStatistics",
+                          {{"Statistics", {{{"StatisticName", "TotalGamesGoals"}, {"Value", value}}}}}, ticket_);
+    EXPECT_EQ(a.status, 400) << value.dump();
+    EXPECT_EQ(a.error(), "InvalidParams") << value.dump();
+    EXPECT_TRUE(a.json["errorDetails"].contains("Statistics")) << value.dump();
+  }
+  EXPECT_TRUE(Read().empty());
+  ASSERT_EQ(Write({{"TotalGamesGoals", 2147483647}}).status, 200);
+  EXPECT_EQ(Read()["TotalGamesGoals"].first, 2147483647);
+}
+
 TEST_F(Statistics, UnknownNamesRefuseTheWholeWrite) {
   const Answer a = Write({{"TotalCups", 10}, {"Gold", 1}});
   EXPECT_EQ(a.status, 400);
