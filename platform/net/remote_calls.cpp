@@ -38,19 +38,19 @@ CallTable CallTable::FromJson(const std::string& text) {
   const nlohmann::json json = nlohmann::json::parse(text);
   CallTable table;
   for (const auto& entry : json.at("calls")) {
-    CallSpec spec;
-    spec.name = entry.at("name").get<std::string>();
-    spec.paired = entry.value("paired", false);
+    CallSpec rule;
+    rule.name = entry.at("name").get<std::string>();
+    rule.paired = entry.value("paired", false);
     for (const auto& word : entry.at("args")) {
       ArgType type{};
       uint8_t code = 0;
       if (!ParseType(word.get<std::string>(), type, code))
-        throw std::runtime_error("unknown argument type in call " + spec.name);
-      spec.types.push_back(type);
-      spec.customCodes.push_back(code);
+        throw std::runtime_error("unknown argument type in call " + rule.name);
+      rule.types.push_back(type);
+      rule.customCodes.push_back(code);
     }
-    if (spec.name.empty() || !table.calls_.emplace(spec.name, spec).second)
-      throw std::runtime_error("call named twice or without a name: " + spec.name);
+    if (rule.name.empty() || !table.calls_.emplace(rule.name, rule).second)
+      throw std::runtime_error("call named twice or without a name: " + rule.name);
   }
   return table;
 }
@@ -69,12 +69,12 @@ const CallSpec* CallTable::Find(const std::string& name) const {
 }
 
 std::string CallTable::Check(const std::string& name, const std::vector<Argument>& arguments) const {
-  const CallSpec* spec = Find(name);
-  if (!spec) return "unknown call";
-  if (arguments.size() != spec->types.size()) return "wrong number of arguments";
+  const CallSpec* rule = Find(name);
+  if (!rule) return "unknown call";
+  if (arguments.size() != rule->types.size()) return "wrong number of arguments";
   for (size_t i = 0; i < arguments.size(); ++i) {
-    if (TypeOf(arguments[i]) != spec->types[i]) return "wrong argument type";
-    if (spec->types[i] == ArgType::Custom && std::get<CustomBytes>(arguments[i]).code != spec->customCodes[i])
+    if (TypeOf(arguments[i]) != rule->types[i]) return "wrong argument type";
+    if (rule->types[i] == ArgType::Custom && std::get<CustomBytes>(arguments[i]).code != rule->customCodes[i])
       return "wrong custom type";
   }
   return {};
