@@ -22,8 +22,11 @@
 #include "platform/engine/log.h"
 #include "platform/engine/paths.h"
 #include "platform/engine/time.h"
+#include "platform/net/remote_calls.h"
 #include "server/backend_server.h"
 #include "server/operator.h"
+#include "server/relay/backend_tokens.h"
+#include "server/relay/enet_relay.h"
 
 namespace {
 
@@ -38,7 +41,8 @@ void Help() {
   std::cout
       << "usage: hockey-server [--listen HOST:PORT] [--db FILE] [--data DIR]\n"
          "       hockey-server COMMAND [WORD...] [--db FILE] [--data DIR]\n"
-         "Without a command, serves the backend over HTTP until stopped (Ctrl+C or SIGTERM).\n"
+         "Without a command, serves the backend over HTTP and the realtime relay over UDP until stopped\n"
+         "(Ctrl+C or SIGTERM).\n"
          "\n"
          "commands (on the database of a server, running or not; they never make a new one):\n"
          "  seed                load or replace the content (catalogue, title data, news) from the data folder\n"
@@ -49,6 +53,9 @@ void Help() {
          "\n"
          "options:\n"
          "  --listen HOST:PORT  where to serve (default 127.0.0.1:8480; port 0: any free port)\n"
+         "  --relay-port PORT   the relay's UDP port (default: the HTTP port + 1; 0: any free port, the\n"
+         "                      default when the HTTP port is 0)\n"
+         "  --relay-timeout MS  how long a silent relay client stays a member (default 10000)\n"
          "  --db FILE           the database (default hockey-server.db in the working folder); the server\n"
          "                      makes it, a command needs it to exist; settings in FILE.settings.json\n"
          "  --data DIR          the data folder to seed from (default: found beside the program, in the\n"
@@ -62,6 +69,8 @@ struct Arguments {
   std::vector<std::string> words;
   std::string host = "127.0.0.1";
   int port = 8480;
+  int relayPort = -1;  // the HTTP port + 1
+  int relayTimeoutMs = 10000;
   std::string db = kDefaultDatabase;
   std::string data;
   std::string fault;
@@ -74,7 +83,8 @@ std::string Parse(int argc, char** argv, Arguments& args) {
   if (i < argc && argv[i][0] != '-') args.command = argv[i++];
   for (; i < argc; ++i) {
     const std::string a = argv[i];
-    const bool takesValue = a == "--listen" || a == "--db" || a == "--data" || a == "--fault";
+    const bool takesValue = a == "--listen" || a == "--db" || a == "--data" || a == "--fault" ||
+                            a == "--relay-port" || a == "--relay-timeout";
     if (takesValue && i + 1 >= argc) return a + " needs a value";
     if (a == "--listen") {
       const std::string value = argv[++i];
@@ -87,6 +97,16 @@ std::string Parse(int argc, char** argv, Arguments& args) {
         return "--listen takes HOST:PORT with a port of 0 to 65535, not '" + value + "'";
       args.host = value.substr(0, colon);
       args.port = port;
+    } else if (a == "--relay-port" || a == "--relay-timeout") {
+      const std::string value = argv[++i];
+      const char* end = value.data() + value.size();
+      int n = -1;
+      auto [at, ec] = std::from_chars(value.data(), end, n);
+      const int most = a == "--relay-port" ? 65535 : 600000;
+      if (ec != std::errc() || at != end || n < 0 || n > most || (a == "--relay-timeout" && n < 100))
+        return a + " takes a whole number of " + (a == "--relay-port" ? "0 to 65535" : "100 to 600000") + ", not '" +
+               value + "'";
+      (a == "--relay-port" ? args.relayPort : args.relayTimeoutMs) = n;
     } else if (a == "--db") {
       args.db = argv[++i];
     } else if (a == "--data") {
@@ -138,6 +158,7 @@ int Serve(const Arguments& args, engine::Log& log) {
   options.database = args.db;
   options.dataDir = DataFolder(args, log);
   if (options.dataDir.empty()) return 1;
+  const fs::path dataDir = options.dataDir;
   options.logSinks.push_back(std::make_shared<engine::ConsoleSink>());
   server::BackendServer service(std::move(options));
   if (!args.fault.empty()) {
@@ -148,10 +169,37 @@ int Serve(const Arguments& args, engine::Log& log) {
     }
     service.faults().SetMidTransaction(*fault);
   }
-  if (!service.Start()) return 1;
+  // A stop asked while the relay starts ends the run once both are up.
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
+  if (!service.Start()) return 1;
+
+  // The relay beside it, checking realtime tokens against the same database.
+  engine::SystemClock clock;
+  server::relay::BackendTokenChecker tokens(service.database(), clock);
+  server::relay::RelayServerOptions relayOptions;
+  relayOptions.host = args.host;
+  relayOptions.port = args.relayPort >= 0 ? args.relayPort : (args.port == 0 ? 0 : args.port + 1);
+  relayOptions.transport.disconnectTimeout = args.relayTimeoutMs;
+  std::unique_ptr<server::relay::EnetRelayServer> relay;
+  try {
+    // The table of calls of the data folder, else of the game's own data (a folder of test content).
+    fs::path table = dataDir / "Realtime" / "Calls.json";
+    std::error_code ec;
+    if (!fs::is_regular_file(table, ec)) table = engine::FindResourcesFolder({}, HOCKEY_SOURCE_DATA) / "Realtime" / "Calls.json";
+    auto calls = engine::net::CallTable::FromFile(table.string());
+    relay = std::make_unique<server::relay::EnetRelayServer>(std::move(calls), tokens, service.log(), relayOptions);
+  } catch (const std::exception& e) {
+    log.Error(std::string("the relay cannot start: ") + e.what());
+  }
+  std::string relayError;
+  if (!relay || !relay->Start(&relayError)) {
+    if (!relayError.empty()) log.Error("the relay cannot start: " + relayError);
+    service.Stop();
+    return 1;
+  }
   while (!g_stop) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  relay->Stop();
   service.Stop();
   return 0;
 }

@@ -154,7 +154,8 @@ TEST(ServerOptions, EachCaseWithItsMessageAndStatus) {
   testing_support::TempFolder tmp;
   fs::create_directories(tmp / "empty");
   const std::vector<std::string> env = {"HOCKEY_DATA"};
-  const std::vector<std::string> every = {"--listen HOST:PORT", "--db FILE", "--data DIR", "--fault", "--help",
+  const std::vector<std::string> every = {"--listen HOST:PORT", "--relay-port PORT", "--relay-timeout MS",
+                                          "--db FILE", "--data DIR", "--fault", "--help",
                                           "seed", "season", "friends A B", "grant PLAYER ITEM..."};
   const Case cases[] = {
       {{"--help"}, 0, every},
@@ -168,12 +169,15 @@ TEST(ServerOptions, EachCaseWithItsMessageAndStatus) {
       {{"--listen", "127.0.0.1:http"}, 2, {"a port of 0 to 65535, not '127.0.0.1:http'"}},
       {{"--listen", "127.0.0.1:70000"}, 2, {"not '127.0.0.1:70000'"}},
       {{"--db"}, 2, {"--db needs a value"}},
+      {{"--relay-port", "udp"}, 2, {"--relay-port takes a whole number of 0 to 65535, not 'udp'"}},
+      {{"--relay-timeout", "50"}, 2, {"--relay-timeout takes a whole number of 100 to 600000, not '50'"}},
       {{"season"}, 1, {"no database hockey-server.db in the working folder"}},
       {{"friends", "A", "B", "--db", "elsewhere.db"}, 1, {"no database elsewhere.db: name the server's with --db FILE"}},
       {{"--listen", "127.0.0.1:0", "--data", "missing"}, 1, {"data folder not found: missing"}},
       {{"--listen", "127.0.0.1:0", "--data", "empty"}, 1, {"data folder not found: empty"}},
       // From a folder of its own, the server still finds the game's data and seeds it.
-      {{"--listen", "127.0.0.1:0"}, 0, {"seeded from ", "listening on 127.0.0.1:"}, "listening on 127.0.0.1:"},
+      {{"--listen", "127.0.0.1:0"}, 0, {"seeded from ", "listening on 127.0.0.1:", "relay: listening on UDP port"},
+       "relay: listening on UDP port"},
       {{"season"}, 0, {"a new season of TotalCups and TIE has begun"}},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
+#include <thread>
 #include <map>
 #include <memory>
 #include <string>
@@ -116,5 +119,51 @@ inline RoomOptions MatchRoom(int c0, int c1 = 0) {
 
 inline const Lobby kGame{"game", LobbyKind::Filtered};
 inline const Lobby kFriendly{"friendly", LobbyKind::Default};
+
+// A client over ENet whose object records the "MovePuckCommand" calls it receives.
+struct EnetPlayer {
+  explicit EnetPlayer(std::string id) : id(std::move(id)), client([q = queue] { return MakeEnetTransport(q); }, Calls(), log) {
+    client.settings.crcEnabled = true;
+    client.callbacks.connectedToMaster = [this] { heard.push_back("master"); };
+    client.callbacks.failedToConnect = [this](DisconnectCause c, const std::string&) {
+      heard.push_back(std::string("could not connect ") + DisconnectCauseName(c));
+    };
+    client.callbacks.joinedRoom = [this] { heard.push_back("joined"); };
+    client.callbacks.otherPlayerJoined = [this](const Member&) { heard.push_back("other joined"); };
+    client.callbacks.otherPlayerLeft = [this](const Member& m) { heard.push_back("other left " + m.playerId); };
+    client.RegisterTemplate("PhotonGame", [this](NetworkView& view) {
+      view.SetHandler("MovePuckCommand", [this](const RemoteCall& call) {
+        calls.push_back(std::get<int32_t>(call.arguments[0]));
+        sender = call.senderId;
+      });
+    });
+  }
+  void Connect(int port, const std::string& token) {
+    AuthenticationValues auth;
+    auth.AddAuthParameter("username", id);
+    auth.AddAuthParameter("token", token);
+    auth.token = token;
+    auth.userId = id;
+    client.Connect("127.0.0.1", port, "app", "1.0", auth);
+  }
+  std::string id;
+  std::shared_ptr<engine::MainThreadQueue> queue = std::make_shared<engine::MainThreadQueue>();
+  engine::Log log;
+  RealtimeClient client;
+  std::vector<std::string> heard;
+  std::vector<int> calls;
+  std::string sender;
+};
+
+// Drains both queues until the condition holds or five seconds pass.
+inline bool Until(std::initializer_list<EnetPlayer*> players, const std::function<bool()>& done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (std::chrono::steady_clock::now() < end) {
+    for (EnetPlayer* p : players) p->queue->Drain();
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
 
 }  // namespace relaytest
