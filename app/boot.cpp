@@ -1,6 +1,8 @@
 #include "app/boot.h"
 
 #include "backend/backend_links.h"
+#include "backend/jek_figures_analytics.h"
+#include "backend/news_manager.h"
 #include "framework/core/object_extensions.h"
 #include "framework/services/language_manager.h"
 #include "framework/services/music_manager.h"
@@ -71,6 +73,9 @@ void InstallApplication(engine::Device& device, std::function<void()> connection
   app->AddComponent<MirellFramework::LanguageManager>();
   app->AddComponent<MirellFramework::SoundManager>();
   app->AddComponent<MirellFramework::MusicManager>();
+  // The analytics and the news listen while the menus and the match run.
+  app->AddComponent<JekFiguresAnalytics>();
+  app->AddComponent<NewsManager>();
   auto* start = app->AddComponent<MirellFramework::SceneTransitionOnStart>();
   start->_nextScene = "Connection";
   app->SetActive(true);

@@ -17,5 +17,13 @@ struct BackendLinks {
   // PhotonManager.ConnectToMaster(backend id, realtime token) of the online layer.
   std::function<void(const std::string& id, const std::string& token)> connectToMaster;
 
+  // The menu's play page (PlayPanel): whether it exists, and its news badge.
+  std::function<bool()> playPanelExists;
+  std::function<void(int amount)> updateNewsNotification;
+  std::function<void()> dequeueNewsNotification;
+  std::function<void()> displayNewsIcon;
+  // AchievementsManager.ResetAchievement of progression: saves the changed achievements.
+  std::function<void()> resetAchievement;
+
   static BackendLinks& Current();
 };

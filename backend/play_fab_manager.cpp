@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "backend/help_shift_helper.h"
 #include "backend/play_fab_error_handler.h"
 #include "backend/play_fab_smart_sender.h"
 #include "backend/user_data_manager.h"
@@ -474,6 +475,7 @@ void PlayFabManager::GetPlayerStats() {
 
 void PlayFabManager::CallUserBack() {
   loginAsked = false;
+  HelpShiftHelper::Instance().UpdateHelpshiftInfo();
   if (OnLogin) OnLogin(_user);
 }
 
@@ -1099,12 +1101,13 @@ void PlayFabManager::RequestTestPushNotification() {
                   nullptr, PlayFabErrorHandler::HandlePlayFabError);
 }
 
-void PlayFabManager::DeleteUser(bool closeAfter) {
+void PlayFabManager::DeleteUser(bool closeAfter, std::function<void()> onDeleted) {
   ExecuteFunction(
       "DeleteUsers", nullptr, false,
-      [closeAfter](const svc::ExecuteCloudScriptResult& result) {
+      [closeAfter, onDeleted = std::move(onDeleted)](const svc::ExecuteCloudScriptResult& result) {
         LogCloudScriptResult(result);
         if (result.FunctionResult.is_null()) return;
+        if (onDeleted) onDeleted();
         if (closeAfter) engine::Device::Current().Quit();
       },
       PlayFabErrorHandler::HandlePlayFabError);

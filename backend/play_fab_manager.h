@@ -179,7 +179,9 @@ class PlayFabManager {
   void IOSPushRegistration(const std::optional<std::vector<uint8_t>>& token, std::function<void()> callback);
   void IOSPushRegistrationUpdate();
   void RequestTestPushNotification();
-  void DeleteUser(bool closeAfter);
+  // Deletes the account on the backend. Only when the script answered with a result: onDeleted
+  // runs, then the application quits when closeAfter is set.
+  void DeleteUser(bool closeAfter, std::function<void()> onDeleted = nullptr);
   void GetStatsServer(const std::string& playfabId, std::function<void(const UserPtr&)> callback);
   // Cloud script "GrantItems" with {"data": ids}; the result is only logged.
   void GrantItem(const std::vector<std::string>& ids);

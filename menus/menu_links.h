@@ -1,5 +1,6 @@
 #pragma once
-// Plugs the menus into the match model's slots (the locker badge) on the current device.
+// Plugs the menus into the match model's slots (the locker badge) and the backend layer's (the
+// play page's news badge) on the current device.
 // Called once at start-up.
 
 void InstallMenuLinks();

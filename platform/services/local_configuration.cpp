@@ -46,6 +46,10 @@ LocalConfiguration LocalConfiguration::Read(const std::filesystem::path& file) {
     else if (name == "playfabTitleId") text(config.playfabTitleId);
     else if (name == "photonAppId") text(config.photonAppId);
     else if (name == "playfabCustomAccount") text(config.playfabCustomAccount);
+    else if (name == "supportApiKey") text(config.supportApiKey);
+    else if (name == "supportDomain") text(config.supportDomain);
+    else if (name == "supportAppId") text(config.supportAppId);
+    else if (name == "storePageUrl") text(config.storePageUrl);
     else if (name == "playfabUseCustomAccount") {
       v.is_boolean() ? void(config.playfabUseCustomAccount = v.get<bool>()) : WrongKind(name, "true or false");
     } else if (name == "backendTimeoutSeconds") {

@@ -1,12 +1,14 @@
 #pragma once
 // Settings kept beside a device's own files and never in the repository: the backend's address
-// and time-out, the title id, the realtime service's application id and a fixed test account.
+// and time-out, the title id, the realtime service's application id, a fixed test account, and
+// the deployment's customer-support installation values and store page.
 // They are read from "local-config.json" in the device's data folder at first use; members that
 // are absent or of the wrong kind keep the defaults below (a wrong kind is reported).
 //
 //   {"backendUrl": "http://127.0.0.1:8480", "backendTimeoutSeconds": 10,
 //    "playfabTitleId": "1CE0", "photonAppId": "...",
-//    "playfabUseCustomAccount": false, "playfabCustomAccount": ""}
+//    "playfabUseCustomAccount": false, "playfabCustomAccount": "",
+//    "supportApiKey": "...", "supportDomain": "...", "supportAppId": "...", "storePageUrl": "..."}
 
 #include <filesystem>
 #include <string>
@@ -24,6 +26,12 @@ struct LocalConfiguration {
   // Sign in with this custom id instead of the device's own; off and empty unless configured.
   bool playfabUseCustomAccount = false;
   std::string playfabCustomAccount;
+  // The customer-support client's installation values and the application's store page; empty
+  // unless the deployment sets them.
+  std::string supportApiKey;
+  std::string supportDomain;
+  std::string supportAppId;
+  std::string storePageUrl;
 
   // The device's configuration, read from its data folder at first use (defaults without one).
   static LocalConfiguration& Current();

@@ -44,7 +44,7 @@ void BackendServiceTest::TearDown() {
 void BackendServiceTest::StartServer() {
   server::ServerOptions options;
   options.database = dir_ / "backend.db";
-  options.dataDir = std::filesystem::path(HOCKEY_TEST_DATA).parent_path() / "server" / "fixtures" / "data";
+  options.dataDir = dataDir_;
   options.clock = &serverClock_;
   options.logSinks.push_back(serverLog_);
   options.settings = settings_;

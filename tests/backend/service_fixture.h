@@ -90,6 +90,8 @@ class BackendServiceTest : public ::testing::Test {
   void NewSeason();
 
   testing_support::TempFolder dir_;
+  // The content the server seeds at its first start.
+  std::filesystem::path dataDir_ = std::filesystem::path(HOCKEY_TEST_DATA).parent_path() / "server" / "fixtures" / "data";
   engine::VirtualClock serverClock_;
   std::shared_ptr<engine::CaptureSink> serverLog_ = std::make_shared<engine::CaptureSink>();
   server::Settings settings_;
