@@ -1,7 +1,7 @@
 #include "framework/core/command_dispatcher.h"
 
 #include "framework/core/exceptions.h"
-#include "platform/engine/log.h"
+#include "platform/engine/failure.h"
 
 namespace MirellFramework {
 
@@ -17,9 +17,7 @@ void CommandDispatcher::ExecuteAny(std::type_index type, ICommand& command) {
   try {
     call(command);
   } catch (...) {
-    FailureReport report = DescribeFailure(std::current_exception());
-    engine::LogError(report.message);
-    engine::LogError(report.stackTrace);
+    engine::ReportFailure(std::current_exception());
   }
 }
 

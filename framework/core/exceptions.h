@@ -4,18 +4,16 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/engine/failure.h"
+
 namespace MirellFramework {
 
 // The calling thread's stack, one frame per line.
-std::string StackTrace(int skip = 1);
+using engine::StackTrace;
 
-class Exception : public std::runtime_error {
+class Exception : public std::runtime_error, public engine::TracedFailure {
  public:
-  explicit Exception(const std::string& message) : std::runtime_error(message), stackTrace_(StackTrace(2)) {}
-  const std::string& stackTrace() const { return stackTrace_; }
-
- private:
-  std::string stackTrace_;
+  explicit Exception(const std::string& message) : std::runtime_error(message), engine::TracedFailure(2) {}
 };
 
 class InvalidOperationException : public Exception {
@@ -25,10 +23,7 @@ class InvalidOperationException : public Exception {
 
 // The message and stack of a caught failure: of its inner (causing) failure when it wraps one
 // (std::throw_with_nested; one level down, not the innermost), else its own; a failure of a foreign kind gives the stack of the catch.
-struct FailureReport {
-  std::string message;
-  std::string stackTrace;
-};
-FailureReport DescribeFailure(const std::exception_ptr& failure);
+using engine::DescribeFailure;
+using engine::FailureReport;
 
 }  // namespace MirellFramework

@@ -1,5 +1,7 @@
 #include "platform/engine/device.h"
 
+#include "platform/engine/failure.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -78,9 +80,11 @@ void Device::AddFrameHook(FramePhase phase, std::function<void()> hook) {
 
 void Device::Step() {
   DeviceScope scope(*this);
+  static constexpr const char* kHookNames[] = {"Input", "Layout", "Render", "AfterFrame"};
   auto runHooks = [this](FramePhase phase) {
     auto& list = hooks_[static_cast<int>(phase)];
-    for (size_t i = 0; i < list.size(); ++i) list[i]();
+    for (size_t i = 0; i < list.size(); ++i)
+      Guarded(CallSite("Frame hook", kHookNames[static_cast<int>(phase)]), [&] { list[i](); });
   };
   // 1. clocks
   time_.BeginFrame();

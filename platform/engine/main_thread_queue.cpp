@@ -1,5 +1,7 @@
 #include "platform/engine/main_thread_queue.h"
 
+#include "platform/engine/failure.h"
+
 namespace engine {
 
 void MainThreadQueue::Post(std::function<void()> work) {
@@ -15,7 +17,7 @@ size_t MainThreadQueue::Drain() {
     batch.swap(queue_);
   }
   for (auto& work : batch)
-    if (work) work();
+    if (work) Guarded(CallSite("Work handed to the main thread"), work);
   return batch.size();
 }
 

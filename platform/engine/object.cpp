@@ -3,10 +3,26 @@
 #include <algorithm>
 
 #include "platform/engine/device.h"
+#include "platform/engine/failure.h"
 #include "platform/engine/task.h"
 #include "platform/engine/timed_calls.h"
 
 namespace engine {
+
+namespace {
+// Every call of a behaviour's hook goes through here: a failure is reported and ends that call only.
+template <class F>
+void CallHook(const char* kind, Behaviour* b, F&& call) {
+  Guarded(CallSite(kind, b), std::forward<F>(call));
+}
+
+// Closes a batch when the scope ends, also when a template's build fails.
+struct BatchScope {
+  explicit BatchScope(World& world) : world(world) { world.BeginBatch(); }
+  ~BatchScope() { world.EndBatch(); }
+  World& world;
+};
+}  // namespace
 
 // ---------------------------------------------------------------- CloneMap, Component
 
@@ -258,7 +274,7 @@ void World::AwakeAndEnable(Component* c) {
   if (!b || !b->IsAlive()) return;
   if (!b->awoken_) {
     b->awoken_ = true;
-    b->Awake();
+    CallHook("Awake", b, [b] { b->Awake(); });
   }
   if (b->IsAlive() && b->enabled_ && b->gameObject()->activeInHierarchy_ && !b->enabledCalled_) EnableBehaviour(b);
 }
@@ -267,14 +283,14 @@ void World::EnableBehaviour(Behaviour* b) {
   b->enabledCalled_ = true;
   AddToUpdates(b);
   if (!b->started_) pendingStart_.push_back(b);
-  b->OnEnable();
+  CallHook("OnEnable", b, [b] { b->OnEnable(); });
 }
 
 void World::DisableBehaviour(Behaviour* b) {
   if (!b->enabledCalled_) return;
   b->enabledCalled_ = false;
   RemoveFromUpdates(b);
-  b->OnDisable();
+  CallHook("OnDisable", b, [b] { b->OnDisable(); });
 }
 
 void World::SetBehaviourEnabled(Behaviour* b, bool enabled) {
@@ -364,27 +380,29 @@ void World::RunUpdate() {
     Behaviour* b = r.Get();
     if (b && !b->started_ && b->enabledCalled_) {
       b->started_ = true;
-      b->Start();
+      CallHook("Start", b, [b] { b->Start(); });
     }
   }
-  iterating_ = true;
-  const size_t n = updates_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = updates_[i];
-    if (b && b->started_) b->Update();
+  {
+    FlagScope iterating(iterating_, true);
+    const size_t n = updates_.size();
+    for (size_t i = 0; i < n; ++i) {
+      Behaviour* b = updates_[i];
+      if (b && b->started_) CallHook("Update", b, [b] { b->Update(); });
+    }
   }
-  iterating_ = false;
   CompactUpdates();
 }
 
 void World::RunLateUpdate() {
-  iterating_ = true;
-  const size_t n = updates_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = updates_[i];
-    if (b && b->started_) b->LateUpdate();
+  {
+    FlagScope iterating(iterating_, true);
+    const size_t n = updates_.size();
+    for (size_t i = 0; i < n; ++i) {
+      Behaviour* b = updates_[i];
+      if (b && b->started_) CallHook("LateUpdate", b, [b] { b->LateUpdate(); });
+    }
   }
-  iterating_ = false;
   CompactUpdates();
 }
 
@@ -424,7 +442,8 @@ void World::DetachFromParent(GameObject* g) {
   g->parent_ = nullptr;
   if (parent && parent->IsAlive())
     for (auto& c : parent->components_)
-      if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->IsAlive() && b->awoken_) b->OnTransformChildrenChanged();
+      if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->IsAlive() && b->awoken_)
+        CallHook("OnTransformChildrenChanged", b, [b] { b->OnTransformChildrenChanged(); });
 }
 
 void World::FinishDestroy(GameObject* g) {
@@ -435,11 +454,12 @@ void World::FinishDestroy(GameObject* g) {
   }
   for (auto& comp : g->components_) {
     if (auto* b = dynamic_cast<Behaviour*>(comp.get())) {
+      // Destroyed components are named by their object, which lives until the hooks ran.
       if (b->enabledCalled_) {
         b->enabledCalled_ = false;
-        b->OnDisable();
+        Guarded(CallSite("OnDisable", g->name_), [b] { b->OnDisable(); });
       }
-      if (b->awoken_) b->OnDestroy();
+      if (b->awoken_) Guarded(CallSite("OnDestroy", g->name_), [b] { b->OnDestroy(); });
     }
   }
   DetachFromParent(g);
@@ -463,9 +483,9 @@ void World::RunEndOfFrame() {
       if (auto* b = dynamic_cast<Behaviour*>(c)) {
         if (b->enabledCalled_) {
           b->enabledCalled_ = false;
-          b->OnDisable();
+          Guarded(CallSite("OnDisable", g->name_), [b] { b->OnDisable(); });
         }
-        if (b->awoken_) b->OnDestroy();
+        if (b->awoken_) Guarded(CallSite("OnDestroy", g->name_), [b] { b->OnDestroy(); });
       }
       auto it = std::find_if(g->components_.begin(), g->components_.end(),
                              [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
@@ -541,10 +561,12 @@ void World::Reparent(GameObject* g, GameObject* parent) {
     if (!nowActive && wasActive) Deactivate(g);
   }
   for (auto& c : g->components_)
-    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->IsAlive() && b->awoken_) b->OnTransformParentChanged();
+    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->IsAlive() && b->awoken_)
+      CallHook("OnTransformParentChanged", b, [b] { b->OnTransformParentChanged(); });
   if (parent)
     for (auto& c : parent->components_)
-      if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->IsAlive() && b->awoken_) b->OnTransformChildrenChanged();
+      if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->IsAlive() && b->awoken_)
+        CallHook("OnTransformChildrenChanged", b, [b] { b->OnTransformChildrenChanged(); });
 }
 
 GameObject* World::Instantiate(const Template& source, GameObject* parent) {
@@ -552,11 +574,10 @@ GameObject* World::Instantiate(const Template& source, GameObject* parent) {
     LogError("Instantiate: the template '" + source.name + "' is empty");
     return nullptr;
   }
-  BeginBatch();
+  BatchScope batch(*this);
   GameObject* root = CreateGameObject(source.name + "(Clone)", parent);
   root->templateName_ = source.name;
   source.build(*root);
-  EndBatch();
   return root;
 }
 
@@ -589,13 +610,12 @@ GameObject* World::Instantiate(const GameObject* original, GameObject* parent) {
     LogError("Instantiate: the original object is missing");
     return nullptr;
   }
-  BeginBatch();
+  BatchScope batch(*this);
   CloneMap map;
   std::vector<Component*> cloned;
   GameObject* root = CloneTree(original, parent, map, cloned);
   root->name_ = original->name_ + "(Clone)";
-  for (Component* c : cloned) c->OnCloned(map);
-  EndBatch();
+  for (Component* c : cloned) Guarded(CallSite("OnCloned", c), [&] { c->OnCloned(map); });
   return root;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/engine/scene.h"
 
+#include "platform/engine/failure.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 
@@ -64,14 +65,24 @@ Scene* SceneManager::Build(const std::string& name, LoadSceneMode mode, bool& ok
   Scene* previous = world_->activeScene();
   // Objects made while building belong to the new scene.
   world_->SetActiveScene(scene);
-  world_->BeginBatch();
-  if (builder != builders_.end()) {
-    builder->second(*scene);
-  } else if (layout->contains("objects")) {
-    BuildLayout(*scene, (*layout)["objects"], nullptr);
+  {
+    // The batch closes and the previous scene becomes active again also when the builder fails.
+    struct Restore {
+      World* world;
+      Scene* previous;
+      LoadSceneMode mode;
+      ~Restore() {
+        world->EndBatch();
+        if (mode == LoadSceneMode::Additive && previous && previous->isLoaded()) world->SetActiveScene(previous);
+      }
+    } restore{world_, previous, mode};
+    world_->BeginBatch();
+    if (builder != builders_.end()) {
+      builder->second(*scene);
+    } else if (layout->contains("objects")) {
+      BuildLayout(*scene, (*layout)["objects"], nullptr);
+    }
   }
-  world_->EndBatch();
-  if (mode == LoadSceneMode::Additive && previous && previous->isLoaded()) world_->SetActiveScene(previous);
   ok = true;
   return scene;
 }
@@ -142,12 +153,13 @@ void SceneManager::Step() {
     current.op->succeeded_ = s != nullptr;
   } else {
     bool ok = false;
-    current.op->scene_ = Build(current.name, current.mode, ok);
+    Guarded(CallSite("Scene loading", current.name), [&] { current.op->scene_ = Build(current.name, current.mode, ok); });
     current.op->succeeded_ = ok;
   }
   current.op->progress_ = 1.0f;
   current.op->done_ = true;
-  if (current.op->completed_) current.op->completed_(*current.op);
+  if (current.op->completed_)
+    Guarded(CallSite("Scene loading callback", current.name), [&] { current.op->completed_(*current.op); });
 }
 
 }  // namespace engine

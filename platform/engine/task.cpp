@@ -3,22 +3,13 @@
 #include <algorithm>
 
 #include "platform/engine/device.h"
+#include "platform/engine/failure.h"
 #include "platform/engine/log.h"
 #include "platform/engine/time.h"
 
 namespace engine {
 
 namespace {
-std::string Describe(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown failure";
-  }
-}
-
 Scheduler& CurrentScheduler() { return Device::Current().tasks(); }
 }  // namespace
 
@@ -206,7 +197,7 @@ void Scheduler::Finish(TaskRecord* r) {
     Step(parent);
     return;
   }
-  if (error) LogError("Task failed: " + Describe(error));
+  if (error) ReportFailure(error, "Task");
 }
 
 void Scheduler::StopRecord(TaskRecord* r) {
@@ -269,28 +260,36 @@ size_t Scheduler::runningCount() const {
 }
 
 void Scheduler::ResumeDue() {
-  iterating_ = true;
-  const size_t n = tasks_.size();
-  for (size_t i = 0; i < n; ++i) {
-    TaskRecord* r = tasks_[i].get();
-    if (r->hasOwner && !r->owner) {
-      StopRecord(r);
-      continue;
+  {
+    FlagScope iterating(iterating_, true);
+    const size_t n = tasks_.size();
+    for (size_t i = 0; i < n; ++i) {
+      TaskRecord* r = tasks_[i].get();
+      if (r->hasOwner && !r->owner) {
+        StopRecord(r);
+        continue;
+      }
+      // A failing wait condition ends its task as a failing step would.
+      bool ready = false;
+      if (!Guarded(CallSite("Task"), [&] { ready = Ready(r); })) {
+        StopRecord(r);
+        continue;
+      }
+      if (ready) Step(r);
     }
-    if (Ready(r)) Step(r);
   }
-  iterating_ = false;
   Compact();
 }
 
 void Scheduler::ResumeEndOfFrame() {
-  iterating_ = true;
-  const size_t n = tasks_.size();
-  for (size_t i = 0; i < n; ++i) {
-    TaskRecord* r = tasks_[i].get();
-    if (!r->done && !r->running && r->wait == WaitKind::EndOfFrame) Step(r);
+  {
+    FlagScope iterating(iterating_, true);
+    const size_t n = tasks_.size();
+    for (size_t i = 0; i < n; ++i) {
+      TaskRecord* r = tasks_[i].get();
+      if (!r->done && !r->running && r->wait == WaitKind::EndOfFrame) Step(r);
+    }
   }
-  iterating_ = false;
   Compact();
 }
 

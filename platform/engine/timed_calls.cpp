@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/failure.h"
 #include "platform/engine/time.h"
 
 namespace engine {
@@ -73,6 +74,7 @@ void TimedCalls::RunDue() {
       continue;
     }
     std::function<void()> call = it->call;
+    const std::string key = it->key;
     if (it->repeat < 0) {
       it->cancelled = true;
     } else {
@@ -82,7 +84,7 @@ void TimedCalls::RunDue() {
       if (it->repeat == 0) it->due = now;
       it->minFrame = frame + 1;
     }
-    call();
+    Guarded(CallSite("Timed call", key), call);
   }
   std::erase_if(calls_, [](const Call& c) { return c.cancelled; });
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/engine/failure.h"
 #include "platform/engine/object.h"
 
 namespace engine {
@@ -134,7 +135,7 @@ bool Execute(GameObject* target, F&& call) {
     Component* c = r.Get();
     if (!c || !Accepts(c)) continue;
     if (auto* h = dynamic_cast<H*>(c)) {
-      call(*h);
+      Guarded(CallSite("Event handler", c), [&] { call(*h); });
       handled = true;
     }
   }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/device.h"
+#include "platform/engine/failure.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_system.h"
@@ -279,7 +280,7 @@ size_t TweenManager::activeCount() const {
 void TweenManager::ApplyAt(Data& d, float progress) {
   float eased = d.curve.empty() ? Evaluate(d.ease, progress) : d.curve.Evaluate(progress);
   if (d.apply) {
-    d.apply(eased);
+    Guarded(CallSite("Tween"), [&] { d.apply(eased); });
     return;
   }
   GameObject* g = d.target.Get();
@@ -343,7 +344,7 @@ void TweenManager::Advance(double gameDelta, double realDelta) {
     d.dead = true;
     if (d.onComplete) {
       auto call = std::move(d.onComplete);
-      call();
+      Guarded(CallSite("Tween completion"), call);
     }
   }
   std::erase_if(tweens_, [](const std::unique_ptr<Data>& d) { return d->dead; });

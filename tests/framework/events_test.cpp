@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,28 @@ TEST_F(EventsTest, AFailingHandlerReachesThePublisherAndTheTypeStaysUsable) {
   r.onA = nullptr;
   EXPECT_NO_THROW(d.Publish(std::make_shared<A>()));
   EXPECT_EQ(log.size(), 2u);
+
+  // Posted, the failure stops at the frame's boundary around the drain: logged with its stack,
+  // the frame and the next ones go on, and the events behind it are delivered.
+  engine::GameObject::Create("App")->AddComponent<ApplicationController>();
+  r.onA = [&](A& e) {
+    if (e.value == 1) throw std::runtime_error("posted handler broke");
+  };
+  int rendered = 0;
+  h->AddFrameHook(engine::FramePhase::Render, [&] { ++rendered; });
+  for (int value : {1, 2}) {
+    auto e = std::make_shared<A>();
+    e->value = value;
+    d.Post(e);
+  }
+  log.clear();
+  h.StepFrames(3);
+  EXPECT_EQ(rendered, 3);
+  EXPECT_EQ(log.size(), 2u);
+  auto errors = h.capture().Entries(engine::LogLevel::Error);
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_EQ(errors[0].message, "Frame hook 'AfterFrame' failed: posted handler broke");
+  EXPECT_NE(errors[1].message.find("  at "), std::string::npos);
 }
 
 TEST_F(EventsTest, AHandlerThatIsGoneIsNeverCalled) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "ui_fixture.h"
 
 namespace {
@@ -76,6 +78,17 @@ class UiEventOrder : public uitest::UiTest {
 TEST_F(UiEventOrder, TapOnAWidget) {
   input.Tap(Center(a));
   EXPECT_EQ((Log{"A.Enter", "A.Down", "A.InitDrag", "A.Up", "A.Click", "A.Exit"}), log);
+}
+
+TEST_F(UiEventOrder, AFailingHandlerEndsOnlyItsOwnCall) {
+  struct Broken : engine::Behaviour, engine::IPointerDownHandler {
+    const char* TypeName() const override { return "Broken"; }
+    void OnPointerDown(engine::PointerEventData&) override { throw std::runtime_error("no press"); }
+  };
+  a->AddComponent<Broken>();
+  input.Tap(Center(a));
+  EXPECT_EQ((Log{"A.Enter", "A.Down", "A.InitDrag", "A.Up", "A.Click", "A.Exit"}), log);
+  EXPECT_TRUE(h().capture().Contains(engine::LogLevel::Error, "Event handler of Broken on 'A' failed: no press"));
 }
 
 TEST_F(UiEventOrder, MovementBelowTheThresholdIsStillATap) {

@@ -1,12 +1,15 @@
-#include "framework/core/exceptions.h"
+#include "platform/engine/failure.h"
 
 #include <cxxabi.h>
 #include <execinfo.h>
 
 #include <cstdlib>
 #include <memory>
+#include <stdexcept>
 
-namespace MirellFramework {
+#include "platform/engine/log.h"
+
+namespace engine {
 
 std::string StackTrace(int skip) {
   void* frames[64];
@@ -31,7 +34,7 @@ std::string StackTrace(int skip) {
 
 namespace {
 FailureReport Own(const std::exception& e, const std::string& fallbackStack) {
-  if (auto* ours = dynamic_cast<const Exception*>(&e)) return {ours->what(), ours->stackTrace()};
+  if (auto* traced = dynamic_cast<const TracedFailure*>(&e)) return {e.what(), traced->stackTrace()};
   return {e.what(), fallbackStack};
 }
 
@@ -59,4 +62,24 @@ FailureReport DescribeFailure(const std::exception_ptr& failure) {
   }
 }
 
-}  // namespace MirellFramework
+void ReportFailure(const std::exception_ptr& failure, std::string_view what) {
+  FailureReport report = DescribeFailure(failure);
+  if (what.empty()) {
+    LogError(report.message);
+  } else {
+    LogError(std::string(what) + " failed: " + report.message);
+  }
+  LogError(report.stackTrace);
+}
+
+std::string CallSite::Describe() const {
+  std::string out = kind;
+  if (const Component* c = component.Get()) {
+    out += std::string(" of ") + c->TypeName();
+    if (c->gameObject()) out += " on '" + c->name() + "'";
+  }
+  if (!detail.empty()) out += " '" + std::string(detail) + "'";
+  return out;
+}
+
+}  // namespace engine
