@@ -21,7 +21,8 @@ namespace server::relay {
 struct RelayServerOptions {
   std::string host = "127.0.0.1";
   int port = 0;  // 0: any free port
-  size_t maxPeers = 4000;  // ENet allows at most 4095
+  // ENet allows at most 4095; every turn of its host walks all the slots, so fewer answer faster.
+  size_t maxPeers = 256;
   // Peer time-out, resends and checksums, as the clients use them.
   engine::net::RealtimeSettings transport = [] {
     engine::net::RealtimeSettings s;
