@@ -22,11 +22,9 @@
 #include "platform/engine/log.h"
 #include "platform/engine/paths.h"
 #include "platform/engine/time.h"
-#include "platform/net/remote_calls.h"
 #include "server/backend_server.h"
 #include "server/operator.h"
-#include "server/relay/backend_tokens.h"
-#include "server/relay/enet_relay.h"
+#include "server/relay/relay_service.h"
 
 namespace {
 
@@ -174,32 +172,21 @@ int Serve(const Arguments& args, engine::Log& log) {
   std::signal(SIGTERM, OnSignal);
   if (!service.Start()) return 1;
 
-  // The relay beside it, checking realtime tokens against the same database.
-  engine::SystemClock clock;
-  server::relay::BackendTokenChecker tokens(service.database(), clock);
+  // The relay beside it, checking realtime tokens against the same database; a folder of test
+  // content without a table of calls uses the game's own.
   server::relay::RelayServerOptions relayOptions;
   relayOptions.host = args.host;
-  relayOptions.port = args.relayPort >= 0 ? args.relayPort : (args.port == 0 ? 0 : args.port + 1);
+  relayOptions.port = server::relay::RelayPortFor(args.port, args.relayPort);
   relayOptions.transport.disconnectTimeout = args.relayTimeoutMs;
-  std::unique_ptr<server::relay::EnetRelayServer> relay;
-  try {
-    // The table of calls of the data folder, else of the game's own data (a folder of test content).
-    fs::path table = dataDir / "Realtime" / "Calls.json";
-    std::error_code ec;
-    if (!fs::is_regular_file(table, ec)) table = engine::FindResourcesFolder({}, HOCKEY_SOURCE_DATA) / "Realtime" / "Calls.json";
-    auto calls = engine::net::CallTable::FromFile(table.string());
-    relay = std::make_unique<server::relay::EnetRelayServer>(std::move(calls), tokens, service.log(), relayOptions);
-  } catch (const std::exception& e) {
-    log.Error(std::string("the relay cannot start: ") + e.what());
-  }
+  server::relay::RelayService relay(service, {dataDir, engine::FindResourcesFolder({}, HOCKEY_SOURCE_DATA)}, relayOptions);
   std::string relayError;
-  if (!relay || !relay->Start(&relayError)) {
-    if (!relayError.empty()) log.Error("the relay cannot start: " + relayError);
+  if (!relay.Start(&relayError)) {
+    log.Error("the relay cannot start: " + relayError);
     service.Stop();
     return 1;
   }
   while (!g_stop) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  relay->Stop();
+  relay.Stop();
   service.Stop();
   return 0;
 }

@@ -1,0 +1,24 @@
+#include "platform/net/relay_endpoint.h"
+
+#include <charconv>
+
+namespace engine::net {
+
+std::optional<Endpoint> ParseEndpoint(const std::string& text) {
+  const size_t colon = text.rfind(':');
+  if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) return std::nullopt;
+  int port = 0;
+  const char* end = text.data() + text.size();
+  auto [at, ec] = std::from_chars(text.data() + colon + 1, end, port);
+  if (ec != std::errc() || at != end || port < 1 || port > 65535) return std::nullopt;
+  return Endpoint{text.substr(0, colon), port};
+}
+
+std::optional<Endpoint> RelayEndpoint(const std::string& server, const std::string& relay) {
+  if (!relay.empty()) return ParseEndpoint(relay);
+  auto backend = ParseEndpoint(server);
+  if (!backend || backend->port == 65535) return std::nullopt;
+  return Endpoint{backend->host, backend->port + 1};
+}
+
+}  // namespace engine::net

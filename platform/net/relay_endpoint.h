@@ -1,0 +1,22 @@
+#pragma once
+// Where a client finds the relay: beside the backend service, on the UDP port after its HTTP one,
+// unless an address of its own is given.
+
+#include <optional>
+#include <string>
+
+namespace engine::net {
+
+struct Endpoint {
+  std::string host;
+  int port = 0;
+  bool operator==(const Endpoint&) const = default;
+};
+
+// "HOST:PORT" with a port of 1 to 65535; none otherwise.
+std::optional<Endpoint> ParseEndpoint(const std::string& text);
+// `relay` when given; else the host of `server` at its port + 1. None when the one used is
+// malformed or the port would pass 65535.
+std::optional<Endpoint> RelayEndpoint(const std::string& server, const std::string& relay = {});
+
+}  // namespace engine::net
