@@ -502,6 +502,25 @@ TEST_F(Relay, EachSendersStreamKeepsItsOrderUnderRandomDelays) {
   }
 }
 
+TEST_F(Relay, ADelayedStreamArrivesLateAndInOrder) {
+  Player& a = Add("A");
+  Player& b = Add("B");
+  Recorder ra(a.client), rb(b.client);
+  Pair(a, b);
+  net_.SetDelay(1, 500, 0);
+  NetworkView* va = a.client.Instantiate("PhotonGame");
+  for (int i = 0; i < 3; ++i) va->Rpc("MovePuckCommand", {int32_t{i}});
+  a.client.LeaveRoom();
+  net_.Advance(499);
+  Settle();
+  EXPECT_TRUE(rb.copies.empty() && rb.calls.empty() && b.Count("other left A") == 0);
+  net_.Advance(1);
+  Settle();
+  EXPECT_EQ(rb.copies.size(), 1u);
+  EXPECT_EQ(rb.calls, (std::vector<std::string>{"MovePuckCommand:0@A", "MovePuckCommand:1@A", "MovePuckCommand:2@A"}));
+  EXPECT_EQ(b.Count("other left A"), 1u);
+}
+
 TEST_F(Relay, PairedCallsAreReleasedTogether) {
   for (bool aFirst : {true, false}) {
     Player& a = Add(aFirst ? "A1" : "A2");
