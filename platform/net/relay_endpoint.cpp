@@ -2,6 +2,10 @@
 
 #include <charconv>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/net/http_client.h"
+
 namespace engine::net {
 
 std::optional<Endpoint> ParseEndpoint(const std::string& text) {
@@ -19,6 +23,16 @@ std::optional<Endpoint> RelayEndpoint(const std::string& server, const std::stri
   auto backend = ParseEndpoint(server);
   if (!backend || backend->port == 65535) return std::nullopt;
   return Endpoint{backend->host, backend->port + 1};
+}
+
+bool AnswersAsLocalServer(const Endpoint& http, double timeoutSeconds) {
+  HttpRequest request;
+  request.url = "http://" + http.host + ":" + std::to_string(http.port) + "/health";
+  request.timeoutSeconds = timeoutSeconds;
+  const HttpResponse response = HttpClient::Perform(request);
+  if (!response.ok()) return false;
+  const auto body = nlohmann::json::parse(response.body, nullptr, false);
+  return body.is_object() && body.value("status", "") == "ok" && body.contains("schemaVersion");
 }
 
 }  // namespace engine::net

@@ -19,4 +19,9 @@ std::optional<Endpoint> ParseEndpoint(const std::string& text);
 // malformed or the port would pass 65535.
 std::optional<Endpoint> RelayEndpoint(const std::string& server, const std::string& relay = {});
 
+// Whether the backend service answers its health check at that address (a blocking request, for
+// start-up: a second client on the machine uses the server already running on the default ports
+// instead of starting its own).
+bool AnswersAsLocalServer(const Endpoint& http, double timeoutSeconds = 1.0);
+
 }  // namespace engine::net

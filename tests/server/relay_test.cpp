@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "server/relay/filter.h"
+#include "platform/net/relay_endpoint.h"
 #include "relay_support.h"
 #include "server/relay/backend_tokens.h"
 #include "server_harness.h"
@@ -651,6 +652,13 @@ TEST_F(RelayWithBackend, TokensAreCheckedWithTheBackend) {
   EXPECT_FALSE(checker.Check("app", player, token + "0"));
   clock_.Advance(static_cast<double>(settings_.realtimeTokenSeconds));
   EXPECT_FALSE(checker.Check("app", player, token)) << "expired";
+}
+
+TEST_F(RelayWithBackend, AClientFindsARunningServerByItsHealthCheck) {
+  EXPECT_TRUE(engine::net::AnswersAsLocalServer({"127.0.0.1", server_->port()}));
+  const int port = server_->port();
+  server_->Stop();
+  EXPECT_FALSE(engine::net::AnswersAsLocalServer({"127.0.0.1", port}));
 }
 
 }  // namespace
