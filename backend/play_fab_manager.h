@@ -16,8 +16,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "backend/friend_entry.h"
 #include "match/model/user.h"
 #include "platform/services/backend_client.h"
+
+enum class LeaderboardType { WORLD = 0, YOU = 1, FRIEND = 2 };
 
 enum class LoginMethodUsed { none = 0, GameCenter = 1, GooglePlay = 2, Facebook = 3, PlayFab = 4, Custom = 5 };
 const char* ToString(LoginMethodUsed method);
@@ -185,6 +188,38 @@ class PlayFabManager {
   void GetStatsServer(const std::string& playfabId, std::function<void(const UserPtr&)> callback);
   // Cloud script "GrantItems" with {"data": ids}; the result is only logged.
   void GrantItem(const std::vector<std::string>& ids);
+
+  // ---- leaderboards and season versions
+  using LeaderboardCallback =
+      std::function<void(LeaderboardType, const std::vector<engine::services::PlayerLeaderboardEntry>&)>;
+  // Signed out, each read answers at once with an empty list and sends nothing; a failure goes to
+  // the error handler without an answer.
+  void GetWorldLeaderBoard(LeaderboardType type, UserStatType stat, LeaderboardCallback callback, int start);
+  void GetLeaderBoardAroundPlayer(LeaderboardType type, UserStatType stat, LeaderboardCallback callback, int maxcount);
+  void GetFriendsLeaderBoard(LeaderboardType type, UserStatType stat, LeaderboardCallback callback);
+  // YOU entries only: the owner's position becomes its LastRank, saved as "LastRanking" when it
+  // changed.
+  void Callback(LeaderboardType type, const std::vector<engine::services::PlayerLeaderboardEntry>& entries);
+  // The time left in the season: the last version of "TIE" activated at T ends at T + 7 days + 1
+  // month; none when the statistic has no version.
+  void GetVersionsLeaderBoard(std::function<void(std::optional<std::chrono::milliseconds>)> callback);
+  // T + 7 days, then one calendar month (the day clamped to the month's last).
+  static std::chrono::system_clock::time_point SeasonEnd(std::chrono::system_clock::time_point activation);
+
+  // ---- friends and invitations
+  // Whether the player is signed in to the social network (the social sign-in sets it).
+  std::function<bool()> facebookConnected;
+  // Appends each backend friend not yet in FriendsList::Current() and answers with that list.
+  void GetFriend(std::function<void(std::vector<FriendEntryPtr>&)> callback);
+  // Reads "GetFriendsInfo" into the listed entries' status and cups.
+  void GetFriendsStatus(std::vector<FriendEntryPtr> friends, std::function<void(std::vector<FriendEntryPtr>&)> callback);
+  void AddFriend(const std::string& id);
+  void SendInvitation(const std::string& id);
+  void CancelInvitation(const std::string& id);
+  void SendAcceptation(const std::string& id, FriendInvitationCode code);
+  void SendAcceptation(const std::string& id, const std::string& answer);
+  // Applies a "GetFriendsInfo" result: {"<id>": "Online 120", ...}.
+  static void ReadFriendsStatus(const nlohmann::json& result, std::vector<FriendEntryPtr>& friends);
 
   // ---- server clock
   // The sign-in time plus the whole seconds since; the device's UTC clock (reported) before it.

@@ -210,7 +210,33 @@ bool ReadStatisticVersions(const json& data, GetPlayerStatisticVersionsResult& o
   return ReadList(data, "StatisticVersions", out.StatisticVersions, [](const json& e, PlayerStatisticVersion& v) {
     v.StatisticName = TextOf(e, "StatisticName");
     v.Version = NumberOf<uint32_t>(e, "Version");
+    v.ScheduledActivationTime = TextOf(e, "ScheduledActivationTime");
+    v.ScheduledDeactivationTime = TextOf(e, "ScheduledDeactivationTime");
+    v.ActivationTime = TextOf(e, "ActivationTime");
+    v.DeactivationTime = TextOf(e, "DeactivationTime");
   });
+}
+
+bool ReadLeaderboard(const json& data, GetLeaderboardResult& out) {
+  out.Version = NumberOf<uint32_t>(data, "Version");
+  return ReadList(data, "Leaderboard", out.Leaderboard, [](const json& e, PlayerLeaderboardEntry& row) {
+    row.PlayFabId = TextOf(e, "PlayFabId");
+    row.DisplayName = TextOf(e, "DisplayName");
+    row.StatValue = NumberOf<int>(e, "StatValue");
+    row.Position = NumberOf<int>(e, "Position");
+  });
+}
+
+bool ReadFriendsList(const json& data, GetFriendsListResult& out) {
+  return ReadList(data, "Friends", out.Friends, [](const json& e, FriendInfo& f) {
+    f.FriendPlayFabId = TextOf(e, "FriendPlayFabId");
+    if (auto n = e.find("TitleDisplayName"); n != e.end() && n->is_string()) f.TitleDisplayName = n->get<std::string>();
+  });
+}
+
+bool ReadAddFriend(const json& data, AddFriendResult& out) {
+  out.Created = FlagOf(data, "Created");
+  return true;
 }
 
 bool ReadNews(const json& data, GetTitleNewsResult& out) {
@@ -385,6 +411,11 @@ HOCKEY_OPERATION(GetPlayerStatistics, GetPlayerStatisticsRequest, GetPlayerStati
 HOCKEY_OPERATION(UpdatePlayerStatistics, UpdatePlayerStatisticsRequest, EmptyResult, ReadEmpty)
 HOCKEY_OPERATION(GetPlayerStatisticVersions, GetPlayerStatisticVersionsRequest, GetPlayerStatisticVersionsResult,
                  ReadStatisticVersions)
+HOCKEY_OPERATION(GetLeaderboard, GetLeaderboardRequest, GetLeaderboardResult, ReadLeaderboard)
+HOCKEY_OPERATION(GetLeaderboardAroundPlayer, GetLeaderboardAroundPlayerRequest, GetLeaderboardResult, ReadLeaderboard)
+HOCKEY_OPERATION(GetFriendLeaderboard, GetFriendLeaderboardRequest, GetLeaderboardResult, ReadLeaderboard)
+HOCKEY_OPERATION(GetFriendsList, GetFriendsListRequest, GetFriendsListResult, ReadFriendsList)
+HOCKEY_OPERATION(AddFriend, AddFriendRequest, AddFriendResult, ReadAddFriend)
 HOCKEY_OPERATION(GetTitleData, GetTitleDataRequest, GetTitleDataResult, ReadGetTitleData)
 HOCKEY_OPERATION(GetTitleNews, GetTitleNewsRequest, GetTitleNewsResult, ReadNews)
 HOCKEY_OPERATION(GetContentDownloadUrl, GetContentDownloadUrlRequest, GetContentDownloadUrlResult, ReadContentUrl)
@@ -511,6 +542,34 @@ json BackendClient::ToJson(const UpdatePlayerStatisticsRequest& r) {
 }
 
 json BackendClient::ToJson(const GetPlayerStatisticVersionsRequest& r) { return json{{"StatisticName", r.StatisticName}}; }
+
+json BackendClient::ToJson(const GetLeaderboardRequest& r) {
+  json j{{"StatisticName", r.StatisticName}, {"StartPosition", r.StartPosition}};
+  if (r.MaxResultsCount) j["MaxResultsCount"] = *r.MaxResultsCount;
+  return j;
+}
+
+json BackendClient::ToJson(const GetLeaderboardAroundPlayerRequest& r) {
+  json j{{"StatisticName", r.StatisticName}};
+  if (r.MaxResultsCount) j["MaxResultsCount"] = *r.MaxResultsCount;
+  if (r.PlayFabId) j["PlayFabId"] = *r.PlayFabId;
+  return j;
+}
+
+json BackendClient::ToJson(const GetFriendLeaderboardRequest& r) {
+  json j{{"StatisticName", r.StatisticName}};
+  if (r.MaxResultsCount) j["MaxResultsCount"] = *r.MaxResultsCount;
+  return j;
+}
+
+json BackendClient::ToJson(const GetFriendsListRequest& r) {
+  json j = json::object();
+  if (r.IncludeFacebookFriends) j["IncludeFacebookFriends"] = *r.IncludeFacebookFriends;
+  if (r.IncludeSteamFriends) j["IncludeSteamFriends"] = *r.IncludeSteamFriends;
+  return j;
+}
+
+json BackendClient::ToJson(const AddFriendRequest& r) { return json{{"FriendPlayFabId", r.FriendPlayFabId}}; }
 
 json BackendClient::ToJson(const GetTitleDataRequest& r) {
   json j = json::object();

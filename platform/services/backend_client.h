@@ -266,9 +266,57 @@ struct GetPlayerStatisticVersionsRequest {
 struct PlayerStatisticVersion {
   std::string StatisticName;
   uint32_t Version = 0;
+  // UTC times as the backend writes them ("YYYY-MM-DDTHH:MM:SS.mmmZ"); empty when absent.
+  std::string ScheduledActivationTime;
+  std::string ScheduledDeactivationTime;
+  std::string ActivationTime;
+  std::string DeactivationTime;
 };
 struct GetPlayerStatisticVersionsResult {
   std::vector<PlayerStatisticVersion> StatisticVersions;
+};
+
+// ---- leaderboards and friends
+struct GetLeaderboardRequest {
+  std::string StatisticName;
+  int StartPosition = 0;
+  std::optional<int> MaxResultsCount;
+};
+struct GetLeaderboardAroundPlayerRequest {
+  std::string StatisticName;
+  std::optional<int> MaxResultsCount;
+  std::optional<std::string> PlayFabId;
+};
+struct GetFriendLeaderboardRequest {
+  std::string StatisticName;
+  std::optional<int> MaxResultsCount;
+};
+struct PlayerLeaderboardEntry {
+  std::string PlayFabId;
+  std::string DisplayName;
+  int StatValue = 0;
+  int Position = 0;
+};
+struct GetLeaderboardResult {
+  std::vector<PlayerLeaderboardEntry> Leaderboard;
+  uint32_t Version = 0;
+};
+struct GetFriendsListRequest {
+  std::optional<bool> IncludeFacebookFriends;
+  std::optional<bool> IncludeSteamFriends;
+};
+struct FriendInfo {
+  std::string FriendPlayFabId;
+  std::optional<std::string> TitleDisplayName;
+};
+struct GetFriendsListResult {
+  std::vector<FriendInfo> Friends;
+};
+struct AddFriendRequest {
+  std::string FriendPlayFabId;
+};
+struct AddFriendResult {
+  bool Created = false;
 };
 
 // ---- news, content, push registration, legacy scripts
@@ -384,6 +432,15 @@ class BackendClient {
                               ErrorCallback onError);
   void GetPlayerStatisticVersions(const GetPlayerStatisticVersionsRequest& request,
                                   ResultCallback<GetPlayerStatisticVersionsResult> onSuccess, ErrorCallback onError);
+  void GetLeaderboard(const GetLeaderboardRequest& request, ResultCallback<GetLeaderboardResult> onSuccess,
+                      ErrorCallback onError);
+  void GetLeaderboardAroundPlayer(const GetLeaderboardAroundPlayerRequest& request,
+                                  ResultCallback<GetLeaderboardResult> onSuccess, ErrorCallback onError);
+  void GetFriendLeaderboard(const GetFriendLeaderboardRequest& request, ResultCallback<GetLeaderboardResult> onSuccess,
+                            ErrorCallback onError);
+  void GetFriendsList(const GetFriendsListRequest& request, ResultCallback<GetFriendsListResult> onSuccess,
+                      ErrorCallback onError);
+  void AddFriend(const AddFriendRequest& request, ResultCallback<AddFriendResult> onSuccess, ErrorCallback onError);
   void GetTitleData(const GetTitleDataRequest& request, ResultCallback<GetTitleDataResult> onSuccess, ErrorCallback onError);
   void GetTitleNews(const GetTitleNewsRequest& request, ResultCallback<GetTitleNewsResult> onSuccess, ErrorCallback onError);
   void GetContentDownloadUrl(const GetContentDownloadUrlRequest& request,
@@ -414,6 +471,11 @@ class BackendClient {
   static nlohmann::json ToJson(const GetPlayerStatisticsRequest& r);
   static nlohmann::json ToJson(const UpdatePlayerStatisticsRequest& r);
   static nlohmann::json ToJson(const GetPlayerStatisticVersionsRequest& r);
+  static nlohmann::json ToJson(const GetLeaderboardRequest& r);
+  static nlohmann::json ToJson(const GetLeaderboardAroundPlayerRequest& r);
+  static nlohmann::json ToJson(const GetFriendLeaderboardRequest& r);
+  static nlohmann::json ToJson(const GetFriendsListRequest& r);
+  static nlohmann::json ToJson(const AddFriendRequest& r);
   static nlohmann::json ToJson(const GetTitleDataRequest& r);
   static nlohmann::json ToJson(const GetTitleNewsRequest& r);
   static nlohmann::json ToJson(const GetContentDownloadUrlRequest& r);
