@@ -1,6 +1,7 @@
 // Whole headless training matches, the computer on both sides, at 60 virtual frames per
 // second: the time of one match, its frames, the cost of one frame, and a checksum of the final
-// states of a fixed set of seeds (it must not change between runs or builds).
+// states of a fixed set of seeds (it must not change between runs or builds; the pinned replays of
+// tests/app/headless_match_test.cpp hold its value).
 
 #include <benchmark/benchmark.h>
 

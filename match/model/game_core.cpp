@@ -1,10 +1,12 @@
 #include "match/model/game_core.h"
 
 #include <algorithm>
+#include <string>
 
 #include "match/model/model_links.h"
 #include "match/scene/player_positions_panel.h"
 #include "platform/engine/device.h"
+#include "platform/engine/random.h"
 
 namespace {
 
@@ -310,3 +312,38 @@ FigurePtr GameStatus::CurrentFigure() {
 }
 
 GameStatus::Flags& GameStatus::flags() { return Slot().flags; }
+
+std::string GameCore::FingerprintText() const {
+  // Player 1 is OWNER in its own frame: the other device exchanges sides and mirrors positions.
+  const bool across = _player1 == PlayerType::PROXY;
+  auto frame = [across](BP p) { return across ? SeenFromOtherSide(p) : p; };
+  auto local = [across](PlayerType side) { return across ? OtherSide(side) : side; };
+  std::map<int, std::string> board;
+  for (const auto& [position, figure] : figuresPositions)
+    board[static_cast<int>(frame(position))] = figure ? std::to_string(figure->id) : "-";
+  std::string text = "board";
+  for (const auto& [position, id] : board) text += " " + std::to_string(position) + "=" + id;
+  text += "; puck " + std::to_string(static_cast<int>(frame(_currentPuckPosition)));
+  const size_t first = static_cast<size_t>(local(PlayerType::OWNER)), second = static_cast<size_t>(local(PlayerType::PROXY));
+  text += "; scores " + std::to_string(scores[first]) + ":" + std::to_string(scores[second]);
+  for (size_t side : {first, second}) {
+    text += "; dice";
+    for (Dice face : playerDicesSequence[side]) text += " " + std::to_string(static_cast<int>(face));
+    text += " taken " + std::to_string(playerDequeue[side]) + " left";
+    if (!playerDices[side]) text += " none";
+    else
+      for (Dice face : *playerDices[side]) text += " " + std::to_string(static_cast<int>(face));
+  }
+  text += std::string("; seed ") + (_baseSeedValueIsSet ? std::to_string(_nextRandomSeedValue) : "none");
+  text += "; draws " + std::to_string(engine::Device::Current().random().draws());
+  return text;
+}
+
+uint64_t GameCore::Fingerprint() const {
+  uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : FingerprintText()) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  return h;
+}

@@ -8,10 +8,12 @@
 // Refused actions return false, write their line and leave the state as it was.
 
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "match/model/dice.h"
@@ -127,6 +129,16 @@ class GameCore {
   static std::optional<Dice> GetNextDiceElement(PlayerType side);
   int nextRandomSeedValue() const { return _nextRandomSeedValue; }
   bool baseSeedValueIsSet() const { return _baseSeedValueIsSet; }
+
+  // ---- fingerprint
+  // What both devices of a match must agree on, as text: the board and the puck, the scores, each
+  // side's dice (its sequence, faces taken, faces left), the seed of the next roll and the draws
+  // made from the device's match generator. Written in player 1's frame (positions and sides as
+  // player 1's device sees them; this device's own frame while player 1 is not known), so the two
+  // devices' texts are equal, not mirrored.
+  std::string FingerprintText() const;
+  // FNV-1a of FingerprintText.
+  uint64_t Fingerprint() const;
 
  private:
   // One face from one draw in [0, 12) without reseeding.

@@ -115,3 +115,22 @@ std::string ToString(AIDifficulty value) {
   }
   return std::to_string(static_cast<int>(value));
 }
+
+BoardPosition SeenFromOtherSide(BoardPosition position) {
+  using BP = BoardPosition;
+  switch (position) {
+    case BP::OWNER_GOAL: return BP::PROXY_GOAL;
+    case BP::OWNER_FORWARD_1: return BP::PROXY_FORWARD_3;
+    case BP::OWNER_FORWARD_2: return BP::PROXY_FORWARD_2;
+    case BP::OWNER_FORWARD_3: return BP::PROXY_FORWARD_1;
+    case BP::OWNER_DEFENDER_1: return BP::PROXY_DEFENDER_2;
+    case BP::OWNER_DEFENDER_2: return BP::PROXY_DEFENDER_1;
+    case BP::PROXY_GOAL: return BP::OWNER_GOAL;
+    case BP::PROXY_FORWARD_1: return BP::OWNER_FORWARD_3;
+    case BP::PROXY_FORWARD_2: return BP::OWNER_FORWARD_2;
+    case BP::PROXY_FORWARD_3: return BP::OWNER_FORWARD_1;
+    case BP::PROXY_DEFENDER_1: return BP::OWNER_DEFENDER_2;
+    case BP::PROXY_DEFENDER_2: return BP::OWNER_DEFENDER_1;
+    default: return position;
+  }
+}

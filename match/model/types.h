@@ -123,6 +123,11 @@ constexpr PlayerType OtherSide(PlayerType side) {
   return side == PlayerType::OWNER ? PlayerType::PROXY : PlayerType::OWNER;
 }
 
+// A position as the other device of the match sees it: each side's positions become the other
+// side's with left and right exchanged (forward 1 and 3, defender 1 and 2); FACE_OFF and NONE
+// stay.
+BoardPosition SeenFromOtherSide(BoardPosition position);
+
 // A colour of one byte per channel, as the catalogue's tables give it.
 struct Color32 {
   uint8_t r = 255, g = 255, b = 255, a = 255;

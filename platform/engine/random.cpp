@@ -28,6 +28,7 @@ void Random::SetState(const State& state) {
 }
 
 uint32_t Random::NextUInt32() {
+  ++draws_;
   const uint32_t result = Rotl(s_[1] * 5u, 7) * 9u;
   const uint32_t t = s_[1] << 9;
   s_[2] ^= s_[0];

@@ -24,6 +24,8 @@ class Random {
   void InitState(int32_t seed) { InitState(static_cast<uint32_t>(seed)); }
   State GetState() const { return s_; }
   void SetState(const State& state);
+  // 32-bit draws made since construction; reseeding and SetState keep the count.
+  uint64_t draws() const { return draws_; }
 
   uint32_t NextUInt32();
   // Uniform integer in [min, max); returns min without drawing when max <= min.
@@ -35,6 +37,7 @@ class Random {
 
  private:
   State s_{};
+  uint64_t draws_ = 0;
 };
 
 }  // namespace engine

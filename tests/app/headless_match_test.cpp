@@ -174,4 +174,43 @@ TEST(HeadlessMatchTest, TheSameSeedGivesTheSameMatchEventForEvent) {
   EXPECT_NE(a.checksum, c.checksum) << "another seed, another match";
 }
 
+// The benchmark's matches (3 s turns, OWNER deciding one second into each turn) and the
+// checksum of each final state. A value may change only where a rule of the match demands it;
+// docs/ARCHITECTURE.md says how.
+struct Pinned {
+  uint32_t seed;
+  uint64_t checksum;
+};
+constexpr Pinned kPinned[] = {
+    {1, 0x48c8a3e038280b03ull}, {2, 0x517f58d181f552deull}, {3, 0x25bc0eddb0dbf95cull},
+    {4, 0x69e24489ccac0fd9ull}, {5, 0xc7c2efef8177223eull}, {6, 0x64573f6e2beb5141ull},
+    {7, 0x5d5924a8e1a3fe1cull}, {8, 0x57f8c1b22d3d3389ull},
+};
+
+class PinnedReplayTest : public ::testing::TestWithParam<Pinned> {};
+
+TEST_P(PinnedReplayTest, TheFinalStateKeepsItsChecksum) {
+  const Pinned& pinned = GetParam();
+  engine::HeadlessDevice h;
+  engine::DeviceScope scope(h.device());
+  h->resources().SetRoot(HOCKEY_DATA_DIR);
+  headless::MatchSetup setup = ::Setup(pinned.seed);
+  setup.ownerDecisionSeconds = 1;
+  headless::HeadlessMatch match(h, setup);
+  match.Start();
+  match.RunToEnd(200000);
+  ASSERT_TRUE(match.ended());
+  EXPECT_EQ(match.Checksum(), pinned.checksum) << std::hex << "0x" << match.Checksum();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, PinnedReplayTest, ::testing::ValuesIn(kPinned),
+                         [](const auto& info) { return "seed" + std::to_string(info.param.seed); });
+
+// bench/bench_match prints the same fold of the same matches.
+TEST(PinnedReplayTableTest, FoldsToTheBenchmarksChecksum) {
+  uint64_t sum = 1469598103934665603ull;
+  for (const Pinned& pinned : kPinned) sum = (sum ^ pinned.checksum) * 1099511628211ull;
+  EXPECT_EQ(sum, 0xfcd3813484f4ac43ull);
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,14 +25,30 @@ namespace {
 
 using BP = BoardPosition;
 
-// Any position seen from the other side of the board.
-BP Across(BP p) {
-  BP m = MirrorPosition(p);
-  if (m != BP::NONE) return m;
-  for (int v = 1; v <= 12; ++v)
-    if (MirrorPosition(static_cast<BP>(v)) == p) return static_cast<BP>(v);
-  return BP::NONE;
-}
+// What a device's model held at each barrier it reached, in the order reached.
+struct Barriers : MirellFramework::IEventHandler<OnSynchStateEvent> {
+  struct Reached {
+    SynchronizedStates step;
+    uint64_t fingerprint;
+    std::string text;
+  };
+  std::vector<Reached> reached;
+  engine::Device& device;
+  explicit Barriers(engine::Device& d) : device(d) {
+    engine::DeviceScope scope(device);
+    MirellFramework::ApplicationController::Events().Subscribe<OnSynchStateEvent>(this);
+  }
+  ~Barriers() override {
+    engine::DeviceScope scope(device);
+    MirellFramework::ApplicationController::Events().Unsubscribe<OnSynchStateEvent>(this);
+  }
+  // The device's own announcement: it has just reached the barrier.
+  void Handle(OnSynchStateEvent& e) override {
+    if (e.eventSender != PlayerType::OWNER || e.isAnswer) return;
+    GameCore& core = GameCore::instance();
+    reached.push_back({e.state, core.Fingerprint(), core.FingerprintText()});
+  }
+};
 
 struct Side {
   std::unique_ptr<engine::HeadlessDevice> h;
@@ -120,6 +137,7 @@ void PlayBoth(uint32_t seed, GameType type, const Schedule& schedule, const std:
     copyAsProxy(b, ownerA);
   }
   peer::PeerLink link(a.h->device(), b.h->device());
+  Barriers barriersA(a.h->device()), barriersB(b.h->device());
   for (Side* s : {&a, &b}) {
     engine::DeviceScope scope(s->h->device());
     s->match->Start();
@@ -140,12 +158,22 @@ void PlayBoth(uint32_t seed, GameType type, const Schedule& schedule, const std:
     EXPECT_EQ(b.match->objects().scene->controller->startState->player1, peer::Exchange(p1)) << "one player 1";
     EXPECT_EQ(b.match->objects().scene->controller->startState->totalSeedValues, seedA) << "one base seed";
   }
-  for (const auto& [p, id] : sa.board) EXPECT_EQ(sb.board[Across(p)], id) << "A's " << ToString(p);
+  for (const auto& [p, id] : sa.board) EXPECT_EQ(sb.board[SeenFromOtherSide(p)], id) << "A's " << ToString(p);
   EXPECT_EQ(sa.board.size(), sb.board.size());
   EXPECT_EQ(sa.scores[0], sb.scores[1]);
   EXPECT_EQ(sa.scores[1], sb.scores[0]);
   EXPECT_EQ(sa.dice[0], sb.dice[1]) << "A's OWNER dice are B's PROXY dice";
   EXPECT_EQ(sa.dice[1], sb.dice[0]);
+
+  // Both devices pass the same barriers and agree at each one.
+  EXPECT_GT(barriersA.reached.size(), 10u);
+  EXPECT_EQ(barriersA.reached.size(), barriersB.reached.size());
+  for (size_t k = 0; k < std::min(barriersA.reached.size(), barriersB.reached.size()); ++k) {
+    const auto &ra = barriersA.reached[k], &rb = barriersB.reached[k];
+    ASSERT_EQ(ra.step, rb.step) << "barrier " << k;
+    ASSERT_EQ(ra.fingerprint, rb.fingerprint) << "barrier " << k << " " << ToString(ra.step) << "\nA: " << ra.text
+                                              << "\nB: " << rb.text;
+  }
 }
 
 std::vector<std::pair<std::string, Schedule>> Interleavings() {

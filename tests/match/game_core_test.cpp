@@ -8,6 +8,7 @@
 
 #include "match/model/game_core.h"
 #include "match/scene/player_positions_panel.h"
+#include "platform/engine/device.h"
 #include "support.h"
 
 namespace {
@@ -20,24 +21,7 @@ constexpr BP OG = BP::OWNER_GOAL, OF1 = BP::OWNER_FORWARD_1, OF2 = BP::OWNER_FOR
 constexpr BP PG = BP::PROXY_GOAL, PF1 = BP::PROXY_FORWARD_1, PF2 = BP::PROXY_FORWARD_2, PF3 = BP::PROXY_FORWARD_3,
              PD1 = BP::PROXY_DEFENDER_1, PD2 = BP::PROXY_DEFENDER_2;
 
-// The same position seen from the other device.
-BP Mirror(BP p) {
-  switch (p) {
-    case OG: return PG;
-    case OF1: return PF3;
-    case OF2: return PF2;
-    case OF3: return PF1;
-    case OD1: return PD2;
-    case OD2: return PD1;
-    case PG: return OG;
-    case PF1: return OF3;
-    case PF2: return OF2;
-    case PF3: return OF1;
-    case PD1: return OD2;
-    case PD2: return OD1;
-    default: return BP::NONE;
-  }
-}
+BP Mirror(BP p) { return SeenFromOtherSide(p); }
 
 std::set<BP> AsSet(const IntervenantGroup& g) { return {g.begin(), g.end()}; }
 
@@ -48,6 +32,31 @@ class GameCoreTest : public MatchTest {
 
   void PutPuck(BP p) { core.SetFaceoffPuckPosition(p); }
 };
+
+// The two devices of a match hold one state mirrored; written in player 1's frame, it reads alike.
+TEST_F(GameCoreTest, FingerprintIsTheSameOnBothDevicesOfAMatch) {
+  GameCore first, second;
+  first.SetPlayer1Type(PlayerType::OWNER);
+  second.SetPlayer1Type(PlayerType::PROXY);
+  auto put = [](GameCore& c, BP p, uint32_t id) { c.figuresPositions[p] = MakeFigure(id, FigureType::FORWARD); };
+  put(first, OF1, 5), put(first, PD1, 9);
+  put(second, Mirror(OF1), 5), put(second, Mirror(PD1), 9);
+  first.scores = {1, 2};
+  second.scores = {2, 1};
+  first.SetFaceoffPuckPosition(OD2);
+  second.SetFaceoffPuckPosition(Mirror(OD2));
+  first.playerDequeue = {3, 0};
+  second.playerDequeue = {0, 3};
+  EXPECT_EQ(first.FingerprintText(), second.FingerprintText());
+  EXPECT_EQ(first.Fingerprint(), second.Fingerprint());
+
+  uint64_t before = first.Fingerprint();
+  engine::Device::Current().random().NextUInt32();
+  EXPECT_NE(first.Fingerprint(), before) << "a draw of the match generator shows";
+  EXPECT_EQ(first.Fingerprint(), second.Fingerprint());
+  second.scores = {1, 2};
+  EXPECT_NE(first.Fingerprint(), second.Fingerprint()) << "scores not exchanged";
+}
 
 TEST_F(GameCoreTest, MoveTableHoldsFortyMovesThatMapOntoThemselvesUnderTheMirror) {
   ASSERT_EQ(core.intervenants.size(), 40u);

@@ -30,6 +30,22 @@ TEST(Random, MatchesTheReferenceAlgorithm) {
   EXPECT_EQ(r.NextUInt32(), 70819200u);
 }
 
+TEST(Random, CountsEveryDrawAcrossReseeds) {
+  engine::Random r(3u);
+  r.Range(0, 12);
+  r.Value();
+  r.InitState(4u);
+  r.Range(7, 7);
+  EXPECT_EQ(r.draws(), 2u) << "a reseed keeps the count, an empty range draws nothing";
+  // A range of 2^31 + 1 values rejects about half of its draws: each one counts.
+  engine::Random wide(11u);
+  for (int i = 0; i < 100; ++i) wide.Range(-2, 2147483647);
+  engine::Random raw(11u);
+  while (raw.draws() < wide.draws()) raw.NextUInt32();
+  EXPECT_EQ(raw.GetState(), wide.GetState());
+  EXPECT_GT(wide.draws(), 120u);
+}
+
 TEST(Random, RangeBoundsAndDegenerate) {
   engine::Random r(7u);
   for (int i = 0; i < 10000; ++i) {
