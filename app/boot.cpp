@@ -3,6 +3,7 @@
 #include "backend/backend_links.h"
 #include "backend/jek_figures_analytics.h"
 #include "backend/news_manager.h"
+#include "framework/core/loading_screen.h"
 #include "framework/core/object_extensions.h"
 #include "framework/services/language_manager.h"
 #include "framework/services/music_manager.h"

@@ -5,6 +5,7 @@
 
 #include "framework/core/application_controller.h"
 #include "framework/core/event_dispatcher.h"
+#include "framework/core/registry.h"
 #include "framework/services/sound_manager.h"
 #include "match/flow/ai_player.h"
 #include "match/flow/game_state_controller.h"

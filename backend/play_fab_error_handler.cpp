@@ -2,6 +2,7 @@
 
 #include "backend/play_fab_manager.h"
 #include "framework/core/application_controller.h"
+#include "framework/core/event_dispatcher.h"
 #include "framework/services/music_manager.h"
 #include "platform/engine/device.h"
 #include "platform/engine/log.h"

@@ -13,6 +13,8 @@
 #include "backend/user_data_manager.h"
 #include "framework/core/application_controller.h"
 #include "backend/backend_links.h"
+#include "framework/core/event_dispatcher.h"
+#include "framework/core/registry.h"
 #include "match/model/game_configuration.h"
 #include "match/model/text.h"
 #include "platform/engine/device.h"

@@ -1,5 +1,6 @@
 #include "backend/user_data_manager.h"
 
+#include "framework/core/registry.h"
 #include "platform/engine/utf8.h"
 
 #include <cctype>

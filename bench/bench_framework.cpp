@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "framework/core/event_dispatcher.h"
 #include "framework/core/object_extensions.h"
 #include "platform/engine/headless.h"
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "framework/core/object_extensions.h"
+#include "framework/core/registry.h"
 #include "framework/events/application_events.h"
 #include "platform/engine/log.h"
 

@@ -2,6 +2,7 @@
 
 #include "backend/backend_links.h"
 #include "framework/core/application_controller.h"
+#include "framework/core/registry.h"
 #include "match/model/model_links.h"
 #include "menus/bottom_menu.h"
 #include "menus/play_panel.h"

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 
+#include "framework/core/event_dispatcher.h"
+#include "framework/core/loading_screen.h"
+#include "framework/core/pooler.h"
+#include "framework/core/registry.h"
+#include "platform/engine/device.h"
 #include "platform/engine/log.h"
 
 namespace MirellFramework {
@@ -233,14 +238,7 @@ engine::Task SceneManager::LoadWrapper() {
   _isLoading = false;
 }
 
-// ---------------------------------------------------------------- LoadingScreen, start-up
-
-void LoadingScreen::SetCurrentProgress(float progress, const std::string& message) {
-  lastProgress = progress;
-  lastMessage = message;
-  if (engine::Text* t = _messageText.Get()) t->text = message;
-  if (engine::Slider* s = _progressSlider.Get()) s->SetValue(progress);
-}
+// ---------------------------------------------------------------- start-up
 
 std::vector<std::string> SceneTransitionOnStart::scenes() const {
   std::vector<std::string> out;

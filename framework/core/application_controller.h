@@ -8,18 +8,15 @@
 #include <vector>
 
 #include "framework/core/command_dispatcher.h"
-#include "framework/core/event_dispatcher.h"
-#include "framework/core/pooler.h"
-#include "framework/core/registry.h"
-#include "platform/engine/device.h"
+#include "platform/engine/object.h"
 #include "platform/engine/task.h"
-#include "platform/ui/text.h"
-#include "platform/ui/widgets.h"
 
 namespace MirellFramework {
 
+class EventDispatcher;
+class Pooler;
+class Registry;
 class SceneManager;
-class LoadingScreen;
 
 // A change of scene, executed through the command dispatcher.
 class SceneTransition : public ICommand {
@@ -119,18 +116,6 @@ class SceneManager : public engine::Behaviour {
  private:
   friend class ApplicationController;
   bool _isLoading = false;
-};
-
-// Shows a transition's progress; the match's loading screen derives from it.
-class LoadingScreen : public engine::Behaviour {
- public:
-  engine::Ref<engine::Text> _messageText;
-  engine::Ref<engine::Slider> _progressSlider;
-  // Sets the message text and the progress slider when they exist.
-  virtual void SetCurrentProgress(float progress, const std::string& message);
-  float lastProgress = 0;
-  std::string lastMessage;
-  const char* TypeName() const override { return "LoadingScreen"; }
 };
 
 // Requests the first transition when its scene starts.

@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "framework/core/application_controller.h"
+#include "framework/core/event_dispatcher.h"
 
 namespace MirellFramework {
 

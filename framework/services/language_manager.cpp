@@ -8,6 +8,7 @@
 
 #include "framework/core/application_controller.h"
 #include "framework/core/object_extensions.h"
+#include "framework/core/registry.h"
 #include "framework/core/resources_cache.h"
 #include "framework/events/application_events.h"
 #include "framework/services/service_links.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "framework/core/application_controller.h"
+#include "framework/core/event_dispatcher.h"
 #include "framework/core/resources_cache.h"
 #include "platform/engine/device.h"
 

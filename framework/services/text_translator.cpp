@@ -2,6 +2,8 @@
 
 #include "framework/core/application_controller.h"
 #include "framework/core/object_extensions.h"
+#include "framework/core/registry.h"
+#include "platform/engine/log.h"
 
 namespace MirellFramework {
 

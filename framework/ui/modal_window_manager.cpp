@@ -1,5 +1,6 @@
 #include "framework/ui/modal_window_manager.h"
 
+#include "framework/core/event_dispatcher.h"
 #include "framework/core/object_extensions.h"
 #include "framework/services/language_manager.h"
 #include "framework/ui/ui_manager.h"

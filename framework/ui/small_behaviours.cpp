@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "framework/core/loading_screen.h"
 #include "framework/core/object_extensions.h"
 #include "platform/engine/utf8.h"
 

@@ -2,7 +2,9 @@
 
 #include <optional>
 
+#include "framework/core/event_dispatcher.h"
 #include "framework/core/object_extensions.h"
+#include "framework/core/registry.h"
 #include "match/flow/ai_actions.h"
 #include "match/model/game_core.h"
 #include "match/model/match_record.h"

@@ -1,5 +1,6 @@
 #include "match/flow/faceoff_state.h"
 
+#include "framework/core/event_dispatcher.h"
 #include "framework/core/extensions.h"
 #include "framework/core/object_extensions.h"
 #include "framework/events/application_events.h"

@@ -1,6 +1,7 @@
 #include "match/flow/flow_support.h"
 
 #include "framework/core/application_controller.h"
+#include "framework/core/registry.h"
 #include "match/model/game_configuration.h"
 #include "match/model/game_core.h"
 #include "platform/engine/device.h"

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "framework/core/event_dispatcher.h"
 #include "framework/core/object_extensions.h"
 #include "framework/ui/modal_window.h"
 #include "framework/ui/ui_manager.h"

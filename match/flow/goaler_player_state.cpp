@@ -1,5 +1,6 @@
 #include "match/flow/goaler_player_state.h"
 
+#include "framework/core/event_dispatcher.h"
 #include "framework/core/object_extensions.h"
 #include "match/flow/ai_actions.h"
 #include "match/flow/flow_support.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/core/event_dispatcher.h"
+#include "framework/core/object_extensions.h"
 #include "match/flow/match_commands.h"
 #include "match/model/dice.h"
 
@@ -377,8 +378,6 @@ float MatchClockSecondsLeft();
 void SetMatchClockSource(std::function<float()> source);
 
 // ---- templates ----
-
-#include "framework/core/object_extensions.h"
 
 template <class Announcement, class C, class S>
 void AnnounceAndExecute(const S& sender, std::shared_ptr<C> command) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "framework/core/event_dispatcher.h"
 #include "framework/core/extensions.h"
 #include "framework/core/object_extensions.h"
 #include "framework/services/game_logger.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/core/object_extensions.h"
+#include "framework/core/registry.h"
 #include "match/flow/ai_actions.h"
 #include "match/flow/flow_support.h"
 #include "match/flow/match_events.h"

@@ -1,6 +1,7 @@
 #include "match/flow/player_dices_roll_state.h"
 
 #include "framework/core/application_controller.h"
+#include "framework/core/event_dispatcher.h"
 #include "framework/core/object_extensions.h"
 #include "framework/events/application_events.h"
 #include "match/flow/flow_support.h"

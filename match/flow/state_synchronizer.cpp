@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "framework/core/event_dispatcher.h"
 #include "framework/core/object_extensions.h"
 #include "match/scene/game_message_panel.h"
 #include "match/scene/game_scene_manager.h"

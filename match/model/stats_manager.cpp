@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/core/application_controller.h"
+#include "framework/core/registry.h"
 #include "match/model/model_links.h"
 #include "platform/engine/log.h"
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "framework/core/event_dispatcher.h"
 #include "framework/core/object_extensions.h"
+#include "framework/core/registry.h"
 #include "framework/events/application_events.h"
 #include "framework/services/language_manager.h"
 #include "match/model/game_configuration.h"

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/core/application_controller.h"
+#include "framework/core/event_dispatcher.h"
 #include "framework/core/object_extensions.h"
 #include "match/model/bonus_controller.h"
 #include "match/model/model_links.h"

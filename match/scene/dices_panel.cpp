@@ -1,6 +1,7 @@
 #include "match/scene/dices_panel.h"
 
 #include "framework/core/application_controller.h"
+#include "framework/core/event_dispatcher.h"
 #include "framework/services/sound_manager.h"
 #include "framework/ui/ui_manager.h"
 #include "match/scene/dice_component.h"

@@ -1,5 +1,6 @@
 #include "match/scene/end_game_presentation_panel.h"
 
+#include "framework/core/event_dispatcher.h"
 #include "match/scene/last_made.h"
 #include <algorithm>
 #include <exception>

@@ -1,6 +1,8 @@
 #include "match/scene/game_scene_manager.h"
 
+#include "framework/core/event_dispatcher.h"
 #include "framework/core/object_extensions.h"
+#include "framework/core/registry.h"
 #include "framework/services/game_logger.h"
 #include "framework/services/music_manager.h"
 #include "framework/services/sound_manager.h"

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "framework/core/application_controller.h"
+#include "framework/core/event_dispatcher.h"
 #include "framework/core/object_extensions.h"
+#include "framework/core/registry.h"
 #include "match/model/game_configuration.h"
 #include "match/scene/game_scene_manager.h"
 #include "platform/engine/device.h"

@@ -1,6 +1,7 @@
 #include "match/scene/goaler_player_panel.h"
 
 #include "framework/core/application_controller.h"
+#include "framework/core/event_dispatcher.h"
 #include "framework/core/object_extensions.h"
 
 GoalerPlayerPanel* GoalerPlayerPanel::Create(engine::GameObject* parent) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "framework/core/application_controller.h"
+#include "framework/core/registry.h"
 #include "match/model/stats_manager.h"
 #include "match/scene/dices_controller.h"
 #include "match/scene/dices_panel.h"

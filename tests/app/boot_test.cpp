@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "app/test_screen.h"
+#include "framework/core/loading_screen.h"
 #include "framework/core/object_extensions.h"
+#include "framework/core/registry.h"
 #include "framework/services/language_manager.h"
 #include "framework/services/music_manager.h"
 #include "framework/services/sound_manager.h"

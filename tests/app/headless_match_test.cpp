@@ -9,6 +9,7 @@
 
 #include "framework/core/application_controller.h"
 #include "framework/core/event_dispatcher.h"
+#include "framework/core/registry.h"
 #include "match/flow/game_state_controller.h"
 #include "match/flow/match_events.h"
 #include "match/model/game_configuration.h"

@@ -9,6 +9,8 @@
 #include "backend/play_fab_manager.h"
 #include "backend/user_data_manager.h"
 #include "framework/core/application_controller.h"
+#include "framework/core/event_dispatcher.h"
+#include "framework/core/registry.h"
 #include "match/model/game_configuration.h"
 #include "match/model/game_core.h"
 #include "platform/engine/headless.h"

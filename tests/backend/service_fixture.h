@@ -16,6 +16,7 @@
 
 #include "backend/play_fab_manager.h"
 #include "framework/core/application_controller.h"
+#include "framework/core/event_dispatcher.h"
 #include "platform/engine/headless.h"
 #include "platform/services/backend_client.h"
 #include "platform/temp_folder.h"

@@ -7,6 +7,7 @@
 
 #include "backend/play_fab_error_handler.h"
 #include "backend/user_data_manager.h"
+#include "framework/core/registry.h"
 #include "framework/services/music_manager.h"
 #include "match/model/game_configuration.h"
 #include "platform/services/application_info.h"

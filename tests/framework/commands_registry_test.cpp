@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/object_extensions.h"
+#include "framework/core/registry.h"
 #include "platform/engine/headless.h"
 
 namespace {

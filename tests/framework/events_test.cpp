@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/event_dispatcher.h"
 #include "framework/core/object_extensions.h"
 #include "platform/engine/headless.h"
 

@@ -7,6 +7,8 @@
 #include <fstream>
 
 #include "framework/core/application_controller.h"
+#include "framework/core/event_dispatcher.h"
+#include "framework/core/registry.h"
 #include "framework/services/language_list.h"
 #include "framework/services/language_manager.h"
 #include "framework/services/service_links.h"

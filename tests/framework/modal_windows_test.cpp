@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "framework/core/event_dispatcher.h"
 #include "framework/core/extensions.h"
 #include "framework/core/object_extensions.h"
 #include "framework/services/language_manager.h"

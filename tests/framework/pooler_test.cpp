@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/application_controller.h"
+#include "framework/core/pooler.h"
 #include "platform/engine/headless.h"
 #include "platform/ui/rect.h"
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/application_controller.h"
+#include "framework/core/event_dispatcher.h"
 #include "framework/core/resources_cache.h"
 #include "framework/services/music_manager.h"
 #include "framework/services/sound_manager.h"

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/loading_screen.h"
 #include "framework/core/object_extensions.h"
 #include "platform/engine/headless.h"
 

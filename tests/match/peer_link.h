@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/core/event_dispatcher.h"
 #include "framework/core/object_extensions.h"
 #include "match/flow/match_events.h"
 #include "match/model/game_configuration.h"

@@ -1,5 +1,6 @@
 // The in-memory link of the two-device tests carries what the message layer carries.
 
+#include "framework/core/event_dispatcher.h"
 #include "peer_link.h"
 
 #include <gtest/gtest.h>

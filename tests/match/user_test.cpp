@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 
+#include "framework/core/event_dispatcher.h"
 #include "framework/core/object_extensions.h"
+#include "framework/core/registry.h"
 #include "framework/events/application_events.h"
 #include "framework/services/language_manager.h"
 #include "support.h"

@@ -5,6 +5,7 @@
 
 #include "backend/backend_links.h"
 #include "framework/core/application_controller.h"
+#include "framework/core/registry.h"
 #include "match/model/user.h"
 #include "menus/bottom_menu.h"
 #include "menus/menu_links.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/application_controller.h"
+#include "framework/core/event_dispatcher.h"
 #include "framework/services/language_manager.h"
 #include "platform/engine/headless.h"
 #include "progression/challenge_event.h"

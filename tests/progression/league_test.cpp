@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/application_controller.h"
+#include "framework/core/event_dispatcher.h"
 #include "match/model/model_links.h"
 #include "match/model/user.h"
 #include "platform/engine/headless.h"

@@ -1,3 +1,4 @@
+#include "framework/core/event_dispatcher.h"
 #include "match/flow/ai_player.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 
 #include <deque>
 
+#include "framework/core/event_dispatcher.h"
 #include "match/flow/state_synchronizer.h"
 #include "match_scene_fixture.h"
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "framework/core/event_dispatcher.h"
 #include "match/flow/player_dices_roll_state.h"
 #include "match/model/bonus_controller.h"
 #include "match_scene_fixture.h"

@@ -1,3 +1,4 @@
+#include "framework/core/event_dispatcher.h"
 #include "match/flow/game_state_controller.h"
 
 #include <climits>

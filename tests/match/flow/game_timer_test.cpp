@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "framework/core/event_dispatcher.h"
 #include "match_scene_fixture.h"
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include <deque>
 
+#include "framework/core/event_dispatcher.h"
 #include "match/flow/game_state_controller.h"
 #include "match_scene_fixture.h"
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "framework/core/event_dispatcher.h"
 #include "match/flow/match_events.h"
 #include "platform/engine/headless.h"
 

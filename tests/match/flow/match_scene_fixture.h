@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "framework/core/application_controller.h"
+#include "framework/core/event_dispatcher.h"
+#include "framework/core/registry.h"
 #include "framework/services/sound_manager.h"
 #include "match/flow/match_events.h"
 #include "match/model/game_configuration.h"

@@ -1,3 +1,4 @@
+#include "framework/core/event_dispatcher.h"
 #include "match/flow/monitor_debug.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "framework/core/event_dispatcher.h"
 #include "match/flow/move_puck_state.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "framework/core/event_dispatcher.h"
 #include "match/flow/choose_move_position_state.h"
 #include "match/flow/goaler_player_state.h"
 #include "match/flow/place_figures_state.h"

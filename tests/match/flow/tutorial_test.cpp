@@ -8,6 +8,7 @@
 
 #include <deque>
 
+#include "framework/core/event_dispatcher.h"
 #include "framework/events/application_events.h"
 #include "match/flow/ai_player.h"
 #include "match/flow/move_puck_state.h"
