@@ -6,10 +6,10 @@
 #include "framework/core/object_extensions.h"
 #include "framework/core/registry.h"
 #include "match/flow/ai_actions.h"
+#include "match/flow/match_facts.h"
 #include "match/model/game_core.h"
 #include "match/model/match_record.h"
 #include "match/model/user.h"
-#include "match/scene/game_scene_manager.h"
 #include "match/scene/scene_events.h"
 #include "platform/engine/device.h"
 

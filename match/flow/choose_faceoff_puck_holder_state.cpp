@@ -5,9 +5,9 @@
 #include "match/flow/ai_actions.h"
 #include "match/flow/flow_support.h"
 #include "match/flow/match_events.h"
+#include "match/flow/match_facts.h"
 #include "match/model/game_configuration.h"
 #include "match/model/game_core.h"
-#include "match/scene/game_scene_manager.h"
 #include "match/scene/game_timer.h"
 #include "platform/engine/device.h"
 

@@ -4,11 +4,11 @@
 #include "match/flow/ai_actions.h"
 #include "match/flow/flow_support.h"
 #include "match/flow/match_events.h"
+#include "match/flow/match_facts.h"
 #include "match/model/game_configuration.h"
 #include "match/model/game_core.h"
 #include "match/model/model_links.h"
 #include "match/scene/game_message_panel.h"
-#include "match/scene/game_scene_manager.h"
 #include "match/scene/tutorial_message_panel.h"
 
 using MirellFramework::TypeOfSound;

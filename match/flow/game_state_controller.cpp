@@ -7,6 +7,7 @@
 #include "framework/ui/modal_window.h"
 #include "framework/ui/ui_manager.h"
 #include "match/flow/flow_support.h"
+#include "match/flow/match_facts.h"
 #include "match/model/game_configuration.h"
 #include "match/model/game_core.h"
 #include "match/model/model_links.h"
@@ -320,22 +321,21 @@ void EndGameState::OnStateStarted() {
     panel->ShowRematchButton(type == GameType::friendly);
   }
   if (links.saveDataToPlayFab) links.saveDataToPlayFab();
-  GameSceneManager* scene = GameSceneManager::Current();
-  if (scene) scene->OpenEndPresentationPanel(2);
-  if (type == GameType::ranked && scene) scene->isStarted = false;
+  if (GameSceneManager* scene = GameSceneManager::Current()) scene->OpenEndPresentationPanel(2);
+  if (MatchFactsRecord* facts = MatchFacts::Current(); facts && type == GameType::ranked) facts->isStarted = false;
 }
 
 void EndGameState::Execute(GoBackToMenuCommand&) {
   if (isFinished()) return;
-  if (GameSceneManager* scene = GameSceneManager::Current()) scene->restartAfterEndGame = false;
+  if (MatchFactsRecord* facts = MatchFacts::Current()) facts->restartAfterEndGame = false;
   Complete();
 }
 
 void EndGameState::Execute(RestartGameCommand& c) {
   if (isFinished()) return;
-  GameSceneManager* scene = GameSceneManager::Current();
-  auto restart = [this, scene] {
-    if (scene) scene->restartAfterEndGame = true;
+  MatchFactsRecord* facts = MatchFacts::Current();
+  auto restart = [this, facts] {
+    if (facts) facts->restartAfterEndGame = true;
     Complete();
   };
   if (c.playerType == PlayerType::OWNER) {
@@ -356,7 +356,7 @@ void EndGameState::Execute(RestartGameCommand& c) {
 void EndGameState::Handle(OnPlayerLeft& e) {
   if (isFinished() || e.playerType == PlayerType::OWNER) return;
   _opponentRematchState = 0;
-  if (GameSceneManager* scene = GameSceneManager::Current()) scene->restartAfterEndGame = false;
+  if (MatchFactsRecord* facts = MatchFacts::Current()) facts->restartAfterEndGame = false;
   ShowWindow("rematch_title_opponentLeft", "rematch_txt_opponentLeft");
 }
 

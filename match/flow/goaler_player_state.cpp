@@ -4,10 +4,10 @@
 #include "framework/core/object_extensions.h"
 #include "match/flow/ai_actions.h"
 #include "match/flow/flow_support.h"
+#include "match/flow/match_facts.h"
 #include "match/model/game_configuration.h"
 #include "match/model/game_core.h"
 #include "match/scene/game_message_panel.h"
-#include "match/scene/game_scene_manager.h"
 
 using MirellFramework::ObjectExtensions;
 using MirellFramework::TypeOfSound;

@@ -5,6 +5,7 @@
 #include "framework/core/object_extensions.h"
 #include "framework/events/application_events.h"
 #include "match/flow/flow_support.h"
+#include "match/flow/match_facts.h"
 #include "match/flow/state_support.h"
 #include "match/flow/tutorial_script.h"
 #include "match/model/bonus_controller.h"
@@ -12,7 +13,6 @@
 #include "match/model/game_core.h"
 #include "match/model/model_links.h"
 #include "match/model/stats_manager.h"
-#include "match/scene/game_scene_manager.h"
 
 using MirellFramework::ObjectExtensions;
 using MirellFramework::TypeOfSound;

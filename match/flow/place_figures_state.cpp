@@ -7,10 +7,10 @@
 #include "match/flow/ai_actions.h"
 #include "match/flow/flow_support.h"
 #include "match/flow/match_events.h"
+#include "match/flow/match_facts.h"
 #include "match/model/game_configuration.h"
 #include "match/model/game_core.h"
 #include "match/model/model_links.h"
-#include "match/scene/game_scene_manager.h"
 #include "match/scene/tutorial_message_panel.h"
 
 using MirellFramework::ObjectExtensions;
@@ -38,8 +38,8 @@ PlaceAFigureState::PlaceAFigureState(PlayerType playerType, std::shared_ptr<Figu
 }
 
 int PlaceAFigureState::Budget() const {
-  GameSceneManager* scene = GameSceneManager::Current();
-  return scene ? scene->pointTotals[SideIndex(_playerType)] : 25;
+  MatchFactsRecord* facts = MatchFacts::Current();
+  return facts ? facts->pointTotals[SideIndex(_playerType)] : MatchFactsRecord::kPointsBudget;
 }
 
 FigureList PlaceAFigureState::PlacedOnBoard() const { return GameCore::instance().GetFiguresOnBoard(_playerType); }
@@ -183,7 +183,7 @@ void PlaceAFigureState::NewFigurePlaced(const FigurePtr& figure, BoardPosition p
   for (const FigurePtr& f : PlacedOnBoard())
     for (const std::string& logo : discountLogos)
       if (f->logo == logo) ++budget;
-  if (GameSceneManager* scene = GameSceneManager::Current()) scene->pointTotals[SideIndex(_playerType)] = budget;
+  if (MatchFactsRecord* facts = MatchFacts::Current()) facts->pointTotals[SideIndex(_playerType)] = budget;
 }
 
 void PlaceAFigureState::Execute(TimedActionTimeOutCommand&) {
@@ -239,7 +239,7 @@ void PlaceAllFiguresState::OnStateStarted() {
     side = OtherSide(side);
   }
   if (MatchFacts::gameType() != GameType::ranked) return;
-  if (GameSceneManager* scene = GameSceneManager::Current()) scene->isStarted = true;
+  if (MatchFactsRecord* facts = MatchFacts::Current()) facts->isStarted = true;
   ModelLinks& links = ModelLinks::Current();
   int cups = links.getPenalityCupsOnLeaving ? links.getPenalityCupsOnLeaving() : 0;
   if (links.saveData) links.saveData("GameInProgress", std::to_string(cups));

@@ -5,9 +5,9 @@
 #include "framework/core/object_extensions.h"
 #include "framework/events/application_events.h"
 #include "match/flow/flow_support.h"
+#include "match/flow/match_facts.h"
 #include "match/model/game_core.h"
 #include "match/scene/dices_controller.h"
-#include "match/scene/game_scene_manager.h"
 #include "match/scene/tutorial_message_panel.h"
 #include "platform/engine/device.h"
 

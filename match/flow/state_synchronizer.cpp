@@ -4,8 +4,8 @@
 
 #include "framework/core/event_dispatcher.h"
 #include "framework/core/object_extensions.h"
+#include "match/flow/match_facts.h"
 #include "match/scene/game_message_panel.h"
-#include "match/scene/game_scene_manager.h"
 
 namespace {
 const char* Flag(bool b) { return b ? "True" : "False"; }

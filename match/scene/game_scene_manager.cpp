@@ -8,7 +8,6 @@
 #include "framework/services/sound_manager.h"
 #include "match/flow/ai_player.h"
 #include "match/flow/game_state_controller.h"
-#include "match/model/game_configuration.h"
 #include "match/model/game_core.h"
 #include "match/model/match_record.h"
 #include "match/model/model_links.h"
@@ -28,6 +27,7 @@ engine::Task GameSceneManager::Load() { co_return; }
 void GameSceneManager::Awake() {
   SceneManager::Awake();
   LastMade<GameSceneManager>::Set(this);
+  MatchFacts::Remember(this, this);
   MirellFramework::ApplicationController::Commands().RegisterHandler<LeaveGameCommand>(this);
   MirellFramework::ApplicationController::Events().Subscribe<OnPlayingGameWithAI>(this);
 }
@@ -47,7 +47,7 @@ void GameSceneManager::OnDestroy() {
 }
 
 void GameSceneManager::ReplacePlayerByAI(AIDifficulty difficulty) {
-  if (_useAI) return;
+  if (UseAI()) return;
   AttachAIPlayer(difficulty);
   gameObject()->AddComponent<AIPlayer>(difficulty);
 }
@@ -151,29 +151,3 @@ std::string GameSceneManager::GetCurrentState() const {
   if (!controller) return "Not Started Controller";
   return ToString(controller->GetCurrentState());
 }
-
-namespace MatchFacts {
-
-GameType gameType() {
-  GameSceneManager* m = GameSceneManager::Current();
-  return m ? m->gameType : GameType::training;
-}
-bool isTutorial() {
-  GameSceneManager* m = GameSceneManager::Current();
-  return m && m->isTutorial;
-}
-bool opponentLeft() {
-  GameSceneManager* m = GameSceneManager::Current();
-  return m && m->opponentLeft;
-}
-bool UseAI() {
-  GameSceneManager* m = GameSceneManager::Current();
-  return m && m->UseAI();
-}
-AIDifficulty getAIDifficulty() {
-  GameSceneManager* m = GameSceneManager::Current();
-  return m ? m->getAIDifficulty() : AIDifficulty::medium;
-}
-bool IsLocalMatch() { return GameConfiguration::localTestMode() || gameType() == GameType::training || opponentLeft(); }
-
-}  // namespace MatchFacts
