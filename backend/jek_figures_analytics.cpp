@@ -1,6 +1,7 @@
 #include "backend/jek_figures_analytics.h"
 
 #include "framework/core/application_controller.h"
+#include "framework/core/event_dispatcher.h"
 #include "platform/services/analytics.h"
 
 namespace {

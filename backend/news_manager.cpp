@@ -3,6 +3,8 @@
 #include "backend/backend_links.h"
 #include "backend/play_fab_manager.h"
 #include "framework/core/application_controller.h"
+#include "framework/core/event_dispatcher.h"
+#include "framework/core/registry.h"
 #include "framework/services/language_manager.h"
 #include "framework/services/sound_manager.h"
 #include "framework/ui/modal_window.h"

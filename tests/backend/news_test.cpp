@@ -7,6 +7,7 @@
 #include "backend/backend_links.h"
 #include "backend/news_manager.h"
 #include "framework/core/object_extensions.h"
+#include "framework/core/registry.h"
 #include "framework/services/language_manager.h"
 #include "framework/ui/modal_window_manager.h"
 #include "framework/ui/ui_manager.h"
