@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/headless_match.h"
+#include "framework/core/event_dispatcher.h"
 #include "framework/core/registry.h"
 #include "match/flow/game_state_controller.h"
 #include "match/model/game_core.h"
