@@ -221,6 +221,17 @@ class PlayFabManager {
   // Applies a "GetFriendsInfo" result: {"<id>": "Online 120", ...}.
   static void ReadFriendsStatus(const nlohmann::json& result, std::vector<FriendEntryPtr>& friends);
 
+  // ---- grants and duplicate repairs
+  // Cloud script "GrantItem" with one item id; the result is only logged. A braced list of ids
+  // ({"10003"}) is the list form.
+  void GrantItem(const std::string& id);
+  void GrantItem(std::initializer_list<std::string> ids) { GrantItem(std::vector<std::string>(ids)); }
+  // The duplicate repairs: callback(true, the result's JSON text), (false, "No return") without
+  // a result, (false, the error's message) before the error handler on a failure.
+  void ShopDuplicateFix(const std::string& bundleId, int figure, std::function<void(bool, const std::string&)> callback);
+  void ShopDuplicateFixV2(const std::string& bundleId, int figure, int other, int last,
+                          std::function<void(bool, const std::string&)> callback);
+
   // ---- server clock
   // The sign-in time plus the whole seconds since; the device's UTC clock (reported) before it.
   std::chrono::system_clock::time_point GetServerTime();

@@ -239,6 +239,29 @@ bool ReadAddFriend(const json& data, AddFriendResult& out) {
   return true;
 }
 
+bool ReadValidateReceipt(const json& data, ValidateReceiptResult& out) {
+  if (auto f = data.find("Fulfillments"); f != data.end()) out.Fulfillments = *f;
+  return true;
+}
+
+bool ReadGetPurchase(const json& data, GetPurchaseResult& out) {
+  out.OrderId = TextOf(data, "OrderId");
+  out.TransactionId = TextOf(data, "TransactionId");
+  out.TransactionStatus = TextOf(data, "TransactionStatus");
+  out.PurchaseDate = TextOf(data, "PurchaseDate");
+  out.PaymentProvider = TextOf(data, "PaymentProvider");
+  auto items = data.find("Items");
+  if (items == data.end() || items->is_null()) return true;
+  out.Items.emplace();
+  return ReadList(data, "Items", *out.Items, [](const json& e, ItemInstance& item) {
+    item.ItemId = TextOf(e, "ItemId");
+    item.ItemInstanceId = TextOf(e, "ItemInstanceId");
+    item.ItemClass = TextOf(e, "ItemClass");
+    item.CatalogVersion = TextOf(e, "CatalogVersion");
+    item.BundleParent = OptionalTextOf(e, "BundleParent");
+  });
+}
+
 bool ReadNews(const json& data, GetTitleNewsResult& out) {
   return ReadList(data, "News", out.News, [](const json& e, TitleNewsItem& n) {
     n.NewsId = TextOf(e, "NewsId");
@@ -416,6 +439,9 @@ HOCKEY_OPERATION(GetLeaderboardAroundPlayer, GetLeaderboardAroundPlayerRequest, 
 HOCKEY_OPERATION(GetFriendLeaderboard, GetFriendLeaderboardRequest, GetLeaderboardResult, ReadLeaderboard)
 HOCKEY_OPERATION(GetFriendsList, GetFriendsListRequest, GetFriendsListResult, ReadFriendsList)
 HOCKEY_OPERATION(AddFriend, AddFriendRequest, AddFriendResult, ReadAddFriend)
+HOCKEY_OPERATION(ValidateIOSReceipt, ValidateIOSReceiptRequest, ValidateReceiptResult, ReadValidateReceipt)
+HOCKEY_OPERATION(ValidateGooglePlayPurchase, ValidateGooglePlayPurchaseRequest, ValidateReceiptResult, ReadValidateReceipt)
+HOCKEY_OPERATION(GetPurchase, GetPurchaseRequest, GetPurchaseResult, ReadGetPurchase)
 HOCKEY_OPERATION(GetTitleData, GetTitleDataRequest, GetTitleDataResult, ReadGetTitleData)
 HOCKEY_OPERATION(GetTitleNews, GetTitleNewsRequest, GetTitleNewsResult, ReadNews)
 HOCKEY_OPERATION(GetContentDownloadUrl, GetContentDownloadUrlRequest, GetContentDownloadUrlResult, ReadContentUrl)
@@ -570,6 +596,19 @@ json BackendClient::ToJson(const GetFriendsListRequest& r) {
 }
 
 json BackendClient::ToJson(const AddFriendRequest& r) { return json{{"FriendPlayFabId", r.FriendPlayFabId}}; }
+
+json BackendClient::ToJson(const ValidateIOSReceiptRequest& r) {
+  return json{{"CurrencyCode", r.CurrencyCode}, {"PurchasePrice", r.PurchasePrice}, {"ReceiptData", r.ReceiptData}};
+}
+
+json BackendClient::ToJson(const ValidateGooglePlayPurchaseRequest& r) {
+  return json{{"CurrencyCode", r.CurrencyCode},
+              {"PurchasePrice", r.PurchasePrice},
+              {"ReceiptJson", r.ReceiptJson},
+              {"Signature", r.Signature}};
+}
+
+json BackendClient::ToJson(const GetPurchaseRequest& r) { return json{{"OrderId", r.OrderId}}; }
 
 json BackendClient::ToJson(const GetTitleDataRequest& r) {
   json j = json::object();

@@ -319,6 +319,35 @@ struct AddFriendResult {
   bool Created = false;
 };
 
+// ---- store purchases
+struct ValidateIOSReceiptRequest {
+  std::string CurrencyCode;
+  int PurchasePrice = 0;
+  std::string ReceiptData;
+};
+struct ValidateGooglePlayPurchaseRequest {
+  std::string CurrencyCode;
+  uint32_t PurchasePrice = 0;
+  std::string ReceiptJson;
+  std::string Signature;
+};
+// The orders a receipt made, as the backend wrote them (read by nobody but the log).
+struct ValidateReceiptResult {
+  nlohmann::json Fulfillments;
+};
+struct GetPurchaseRequest {
+  std::string OrderId;
+};
+struct GetPurchaseResult {
+  std::string OrderId;
+  std::string TransactionId;
+  std::string TransactionStatus;
+  std::string PurchaseDate;
+  std::string PaymentProvider;
+  // None when the answer has no list.
+  std::optional<std::vector<ItemInstance>> Items;
+};
+
 // ---- news, content, push registration, legacy scripts
 struct GetTitleNewsRequest {
   std::optional<int> Count;
@@ -441,6 +470,11 @@ class BackendClient {
   void GetFriendsList(const GetFriendsListRequest& request, ResultCallback<GetFriendsListResult> onSuccess,
                       ErrorCallback onError);
   void AddFriend(const AddFriendRequest& request, ResultCallback<AddFriendResult> onSuccess, ErrorCallback onError);
+  void ValidateIOSReceipt(const ValidateIOSReceiptRequest& request, ResultCallback<ValidateReceiptResult> onSuccess,
+                          ErrorCallback onError);
+  void ValidateGooglePlayPurchase(const ValidateGooglePlayPurchaseRequest& request,
+                                  ResultCallback<ValidateReceiptResult> onSuccess, ErrorCallback onError);
+  void GetPurchase(const GetPurchaseRequest& request, ResultCallback<GetPurchaseResult> onSuccess, ErrorCallback onError);
   void GetTitleData(const GetTitleDataRequest& request, ResultCallback<GetTitleDataResult> onSuccess, ErrorCallback onError);
   void GetTitleNews(const GetTitleNewsRequest& request, ResultCallback<GetTitleNewsResult> onSuccess, ErrorCallback onError);
   void GetContentDownloadUrl(const GetContentDownloadUrlRequest& request,
@@ -476,6 +510,9 @@ class BackendClient {
   static nlohmann::json ToJson(const GetFriendLeaderboardRequest& r);
   static nlohmann::json ToJson(const GetFriendsListRequest& r);
   static nlohmann::json ToJson(const AddFriendRequest& r);
+  static nlohmann::json ToJson(const ValidateIOSReceiptRequest& r);
+  static nlohmann::json ToJson(const ValidateGooglePlayPurchaseRequest& r);
+  static nlohmann::json ToJson(const GetPurchaseRequest& r);
   static nlohmann::json ToJson(const GetTitleDataRequest& r);
   static nlohmann::json ToJson(const GetTitleNewsRequest& r);
   static nlohmann::json ToJson(const GetContentDownloadUrlRequest& r);

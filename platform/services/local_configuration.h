@@ -8,7 +8,8 @@
 //   {"backendUrl": "http://127.0.0.1:8480", "backendTimeoutSeconds": 10,
 //    "playfabTitleId": "1CE0", "photonAppId": "...",
 //    "playfabUseCustomAccount": false, "playfabCustomAccount": "",
-//    "supportApiKey": "...", "supportDomain": "...", "supportAppId": "...", "storePageUrl": "..."}
+//    "supportApiKey": "...", "supportDomain": "...", "supportAppId": "...", "storePageUrl": "...",
+//    "storeReceiptKey": "..."}
 
 #include <filesystem>
 #include <string>
@@ -32,6 +33,9 @@ struct LocalConfiguration {
   std::string supportDomain;
   std::string supportAppId;
   std::string storePageUrl;
+  // The local test store's signing key, the one the local backend checks receipts with (its
+  // "storeReceiptKey"); empty: the test store sells nothing.
+  std::string storeReceiptKey;
 
   // The device's configuration, read from its data folder at first use (defaults without one).
   static LocalConfiguration& Current();

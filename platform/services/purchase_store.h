@@ -1,0 +1,80 @@
+#pragma once
+// The in-app purchase store: its products and the purchase flow. The local test store sells the
+// products of data/StoreProducts.json; each purchase gets a unique transaction id and a receipt
+// signed with the store key of the local configuration (the key the local backend checks), in
+// the App Store form or the Google Play form. The scriptable double answers as the test says.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/services/store_receipt.h"
+
+namespace engine::services {
+
+struct StoreProduct {
+  std::string productId;
+  std::string currencyCode;
+  // The price in millionths of the currency unit, as stores give it.
+  int64_t priceMicros = 0;
+};
+
+struct IOSPurchaseData {
+  std::string receipt;
+  std::string transactionId;
+};
+
+struct StorePurchaseResult {
+  bool success = false;
+  std::string error;
+  StoreProduct product;
+  // The proof of the purchase; the store's own form.
+  std::optional<IOSPurchaseData> ios;
+  std::optional<GooglePlayReceipt> google;
+};
+
+class PurchaseStore {
+ public:
+  virtual ~PurchaseStore() = default;
+  virtual std::vector<StoreProduct> Products() = 0;
+  // Buys one unit; the answer comes on the main thread, never inside the call.
+  virtual void Purchase(const std::string& productId, std::function<void(const StorePurchaseResult&)> done) = 0;
+
+  // The device's store, made on first use (set another with Device::Set<PurchaseStore>).
+  static PurchaseStore& Current();
+};
+
+class LocalTestStore : public PurchaseStore {
+ public:
+  static constexpr const char* kProductsPath = "StoreProducts";
+  // store: which proof the receipts take; key: the signing key (the local configuration's).
+  LocalTestStore(Store store, std::string key);
+  std::vector<StoreProduct> Products() override;
+  void Purchase(const std::string& productId, std::function<void(const StorePurchaseResult&)> done) override;
+
+ private:
+  Store store_;
+  std::string key_;
+  std::optional<std::vector<StoreProduct>> products_;
+};
+
+// Test double: each purchase waits until the test answers it.
+class ScriptablePurchaseStore : public PurchaseStore {
+ public:
+  std::vector<StoreProduct> products;
+  struct Pending {
+    std::string productId;
+    std::function<void(const StorePurchaseResult&)> done;
+  };
+  std::vector<Pending> pending;
+  std::vector<StoreProduct> Products() override { return products; }
+  void Purchase(const std::string& productId, std::function<void(const StorePurchaseResult&)> done) override {
+    pending.push_back({productId, std::move(done)});
+  }
+  // Answers the oldest pending purchase.
+  void Answer(const StorePurchaseResult& result);
+};
+
+}  // namespace engine::services
