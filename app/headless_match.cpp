@@ -73,7 +73,8 @@ HeadlessMatch::HeadlessMatch(engine::HeadlessDevice& device, const MatchSetup& s
   engine::GameObject::Create("SoundManager")->AddComponent<MirellFramework::SoundManager>();
   engine::GameObject::Create("MatchManager")->AddComponent<MatchManager>();
   GameConfiguration::instance();
-  GameConfiguration::GetFigures();
+  if (setup.catalogue) GameConfiguration::GetFigures(*setup.catalogue);
+  else GameConfiguration::GetFigures();
   if (setup.turnSeconds > 0) {
     GameConfiguration::gameTurnDurationInSeconds(setup.turnSeconds);
     GameConfiguration::placingTurnDurationInSeconds(setup.turnSeconds);

@@ -6,9 +6,11 @@
 // setup gives the same match.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "match/model/catalogue.h"
 #include "match/model/types.h"
 #include "match/scene/match_scene.h"
 #include "platform/engine/headless.h"
@@ -28,6 +30,8 @@ struct MatchSetup {
   float ownerDecisionSeconds = 0;
   // Length of the match clock, in seconds (the title data's value when 0).
   float matchSeconds = 0;
+  // The catalogue read once for many matches (empty: read from the device's resources).
+  std::shared_ptr<const CatalogueRecords> catalogue;
 };
 
 // Prepares the match on `device` (its current scope must be open while the match runs).

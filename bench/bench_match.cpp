@@ -6,8 +6,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <memory>
 
 #include "app/headless_match.h"
+#include "match/model/catalogue.h"
 #include "platform/engine/device.h"
 
 namespace {
@@ -21,12 +23,23 @@ engine::DeviceOptions QuietOptions() {
   return options;
 }
 
+// The catalogue, read once for every match as a game reads it once for a run.
+const std::shared_ptr<const CatalogueRecords>& Catalogue() {
+  static const std::shared_ptr<const CatalogueRecords> read = [] {
+    engine::HeadlessDevice h(QuietOptions());
+    engine::DeviceScope scope(h.device());
+    return FigureCatalogue::Current().ReadResources();
+  }();
+  return read;
+}
+
 // Plays the match of `seed`; its frames and final checksum.
 std::pair<int, uint64_t> PlayMatch(uint32_t seed) {
   engine::HeadlessDevice h(QuietOptions());
   engine::DeviceScope scope(h.device());
   headless::MatchSetup setup;
   setup.seed = seed;
+  setup.catalogue = Catalogue();
   setup.turnSeconds = 3;
   setup.ownerDecisionSeconds = 1;
   headless::HeadlessMatch match(h, setup);

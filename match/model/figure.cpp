@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "match/model/game_configuration.h"
+#include "match/model/catalogue.h"
 #include "match/model/text.h"
 #include "platform/engine/device.h"
 
@@ -31,7 +31,7 @@ bool Contains(const std::vector<std::string>& names, const std::string& name) {
 // Names already gathered are neither added nor expanded again, so alias cycles end.
 bool ExpandNames(const std::string& query, const std::string& outerQuery, std::vector<std::string>& result) {
   bool found = false;
-  for (const FigurePtr& figure : GameConfiguration::figuresInfos().Values()) {
+  for (const FigurePtr& figure : FigureCatalogue::Current().figures.Values()) {
     if (!figure || !EqualsIgnoreCase(figure->name, query)) continue;
     found = true;
     engine::LogError("<color=purple>FindNames  figures name count:" + std::to_string(result.size()) +
@@ -290,7 +290,7 @@ const std::unordered_map<std::string, std::vector<std::string>>& FiguresManager:
 // ------------------------------------------------------------------------------ FigureObject
 
 FigureObject::FigureObject(const std::string& name) {
-  FigureDictionary& catalogue = GameConfiguration::figuresInfos();
+  FigureDictionary& catalogue = FigureCatalogue::Current().figures;
   engine::LogError("FigureObject name:" + std::to_string(catalogue.Count()));
   for (uint32_t id : catalogue.Keys()) {
     FigurePtr f = catalogue.Find(id);

@@ -4,8 +4,11 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <type_traits>
+#include <variant>
 
 #include "framework/services/language_manager.h"
+#include "match/model/catalogue.h"
 #include "match/model/model_links.h"
 #include "match/model/text.h"
 #include "platform/engine/device.h"
@@ -18,37 +21,12 @@ namespace {
 using json = nlohmann::json;
 using ojson = nlohmann::ordered_json;
 
-struct CatalogueState {
-  FigureDictionary figuresInfos;
-  FigureDictionary hiddenFigures;
-  std::map<std::string, Color32> teamColors;
-  std::map<std::string, std::string> teamLogos;
-  int totalFigureCount = 0;
-};
-
 struct InstanceSlot {
   engine::Ref<GameConfiguration> instance;
 };
 
-CatalogueState& State() { return engine::Device::Current().Get<CatalogueState>(); }
-
 constexpr const char* kDefaultUrlToCheckConnection = "https://www.example.com/";
 constexpr const char* kSceneSettingsResource = "Settings/GameConfiguration";
-
-const std::map<FigureQuality, Color32> kFigureColors = {
-    {FigureQuality::COMMON, {255, 255, 255, 255}},
-    {FigureQuality::UNCOMMON, {180, 180, 180, 255}},
-    {FigureQuality::RARE, {225, 154, 22, 255}},
-};
-
-bool ReadChannel(const json& colour, const char* member, uint8_t& out) {
-  auto it = colour.find(member);
-  if (it == colour.end() || !it->is_number_integer()) return false;
-  auto v = it->get<long long>();
-  if (v < 0 || v > 255) return false;
-  out = static_cast<uint8_t>(v);
-  return true;
-}
 
 bool IsInt32(const json& v) {
   if (!v.is_number_integer()) return false;
@@ -115,104 +93,7 @@ std::optional<std::vector<std::string>> ReadTextList(const std::string& key, con
   return out;
 }
 
-// The records of a catalogue text ({"figures": [...]}); none when it has no such list. A record
-// that cannot be read is skipped with an error line.
-std::optional<std::vector<FigurePtr>> ReadFigures(const json* root) {
-  if (!root || !root->is_object() || !root->contains("figures") || !(*root)["figures"].is_array()) return std::nullopt;
-  const auto& list = (*root)["figures"];
-  std::vector<FigurePtr> out;
-  for (size_t i = 0; i < list.size(); ++i) {
-    std::string problem;
-    auto figure = Figure::FromJson(list[i], &problem);
-    if (!figure) {
-      engine::LogError("Figure record " + std::to_string(i) + " skipped: " + problem);
-      continue;
-    }
-    out.push_back(std::make_shared<Figure>(std::move(*figure)));
-  }
-  return out;
-}
-
-void SetFigureCount(int count) {
-  State().totalFigureCount = count;
-  engine::LogInfo("<color=yellow>New figures total count :</color>" + std::to_string(count));
-}
-
-void StoreFigures(const std::vector<FigurePtr>& figures) {
-  for (const FigurePtr& f : figures) State().figuresInfos.Set(f->id, f);
-}
-
-void ApplyTeamColors(const json* colours) {
-  if (!colours || !colours->is_object()) {
-    engine::LogError("The team colours \"teamColors\" are missing or not an object; they are unchanged");
-    return;
-  }
-  std::map<std::string, Color32> table;
-  for (auto it = colours->begin(); it != colours->end(); ++it) {
-    Color32 c;
-    if (!it->is_object() || !ReadChannel(*it, "r", c.r) || !ReadChannel(*it, "g", c.g) ||
-        !ReadChannel(*it, "b", c.b) || !ReadChannel(*it, "a", c.a)) {
-      engine::LogError("Team colour \"" + it.key() + "\" skipped: it needs \"r\", \"g\", \"b\" and \"a\" from 0 to 255");
-      continue;
-    }
-    table[it.key()] = c;
-  }
-  State().teamColors = std::move(table);
-}
-
-void ApplyTeamLogos(const json* logos) {
-  if (!logos || !logos->is_object()) {
-    engine::LogError("The team shields \"teamLogos\" are missing or not an object; they are unchanged");
-    return;
-  }
-  std::map<std::string, std::string> table;
-  for (auto it = logos->begin(); it != logos->end(); ++it) {
-    if (!it->is_string()) {
-      engine::LogError("Team shield \"" + it.key() + "\" skipped: its file name is not a text");
-      continue;
-    }
-    table[it.key()] = it->get<std::string>();
-  }
-  State().teamLogos = std::move(table);
-}
-
 json ParseText(const std::string& text) { return json::parse(text, nullptr, false); }
-
-// Steps 1 to 3 of the catalogue loading: the resource "Figures" into the catalogue.
-void LoadCatalogueResource() {
-  auto figures = engine::Device::Current().resources().LoadJson("Figures");
-  auto records = ReadFigures(figures.get());
-  if (!records) {
-    engine::LogError("The figure catalogue \"Figures\" is missing or has no list \"figures\"; the catalogue is unchanged");
-    return;
-  }
-  SetFigureCount(static_cast<int>(figures->at("figures").size()));
-  StoreFigures(*records);
-}
-
-void LoadTeamColorsResource() { ApplyTeamColors(engine::Device::Current().resources().LoadJson("teamColors").get()); }
-void LoadTeamLogosResource() { ApplyTeamLogos(engine::Device::Current().resources().LoadJson("teamLogos").get()); }
-
-// The figures of `figures` that one entry of the editions to hide names, with its line.
-std::vector<FigurePtr> FiguresOfEntry(const std::string& entry, const std::vector<FigurePtr>& figures) {
-  engine::LogError("<color=yellow>Hide showing the figures for :</color>" + entry);
-  std::vector<FigurePtr> out;
-  std::string lower = ToLowerText(entry);
-  if (lower.rfind('s', 0) == 0) {
-    size_t b = entry.find_first_of("0123456789");
-    if (b == std::string::npos) return out;
-    size_t e = entry.find_first_not_of("0123456789", b);
-    std::string digits = entry.substr(b, e == std::string::npos ? std::string::npos : e - b);
-    if (digits.size() > 9) return out;
-    int season = std::stoi(digits);
-    for (const FigurePtr& f : figures)
-      if (f->season == season) out.push_back(f);
-  } else if (lower.rfind('d', 0) == 0) {
-    for (const FigurePtr& f : figures)
-      if (!f->edition.empty() && EqualsIgnoreCase(f->edition, entry)) out.push_back(f);
-  }
-  return out;
-}
 
 // The seven statistics a hot-and-cold member may change, with their figure fields.
 struct StatisticField {
@@ -406,50 +287,30 @@ void GameConfiguration::ApplySceneSettings(const nlohmann::json& values) {
 
 // ---------------------------------------------------------------- catalogue
 
-FigureDictionary& GameConfiguration::figuresInfos() { return State().figuresInfos; }
-FigureDictionary& GameConfiguration::HiddenFigures() { return State().hiddenFigures; }
-std::map<std::string, Color32>& GameConfiguration::teamColors() { return State().teamColors; }
-std::map<std::string, std::string>& GameConfiguration::teamLogos() { return State().teamLogos; }
-const std::map<FigureQuality, Color32>& GameConfiguration::figureColors() { return kFigureColors; }
-int GameConfiguration::totalFigureCount() { return State().totalFigureCount; }
+FigureDictionary& GameConfiguration::figuresInfos() { return FigureCatalogue::Current().figures; }
+FigureDictionary& GameConfiguration::HiddenFigures() { return FigureCatalogue::Current().hiddenFigures; }
+std::map<std::string, Color32>& GameConfiguration::teamColors() { return FigureCatalogue::Current().teamColors; }
+std::map<std::string, std::string>& GameConfiguration::teamLogos() { return FigureCatalogue::Current().teamLogos; }
+const std::map<FigureQuality, Color32>& GameConfiguration::figureColors() { return FigureCatalogue::QualityColors(); }
+int GameConfiguration::totalFigureCount() { return FigureCatalogue::Current().totalFigureCount; }
 
 Color32 GameConfiguration::QualityColor(FigureQuality quality) {
-  auto it = kFigureColors.find(quality);
-  return it != kFigureColors.end() ? it->second : specialEditionColor;
+  return FigureCatalogue::QualityColor(quality, specialEditionColor);
 }
 
 void GameConfiguration::GetFigures() {
-  LoadCatalogueResource();
-  LoadTeamColorsResource();
-  LoadTeamLogosResource();
+  FigureCatalogue& catalogue = FigureCatalogue::Current();
+  catalogue.Store(*catalogue.ReadResources());
 }
+
+void GameConfiguration::GetFigures(const CatalogueRecords& read) { FigureCatalogue::Current().Take(read); }
 
 void GameConfiguration::GetFigures(const std::string& fileSource) {
-  json root = ParseText(fileSource);
-  auto records = ReadFigures(root.is_discarded() ? nullptr : &root);
-  std::vector<FigurePtr> kept;
-  if (!records) {
-    engine::LogError("The downloaded figure catalogue has no list \"figures\"; the catalogue is unchanged");
-  } else {
-    kept = std::move(*records);
-    for (const std::string& entry : GetEditionToHide())
-      for (const FigurePtr& hidden : FiguresOfEntry(entry, kept)) RemoveFigure(kept, *hidden);
-    SetFigureCount(static_cast<int>(kept.size()));
-  }
-  LoadTeamColorsResource();
-  LoadTeamLogosResource();
-  StoreFigures(kept);
+  FigureCatalogue::Current().LoadDownloaded(fileSource, [] { return GetEditionToHide(); });
 }
 
-void GameConfiguration::GetTeamColors(const std::string& source) {
-  json j = ParseText(source);
-  ApplyTeamColors(j.is_discarded() ? nullptr : &j);
-}
-
-void GameConfiguration::GetTeamLogos(const std::string& source) {
-  json j = ParseText(source);
-  ApplyTeamLogos(j.is_discarded() ? nullptr : &j);
-}
+void GameConfiguration::GetTeamColors(const std::string& source) { FigureCatalogue::Current().LoadTeamColors(source); }
+void GameConfiguration::GetTeamLogos(const std::string& source) { FigureCatalogue::Current().LoadTeamLogos(source); }
 
 // ---------------------------------------------------------------- editions to hide
 
@@ -476,19 +337,11 @@ std::vector<std::string> GameConfiguration::GetEditionToHide() {
 }
 
 void GameConfiguration::HideEditionToUser() {
-  FigureDictionary& catalogue = figuresInfos();
+  FigureCatalogue& catalogue = FigureCatalogue::Current();
   engine::LogError("<color=yellow>Hide showing section the figures for :" +
-                   std::string(IsCustomEditionToHide() ? "True" : "False") + " " + std::to_string(catalogue.Count()) +
-                   " </color>");
-  std::vector<FigurePtr> figures = catalogue.Values();
-  std::vector<FigurePtr> collected;
-  for (const std::string& entry : GetEditionToHide())
-    for (const FigurePtr& f : FiguresOfEntry(entry, figures)) collected.push_back(f);
-  HiddenFigures().Clear();
-  for (const FigurePtr& f : collected) {
-    HiddenFigures().Set(f->id, f);
-    catalogue.Remove(f->id);
-  }
+                   std::string(IsCustomEditionToHide() ? "True" : "False") + " " +
+                   std::to_string(catalogue.figures.Count()) + " </color>");
+  catalogue.HideEditions(GetEditionToHide());
 }
 
 // ---------------------------------------------------------------- board positions
@@ -519,121 +372,174 @@ std::string GameConfiguration::GetBoardPositionName(BoardPosition position) {
 
 // ---------------------------------------------------------------- remote configuration
 
-bool GameConfiguration::SetConfiguration(const std::string& value) {
-  auto values = ReadIntegerObject("GameConfiguration", value);
-  if (!values) return false;
-  GameConfiguration& c = instance();
-  if (auto v = Member(*values, "gameMaxDuration")) {
-    engine::LogInfo("gameMaxDuration:" + std::to_string(*v));
-    c._gameMaxDuration = static_cast<float>(*v);
+// ---- one table of the title-data values a setter takes whole
+
+namespace {
+
+using IntegerObject = std::vector<std::pair<std::string, int>>;
+
+// How a value is read and checked.
+enum class TitleKind {
+  text,           // the value as it stands
+  seconds,        // a JSON number
+  textList,       // a JSON list of texts
+  idList,         // a JSON list of figure ids
+  integerObject,  // a JSON object of 32-bit integers, in member order
+  integerPair,    // a JSON list of at least two integers, of which the first two count
+};
+
+using TitleValue = std::variant<std::string, float, std::vector<std::string>, std::vector<uint32_t>, IntegerObject,
+                                std::array<int, 2>>;
+
+// The value read and checked whole; none, with the error line naming the key, when it does not
+// hold.
+std::optional<TitleValue> ReadTitleValue(TitleKind kind, const std::string& key, const std::string& text) {
+  switch (kind) {
+    case TitleKind::text: return TitleValue(text);
+    case TitleKind::textList:
+      if (auto list = ReadTextList(key, text)) return TitleValue(std::move(*list));
+      return std::nullopt;
+    case TitleKind::integerObject:
+      if (auto values = ReadIntegerObject(key, text)) return TitleValue(std::move(*values));
+      return std::nullopt;
+    default: break;
   }
-  if (auto v = Member(*values, "gameBeforeAIStartInSeconds")) {
-    engine::LogInfo("gameBeforeAIStartInSeconds:" + std::to_string(*v));
-    c._gameBeforeAIStartInSeconds = static_cast<float>(*v);
+  auto j = ParseValue(key, text);
+  if (!j) return std::nullopt;
+  if (kind == TitleKind::seconds) {
+    if (j->is_number()) return TitleValue(j->get<float>());
+    Refuse(key, "it needs a number of seconds");
+    return std::nullopt;
   }
-  c._gameMatchMakingRandom = Member(*values, "gameMatchMakingRandom").value_or(5);
-  if (auto v = Member(*values, "gameTurnDurationInSeconds")) c._gameTurnDurationInSeconds = static_cast<float>(*v);
-  if (auto v = Member(*values, "disconnectingInactivitiesInMenuInSeconds")) c._disconnectingInactivitiesInMenuInSeconds = *v;
-  if (auto v = Member(*values, "disconnectingInactivitiesInGameInSeconds")) c._disconnectingInactivitiesInGameInSeconds = *v;
-  if (auto v = Member(*values, "placingTurnDurationInSeconds")) {
-    c._placingTurnDurationInSeconds = static_cast<float>(*v);
-  } else {
-    c._placingTurnDurationInSeconds = c._gameTurnDurationInSeconds + 5;
+  if (kind == TitleKind::idList) {
+    std::vector<uint32_t> ids;
+    bool ok = j->is_array();
+    for (size_t i = 0; ok && i < j->size(); ++i) {
+      const auto& e = (*j)[i];
+      ok = e.is_number_unsigned() && e.get<uint64_t>() <= UINT32_MAX;
+      if (ok) ids.push_back(e.get<uint32_t>());
+    }
+    if (ok) return TitleValue(std::move(ids));
+    Refuse(key, "it needs a JSON list of figure ids");
+    return std::nullopt;
   }
-  auto redeem = Member(*values, "redeemCodeUsed");
-  c._usedRedeem = !redeem || *redeem != 0;
-  if (auto v = Member(*values, "DisconnectPunishment")) c._disconnectPunishment = *v;
+  bool ok = j->is_array() && j->size() >= 2;
+  for (size_t i = 0; ok && i < j->size(); ++i) ok = IsInt32((*j)[i]);
+  if (ok) return TitleValue(std::array<int, 2>{(*j)[0].get<int>(), (*j)[1].get<int>()});
+  Refuse(key, "it needs a JSON list of at least two integers");
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool GameConfiguration::SetTitleValue(const std::string& key, const std::string& text) {
+  using C = GameConfiguration;
+  // Where a value goes: a member of its kind's type, or a function that applies an object of
+  // integers member by member (settings beyond this component's included).
+  using Target = std::variant<std::string C::*, float C::*, std::vector<std::string> C::*, std::vector<uint32_t> C::*,
+                              IntegerObject C::*, std::array<int, 2> C::*, void (*)(const IntegerObject&)>;
+  struct Entry {
+    const char* key;
+    TitleKind kind;
+    Target target;
+  };
+  static const Entry kTable[] = {
+      {"GameConfiguration", TitleKind::integerObject, +[](const IntegerObject& values) {
+         C& c = instance();
+         if (auto v = Member(values, "gameMaxDuration")) {
+           engine::LogInfo("gameMaxDuration:" + std::to_string(*v));
+           c._gameMaxDuration = static_cast<float>(*v);
+         }
+         if (auto v = Member(values, "gameBeforeAIStartInSeconds")) {
+           engine::LogInfo("gameBeforeAIStartInSeconds:" + std::to_string(*v));
+           c._gameBeforeAIStartInSeconds = static_cast<float>(*v);
+         }
+         c._gameMatchMakingRandom = Member(values, "gameMatchMakingRandom").value_or(5);
+         if (auto v = Member(values, "gameTurnDurationInSeconds")) c._gameTurnDurationInSeconds = static_cast<float>(*v);
+         if (auto v = Member(values, "disconnectingInactivitiesInMenuInSeconds"))
+           c._disconnectingInactivitiesInMenuInSeconds = *v;
+         if (auto v = Member(values, "disconnectingInactivitiesInGameInSeconds"))
+           c._disconnectingInactivitiesInGameInSeconds = *v;
+         if (auto v = Member(values, "placingTurnDurationInSeconds"))
+           c._placingTurnDurationInSeconds = static_cast<float>(*v);
+         else
+           c._placingTurnDurationInSeconds = c._gameTurnDurationInSeconds + 5;
+         auto redeem = Member(values, "redeemCodeUsed");
+         c._usedRedeem = !redeem || *redeem != 0;
+         if (auto v = Member(values, "DisconnectPunishment")) c._disconnectPunishment = *v;
+       }},
+      {"ArenaConfig", TitleKind::integerObject, &C::ArenaConfig},
+      {"CenterPlayers", TitleKind::idList, &C::CenterPlayers},
+      {"EditionToHide", TitleKind::textList, &C::EditionToHide},
+      {"RankingGameAIName", TitleKind::textList, &C::RankingGameAIName},
+      {"SwearWords", TitleKind::text, &C::_swearWords},
+      {"UrlToCheckConnection", TitleKind::text, &C::_urlToCheckConnection},
+      {"GameMessagesDuration", TitleKind::seconds, &C::_gameMessageDuration},
+      {"GameVersion", TitleKind::text, &C::_gameVersion},
+      {"UrlGameAndroid", TitleKind::text, &C::_urlGameAndroid},
+      {"UrlGameIphone", TitleKind::text, &C::_urlGameIphone},
+      {"BonusPerGoal", TitleKind::integerPair, &C::_bonusPerGoal},
+      {"PhotonConfig", TitleKind::integerObject, +[](const IntegerObject& values) {
+         engine::net::RealtimeSettings& client = engine::net::RealtimeSettings::Current();
+         if (auto v = Member(values, "CrcCheckEnabled")) client.crcEnabled = *v != 0;
+         if (auto v = Member(values, "QuickResends")) client.quickResends = *v;
+         if (auto v = Member(values, "MaxResendsBeforeDisconnect")) client.sentCountAllowance = *v;
+         if (auto v = Member(values, "DisconnectTimeout")) client.disconnectTimeout = *v;
+         if (auto v = Member(values, "MaximumTransferUnit")) client.maximumTransferUnit = *v;
+         if (auto v = Member(values, "NetworkStatisticsEnabled")) {
+           client.networkStatisticsEnabled = *v != 0;
+           client.trafficStatsEnabled = client.networkStatisticsEnabled;
+         }
+         if (auto v = Member(values, "SendRate")) client.sendRate = *v;
+         if (auto v = Member(values, "SendRateOnSerialize")) client.sendRateOnSerialize = *v;
+         if (auto& show = ModelLinks::Current().showPhotonConfiguration) show();
+       }},
+  };
+  const Entry* entry = nullptr;
+  for (const Entry& e : kTable)
+    if (key == e.key) entry = &e;
+  if (!entry) return false;
+  std::optional<TitleValue> value = ReadTitleValue(entry->kind, key, text);
+  if (!value) return false;
+  std::visit(
+      [&](auto target) {
+        if constexpr (std::is_pointer_v<decltype(target)>) {
+          target(std::get<IntegerObject>(*value));
+        } else {
+          C& c = instance();
+          c.*target = std::move(std::get<std::remove_reference_t<decltype(c.*target)>>(*value));
+        }
+      },
+      entry->target);
   return true;
 }
+
+bool GameConfiguration::SetConfiguration(const std::string& value) { return SetTitleValue("GameConfiguration", value); }
 
 bool GameConfiguration::SetArenaConfig(const std::string& value) {
   engine::LogError("<color=yellow>SetArenaConfig :" + value + "</color>");
-  auto values = ReadIntegerObject("ArenaConfig", value);
-  if (!values) return false;
-  instance().ArenaConfig = std::move(*values);
-  return true;
+  return SetTitleValue("ArenaConfig", value);
 }
 
 bool GameConfiguration::SetConfigurationCenterPlayers(const std::string& value) {
-  auto j = ParseValue("CenterPlayers", value);
-  if (!j) return false;
-  std::vector<uint32_t> ids;
-  bool ok = j->is_array();
-  for (size_t i = 0; ok && i < j->size(); ++i) {
-    const auto& e = (*j)[i];
-    ok = e.is_number_unsigned() && e.get<uint64_t>() <= UINT32_MAX;
-    if (ok) ids.push_back(e.get<uint32_t>());
-  }
-  if (!ok) {
-    Refuse("CenterPlayers", "it needs a JSON list of figure ids");
-    return false;
-  }
-  instance().CenterPlayers = std::move(ids);
-  return true;
+  return SetTitleValue("CenterPlayers", value);
 }
-
-bool GameConfiguration::SetEditionToHide(const std::string& value) {
-  auto list = ReadTextList("EditionToHide", value);
-  if (!list) return false;
-  instance().EditionToHide = std::move(*list);
-  return true;
-}
-
+bool GameConfiguration::SetEditionToHide(const std::string& value) { return SetTitleValue("EditionToHide", value); }
 bool GameConfiguration::SetRankingGameAIName(const std::string& value) {
-  auto list = ReadTextList("RankingGameAIName", value);
-  if (!list) return false;
-  instance().RankingGameAIName = std::move(*list);
-  return true;
+  return SetTitleValue("RankingGameAIName", value);
 }
-
-bool GameConfiguration::SetSwearWords(const std::string& value) {
-  instance()._swearWords = value;
-  return true;
-}
-
+bool GameConfiguration::SetSwearWords(const std::string& value) { return SetTitleValue("SwearWords", value); }
 bool GameConfiguration::SetUrlToCheckConnection(const std::string& value) {
-  instance()._urlToCheckConnection = value;
-  return true;
+  return SetTitleValue("UrlToCheckConnection", value);
 }
-
 bool GameConfiguration::SetGameMessagesDuration(const std::string& value) {
-  auto j = ParseValue("GameMessagesDuration", value);
-  if (!j) return false;
-  if (!j->is_number()) {
-    Refuse("GameMessagesDuration", "it needs a number of seconds");
-    return false;
-  }
-  instance()._gameMessageDuration = j->get<float>();
-  return true;
+  return SetTitleValue("GameMessagesDuration", value);
 }
-
-bool GameConfiguration::SetGameVersion(const std::string& value) {
-  instance()._gameVersion = value;
-  return true;
-}
-
-bool GameConfiguration::SetUrlGameAndroid(const std::string& value) {
-  instance()._urlGameAndroid = value;
-  return true;
-}
-
-bool GameConfiguration::SetUrlGameIphone(const std::string& value) {
-  instance()._urlGameIphone = value;
-  return true;
-}
-
-bool GameConfiguration::SetBonusPerGoal(const std::string& value) {
-  auto j = ParseValue("BonusPerGoal", value);
-  if (!j) return false;
-  bool ok = j->is_array() && j->size() >= 2;
-  for (size_t i = 0; ok && i < j->size(); ++i) ok = IsInt32((*j)[i]);
-  if (!ok) {
-    Refuse("BonusPerGoal", "it needs a JSON list of at least two integers");
-    return false;
-  }
-  instance()._bonusPerGoal = {(*j)[0].get<int>(), (*j)[1].get<int>()};
-  return true;
-}
+bool GameConfiguration::SetGameVersion(const std::string& value) { return SetTitleValue("GameVersion", value); }
+bool GameConfiguration::SetUrlGameAndroid(const std::string& value) { return SetTitleValue("UrlGameAndroid", value); }
+bool GameConfiguration::SetUrlGameIphone(const std::string& value) { return SetTitleValue("UrlGameIphone", value); }
+bool GameConfiguration::SetBonusPerGoal(const std::string& value) { return SetTitleValue("BonusPerGoal", value); }
+bool GameConfiguration::SetPhotonConfig(const std::string& jsonData) { return SetTitleValue("PhotonConfig", jsonData); }
 
 bool GameConfiguration::HotAndCold(const std::string& jsonData) {
   const std::string key = "HotAndCold";
@@ -721,25 +627,6 @@ void GameConfiguration::CallbackConfiguration(const std::map<std::string, std::s
   if (auto v = Member(*values, "gameTurnDurationInSeconds")) c._gameTurnDurationInSeconds = static_cast<float>(*v);
 }
 
-bool GameConfiguration::SetPhotonConfig(const std::string& jsonData) {
-  auto values = ReadIntegerObject("PhotonConfig", jsonData);
-  if (!values) return false;
-  engine::net::RealtimeSettings& client = engine::net::RealtimeSettings::Current();
-  if (auto v = Member(*values, "CrcCheckEnabled")) client.crcEnabled = *v != 0;
-  if (auto v = Member(*values, "QuickResends")) client.quickResends = *v;
-  if (auto v = Member(*values, "MaxResendsBeforeDisconnect")) client.sentCountAllowance = *v;
-  if (auto v = Member(*values, "DisconnectTimeout")) client.disconnectTimeout = *v;
-  if (auto v = Member(*values, "MaximumTransferUnit")) client.maximumTransferUnit = *v;
-  if (auto v = Member(*values, "NetworkStatisticsEnabled")) {
-    client.networkStatisticsEnabled = *v != 0;
-    client.trafficStatsEnabled = client.networkStatisticsEnabled;
-  }
-  if (auto v = Member(*values, "SendRate")) client.sendRate = *v;
-  if (auto v = Member(*values, "SendRateOnSerialize")) client.sendRateOnSerialize = *v;
-  if (auto& show = ModelLinks::Current().showPhotonConfiguration) show();
-  return true;
-}
-
 // ---------------------------------------------------------------- downloads
 
 engine::Task GameConfiguration::GetFile(std::string getURL, std::function<void(const std::string&)> callBack,
@@ -763,15 +650,16 @@ engine::Task GameConfiguration::GetFile(std::string getURL, std::function<void(c
 
 void GameConfiguration::OnGetFiguresDownloadURLSuccess(const std::string& url) {
   engine::LogWarning("Endpoint URL Recieved: " + url);
-  StartTask(GetFile(url, [](const std::string& body) { GetFigures(body); }, [] { LoadCatalogueResource(); }));
+  StartTask(GetFile(
+      url, [](const std::string& body) { GetFigures(body); }, [] { FigureCatalogue::Current().LoadFiguresResource(); }));
 }
 
 void GameConfiguration::OnGetTeamColorsDownloadURLSuccess(const std::string& url) {
   engine::LogWarning("Endpoint URL Recieved: " + url);
-  StartTask(GetFile(url, [](const std::string& body) { GetTeamColors(body); }, [] { LoadTeamColorsResource(); }));
+  StartTask(GetFile(url, [](const std::string& body) { GetTeamColors(body); }, [] { FigureCatalogue::Current().LoadTeamColorsResource(); }));
 }
 
 void GameConfiguration::OnGetTeamLogosDownloadURLSuccess(const std::string& url) {
   engine::LogWarning("Endpoint URL Recieved: " + url);
-  StartTask(GetFile(url, [](const std::string& body) { GetTeamLogos(body); }, [] { LoadTeamLogosResource(); }));
+  StartTask(GetFile(url, [](const std::string& body) { GetTeamLogos(body); }, [] { FigureCatalogue::Current().LoadTeamLogosResource(); }));
 }

@@ -7,9 +7,10 @@
 // The settings live in one component, the single instance of the device: construction defaults,
 // then the scene values (the resource "Settings/GameConfiguration", applied when the component
 // is created), then the remote configuration, whose title-data keys the dispatcher hands to the
-// setters below. Each setter reads and checks its whole value before it changes anything: a
-// value that does not parse logs an error naming its key, changes nothing and returns false.
-// The catalogue and its tables are kept for the whole run of the device.
+// setters below. The setters share one table of key, kind and target: each reads and checks its
+// whole value before it changes anything; a value that does not parse logs an error naming its
+// key, changes nothing and returns false. The catalogue and its tables live in FigureCatalogue
+// (match/model/catalogue.h) for the whole run of the device; the accessors below reach them.
 
 #include <array>
 #include <cstdint>
@@ -26,6 +27,8 @@
 #include "match/model/types.h"
 #include "platform/engine/object.h"
 #include "platform/engine/task.h"
+
+struct CatalogueRecords;
 
 // This period's change of a figure's statistics.
 struct HotAndColdFigure {
@@ -184,6 +187,8 @@ class GameConfiguration : public engine::Behaviour {
   // the same id; records of ids the new list lacks stay. A record that cannot be read is
   // skipped with an error line; a missing or unreadable resource leaves its table as it was.
   static void GetFigures();
+  // The same from a read made once (on this device or another), its lines written again.
+  static void GetFigures(const CatalogueRecords& read);
   // The same from a downloaded catalogue text: the figures of the editions in force are left
   // out before anything is stored; the two tables come from the resources.
   static void GetFigures(const std::string& fileSource);
@@ -252,6 +257,10 @@ class GameConfiguration : public engine::Behaviour {
   void Awake() override;
 
  private:
+  // Reads and checks the whole value of a title-data key of the setters' table, then applies it;
+  // false (and nothing changed) for a value that does not hold or a key the table lacks.
+  static bool SetTitleValue(const std::string& key, const std::string& text);
+
   bool _logEnabled = true;
   bool _fastTestMode = false;
   bool _localTestMode = false;

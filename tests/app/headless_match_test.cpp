@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "framework/core/registry.h"
 #include "match/flow/game_state_controller.h"
 #include "match/flow/match_events.h"
+#include "match/model/catalogue.h"
 #include "match/model/game_configuration.h"
 #include "match/model/game_core.h"
 #include "match/model/match_record.h"
@@ -188,7 +190,19 @@ constexpr Pinned kPinned[] = {
     {7, 0x5d5924a8e1a3fe1cull}, {8, 0x57f8c1b22d3d3389ull},
 };
 
-class PinnedReplayTest : public ::testing::TestWithParam<Pinned> {};
+class PinnedReplayTest : public ::testing::TestWithParam<Pinned> {
+ protected:
+  // Read once, as the benchmark reads it.
+  static const std::shared_ptr<const CatalogueRecords>& Catalogue() {
+    static const std::shared_ptr<const CatalogueRecords> read = [] {
+      engine::HeadlessDevice h;
+      engine::DeviceScope scope(h.device());
+      h->resources().SetRoot(HOCKEY_DATA_DIR);
+      return FigureCatalogue::Current().ReadResources();
+    }();
+    return read;
+  }
+};
 
 TEST_P(PinnedReplayTest, TheFinalStateKeepsItsChecksum) {
   const Pinned& pinned = GetParam();
@@ -197,6 +211,7 @@ TEST_P(PinnedReplayTest, TheFinalStateKeepsItsChecksum) {
   h->resources().SetRoot(HOCKEY_DATA_DIR);
   headless::MatchSetup setup = ::Setup(pinned.seed);
   setup.ownerDecisionSeconds = 1;
+  setup.catalogue = Catalogue();
   headless::HeadlessMatch match(h, setup);
   match.Start();
   match.RunToEnd(200000);

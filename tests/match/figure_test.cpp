@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <set>
 
+#include "match/model/catalogue.h"
 #include "support.h"
 
 namespace {
@@ -178,6 +179,41 @@ TEST_F(FigureTest, LoadingSkipsUnreadableRecordsAndKeepsEarlierOnes) {
   EXPECT_EQ(catalogue.Count(), 4u);
   EXPECT_EQ(GameConfiguration::teamColors().size(), 1u);
   EXPECT_EQ(h.capture().Count(engine::LogLevel::Error), 3);
+}
+
+// A catalogue is parsed once while its resources stay the same objects; each load still gives
+// the device records of its own and writes the read's lines.
+TEST_F(FigureTest, TheSameResourcesAreReadOnceAndAChangedOneAgain) {
+  h->resources().SetRoot(std::string(HOCKEY_TEST_DATA) + "/catalogue");
+  FigureCatalogue& catalogue = FigureCatalogue::Current();
+  auto first = catalogue.ReadResources();
+  GameConfiguration::GetFigures();
+  EXPECT_EQ(catalogue.ReadResources(), first);
+  EXPECT_EQ(h.capture().Count(engine::LogLevel::Error, "Figure record 1 skipped"), 3);
+  EXPECT_EQ(h.capture().Count(engine::LogLevel::Info, "New figures total count"), 3);
+
+  GameConfiguration::figuresInfos().Find(7)->shot += 50;
+  GameConfiguration::GetFigures();
+  EXPECT_EQ(GameConfiguration::figuresInfos().Find(7)->shot, first->figures.at(0).shot) << "a load replaces the record";
+
+  // The same folder again: the resources are read anew, and so is the catalogue.
+  h->resources().SetRoot(std::string(HOCKEY_TEST_DATA) + "/catalogue");
+  EXPECT_NE(catalogue.ReadResources(), first);
+}
+
+// A read taken on another device gives what reading there gives, lines included.
+TEST_F(FigureTest, AReadTakenOnAnotherDeviceIsStoredAsItsOwn) {
+  h->resources().SetRoot(std::string(HOCKEY_TEST_DATA) + "/catalogue");
+  auto read = FigureCatalogue::Current().ReadResources();
+  engine::HeadlessDevice other;
+  engine::DeviceScope scope(other.device());
+  GameConfiguration::GetFigures(*read);
+  EXPECT_EQ(GameConfiguration::figuresInfos().Keys(), (std::vector<uint32_t>{7, 9, 2}));
+  EXPECT_EQ(GameConfiguration::totalFigureCount(), 6);
+  EXPECT_EQ(GameConfiguration::teamLogos(), (std::map<std::string, std::string>{{"Alpha Club", "shield_abc"}}));
+  EXPECT_EQ(other.capture().Count(engine::LogLevel::Error, "skipped"), 3 + 2 + 1);
+  GameConfiguration::figuresInfos().Find(9)->shot += 1;
+  EXPECT_EQ(read->figures.at(1).shot + 1, GameConfiguration::figuresInfos().Find(9)->shot);
 }
 
 }  // namespace
