@@ -52,14 +52,17 @@ engine::TemplateRef LoadingScreenTemplate(const char* name) {
 
 }  // namespace
 
-void InstallApplication(engine::Device& device, std::function<void()> connectionContent) {
-  engine::DeviceScope scope(device);
-  // The layers above the match model plug their calls in.
+void InstallLayers(bool backendLinks) {
   InstallMatchSceneLinks();
-  InstallBackendLinks();
+  if (backendLinks) InstallBackendLinks();
   InstallOnlineLinks();
   InstallProgressionLinks();
   InstallMenuLinks();
+}
+
+void InstallApplication(engine::Device& device, std::function<void()> connectionContent) {
+  engine::DeviceScope scope(device);
+  InstallLayers(true);
   device.scenes().RegisterBuilder("Connection", [connectionContent](engine::Scene&) {
     auto* manager = engine::GameObject::Create("ConnectionSceneManager")->AddComponent<ConnectionLoading>();
     manager->_sceneName = "Connection";

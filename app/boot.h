@@ -11,6 +11,11 @@ class Device;
 
 namespace boot {
 
+// The layers above the match model plug their calls in, in this order: the match scene, the
+// backend (only with backendLinks: a device without a session leaves its slots empty), online,
+// progression, menus.
+void InstallLayers(bool backendLinks);
+
 // Called once, before the first frame. connectionContent, when given, builds what the sign-in
 // scene shows.
 void InstallApplication(engine::Device& device, std::function<void()> connectionContent = {});

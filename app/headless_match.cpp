@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/boot.h"
 #include "framework/core/application_controller.h"
 #include "framework/core/event_dispatcher.h"
 #include "framework/core/registry.h"
@@ -16,12 +17,8 @@
 #include "match/model/user.h"
 #include "match/scene/game_scene_manager.h"
 #include "match/scene/game_timer.h"
-#include "match/scene/scene_links.h"
-#include "menus/menu_links.h"
-#include "online/online_links.h"
 #include "platform/engine/device.h"
 #include "platform/engine/random.h"
-#include "progression/progression_links.h"
 
 namespace headless {
 
@@ -65,10 +62,8 @@ HeadlessMatch::HeadlessMatch(engine::HeadlessDevice& device, const MatchSetup& s
   engine::Device& d = device_.device();
   d.shuffleRandom().InitState(setup.seed);
   AIPlayer::SetRandomSeed(setup.seed ^ 0x9E3779B9u);
-  InstallMatchSceneLinks();
-  InstallOnlineLinks();
-  InstallProgressionLinks();
-  InstallMenuLinks();
+  // No session: the backend's slots stay empty.
+  boot::InstallLayers(false);
   engine::GameObject::Create("ApplicationController")->AddComponent<MirellFramework::ApplicationController>();
   engine::GameObject::Create("SoundManager")->AddComponent<MirellFramework::SoundManager>();
   engine::GameObject::Create("MatchManager")->AddComponent<MatchManager>();

@@ -1,13 +1,13 @@
 #include "backend/backend_links.h"
 
 #include <chrono>
-#include <ctime>
 
 #include "backend/play_fab_manager.h"
 #include "backend/user_data_manager.h"
 #include "framework/services/service_links.h"
 #include "match/model/model_links.h"
 #include "platform/engine/device.h"
+#include "platform/engine/utc_time.h"
 
 BackendLinks& BackendLinks::Current() { return engine::Device::Current().Get<BackendLinks>(); }
 
@@ -34,12 +34,9 @@ void InstallBackendLinks() {
   services.playerId = [] { return PlayFabManager::Instance().PlayFabUserNameID; };
   services.serverTimeShort = [] { return PlayFabManager::Instance().GetServerTimeShort(); };
   services.serverTime = [] {
-    std::time_t t = std::chrono::system_clock::to_time_t(PlayFabManager::Instance().GetServerTime());
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char text[64];
-    std::strftime(text, sizeof text, "%A %d %B %Y %H:%M:%S UTC", &tm);
-    return std::string(text);
+    auto since = PlayFabManager::Instance().GetServerTime().time_since_epoch();
+    return engine::FormatUtc(std::chrono::duration_cast<std::chrono::milliseconds>(since).count(),
+                             engine::UtcForm::longForm);
   };
   services.writeEvent = [](const std::string& name, const std::string& subject, const std::string& body,
                            std::function<void(bool)> done) {

@@ -18,6 +18,7 @@
 #include "match/model/game_configuration.h"
 #include "match/model/text.h"
 #include "platform/engine/device.h"
+#include "platform/engine/utc_time.h"
 #include "platform/services/application_info.h"
 #include "platform/services/local_configuration.h"
 #include "platform/services/platform_game_services.h"
@@ -1156,13 +1157,11 @@ void PlayFabManager::LogCloudScriptResult(const svc::ExecuteCloudScriptResult& r
 // ---------------------------------------------------------------- server clock
 
 namespace {
+int64_t UtcMilliseconds(std::chrono::system_clock::time_point t) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
+}
 std::string IsoUtc(std::chrono::system_clock::time_point t) {
-  std::time_t seconds = std::chrono::system_clock::to_time_t(t);
-  std::tm tm{};
-  gmtime_r(&seconds, &tm);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
-  return text;
+  return engine::FormatUtc(UtcMilliseconds(t), engine::UtcForm::isoSeconds);
 }
 }  // namespace
 
@@ -1181,10 +1180,5 @@ std::chrono::system_clock::time_point PlayFabManager::GetServerTime() {
 
 std::optional<std::string> PlayFabManager::GetServerTimeShort() {
   if (!LoginDate) return std::nullopt;
-  std::time_t seconds = std::chrono::system_clock::to_time_t(GetServerTime());
-  std::tm tm{};
-  gmtime_r(&seconds, &tm);
-  char text[16];
-  std::strftime(text, sizeof text, "%H:%M:%S", &tm);
-  return std::string(text);
+  return engine::FormatUtc(UtcMilliseconds(GetServerTime()), engine::UtcForm::timeOfDay);
 }

@@ -3,35 +3,25 @@
 #include <chrono>
 #include <cstdio>
 
+#include "platform/engine/utc_time.h"
+
 namespace server {
 
 namespace {
 
 using namespace std::chrono;
 
-struct Parts {
-  year_month_day date;
-  hh_mm_ss<milliseconds> time;
-};
-
-Parts Split(int64_t utcMs) {
-  const sys_time<milliseconds> t{milliseconds(utcMs)};
-  const sys_days day = floor<days>(t);
-  return {year_month_day(day), hh_mm_ss<milliseconds>(t - day)};
+// The calendar date of the UTC day that holds the time.
+year_month_day DateOf(int64_t utcMs) {
+  const engine::UtcParts p = engine::SplitUtc(utcMs);
+  return year(p.year) / month(unsigned(p.month)) / day(unsigned(p.day));
 }
 
 int64_t ToMs(sys_days day) { return duration_cast<milliseconds>(day.time_since_epoch()).count(); }
 
 }  // namespace
 
-std::string FormatUtc(int64_t utcMs) {
-  const Parts p = Split(utcMs);
-  char text[40];
-  std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d.%03dZ", int(p.date.year()),
-                unsigned(p.date.month()), unsigned(p.date.day()), int(p.time.hours().count()),
-                int(p.time.minutes().count()), int(p.time.seconds().count()), int(p.time.subseconds().count()));
-  return text;
-}
+std::string FormatUtc(int64_t utcMs) { return engine::FormatUtc(utcMs, engine::UtcForm::isoMilliseconds); }
 
 std::optional<int64_t> ParseUtc(std::string_view text) {
   int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
@@ -62,8 +52,8 @@ std::optional<int64_t> ParseUtc(std::string_view text) {
 std::string UtcDay(int64_t utcMs) { return FormatUtc(utcMs).substr(0, 10); }
 
 int64_t MonthStart(int64_t utcMs) {
-  const Parts p = Split(utcMs);
-  return ToMs(sys_days(p.date.year() / p.date.month() / 1));
+  const year_month_day date = DateOf(utcMs);
+  return ToMs(sys_days(date.year() / date.month() / 1));
 }
 
 int64_t DayStart(int64_t utcMs) { return ToMs(floor<days>(sys_time<milliseconds>{milliseconds(utcMs)})); }
@@ -74,8 +64,8 @@ int64_t WeekStart(int64_t utcMs) {
 }
 
 int64_t NextMonthStart(int64_t utcMs) {
-  const Parts p = Split(utcMs);
-  return ToMs(sys_days((p.date.year() / p.date.month() / 1) + months(1)));
+  const year_month_day date = DateOf(utcMs);
+  return ToMs(sys_days((date.year() / date.month() / 1) + months(1)));
 }
 
 }  // namespace server

@@ -1,8 +1,7 @@
 #include "platform/services/backend_client.h"
 
-#include <ctime>
-
 #include "platform/engine/device.h"
+#include "platform/engine/utc_time.h"
 #include "platform/net/http_client.h"
 #include "platform/services/local_configuration.h"
 
@@ -685,18 +684,7 @@ void HttpBackendClient::Post(const std::string& operation, const json& body, boo
 }
 
 std::string FormatUtcTimestamp(int64_t utcMilliseconds) {
-  std::time_t seconds = static_cast<std::time_t>(utcMilliseconds / 1000);
-  int millis = static_cast<int>(utcMilliseconds % 1000);
-  if (millis < 0) {
-    millis += 1000;
-    --seconds;
-  }
-  std::tm tm{};
-  gmtime_r(&seconds, &tm);
-  char buffer[96];
-  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
-                tm.tm_hour, tm.tm_min, tm.tm_sec, millis);
-  return buffer;
+  return engine::FormatUtc(utcMilliseconds, engine::UtcForm::isoMilliseconds);
 }
 
 }  // namespace engine::services
