@@ -106,26 +106,19 @@ void VisualDices::SetInfo(PlayerType side, int nbBaseDices, const FigurePtr& fig
                    std::to_string(nbXDicesRerollAllowed) + " " + std::to_string(nbXDicesChangeAllowed) + " " +
                    Flag(rerollWinningExtra));
   playerType = side;
-  NbBaseDices = nbBaseDices;
   CurrentFigure = figure;
-  NbDicesTobeAdded = nbDicesTobeAdded;
-  NbXDicesRerollAllowed = nbXDicesRerollAllowed;
-  NbXDicesChangeAllowed = nbXDicesChangeAllowed;
-  RerollWinningExtra = rerollWinningExtra;
-  FirePuckEnabled = firePuckEnabled;
+  static_cast<RollAllowances&>(*this) = {nbBaseDices, nbDicesTobeAdded, nbXDicesRerollAllowed, nbXDicesChangeAllowed,
+                                         rerollWinningExtra, firePuckEnabled};
 }
 
 void VisualDices::Clear() {
   engine::LogError("Clear PlayerType" + ::ToString(playerType));
   Dices.clear();
-  NbBaseDices = NbDicesTobeAdded = 0;
-  NbXDicesRerollAllowed = NbXDicesChangeAllowed = 0;
+  static_cast<RollAllowances&>(*this) = {};
   NbXDicesRerollAllowedShow = NbXDicesChangeAllowedShow = 0;
-  RerollWinningExtra = false;
   _isStarted = false;
   WeGotProblem = false;
   Done = false;
-  FirePuckEnabled = true;
   CurrentFigure = nullptr;
   LastUpdate = Now();
 }

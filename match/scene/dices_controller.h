@@ -86,18 +86,25 @@ class VisualDice {
   DiceState _status = DiceState::NONE;
 };
 
-class VisualDices {
+// What a roll lets its side do: its base dice and the dice it adds, the rerolls and changes of
+// X dice its bonuses allow, whether a winning extra face may be rerolled and whether fire pucks
+// count. Set whole by SetInfo, reset whole by Clear.
+struct RollAllowances {
+  int NbBaseDices = 0;
+  int NbDicesTobeAdded = 0;
+  int NbXDicesRerollAllowed = 0;
+  int NbXDicesChangeAllowed = 0;
+  bool RerollWinningExtra = false;
+  bool FirePuckEnabled = true;
+};
+
+class VisualDices : public RollAllowances {
  public:
   PlayerType playerType = PlayerType::NONE;
-  int NbBaseDices = 0;
-  bool RerollWinningExtra = false;
-  int NbXDicesRerollAllowed = 0;
-  bool FirePuckEnabled = true;
-  int NbXDicesChangeAllowed = 0;
+  // The rerolls and changes already offered on the dice.
   int NbXDicesRerollAllowedShow = 0;
   int NbXDicesChangeAllowedShow = 0;
   bool Done = false;
-  int NbDicesTobeAdded = 0;
   double LastUpdate = 0;
   FigurePtr CurrentFigure;
   double LastTimeClicked = 0;
