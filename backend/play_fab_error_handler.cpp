@@ -4,6 +4,7 @@
 #include "framework/core/application_controller.h"
 #include "framework/core/event_dispatcher.h"
 #include "framework/services/music_manager.h"
+#include "match/scene/game_scene_manager.h"
 #include "platform/engine/device.h"
 #include "platform/engine/log.h"
 
@@ -27,6 +28,8 @@ void PlayFabErrorHandler::HandlePlayFabError(const engine::services::PlayFabErro
     engine::LogError("ErrorInfo: 401 ici");
   }
   events.Publish(std::make_shared<OnPlayFabError>(error));
+  // The match scene's handler of the failure.
+  if (GameSceneManager* match = GameSceneManager::Current()) match->HandleBackendError(error.HttpCode, error.ErrorName);
 }
 
 PlayFabDataStore& PlayFabDataStore::Instance() { return engine::Device::Current().Get<PlayFabDataStore>(); }
