@@ -1,9 +1,9 @@
 #include "app/boot.h"
 
 #include "backend/backend_links.h"
+#include "backend/dummy_scene_manager.h"
 #include "backend/jek_figures_analytics.h"
 #include "backend/news_manager.h"
-#include "backend/dummy_scene_manager.h"
 #include "framework/core/loading_screen.h"
 #include "framework/core/object_extensions.h"
 #include "framework/services/language_manager.h"
