@@ -5,6 +5,9 @@
 #include <string>
 
 #include "framework/services/language_manager.h"
+#include "framework/core/command_dispatcher.h"
+#include "framework/core/event_dispatcher.h"
+#include "framework/core/registry.h"
 #include "match/scene/game_parameters.h"
 #include "platform/engine/device.h"
 #include "platform/engine/log.h"

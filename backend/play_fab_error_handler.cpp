@@ -2,6 +2,8 @@
 
 #include "backend/play_fab_manager.h"
 #include "framework/core/application_controller.h"
+#include "framework/core/command_dispatcher.h"
+#include "framework/core/registry.h"
 #include "framework/core/event_dispatcher.h"
 #include "framework/services/music_manager.h"
 #include "match/scene/game_scene_manager.h"

@@ -5,6 +5,9 @@
 #include <memory>
 
 #include "framework/core/extensions.h"
+#include "framework/core/command_dispatcher.h"
+#include "framework/core/event_dispatcher.h"
+#include "framework/core/registry.h"
 #include "framework/core/object_extensions.h"
 #include "framework/core/resources_cache.h"
 #include "framework/services/language_manager.h"

@@ -1,6 +1,7 @@
 #include "match/scene/game_scene_manager.h"
 
 #include "framework/core/event_dispatcher.h"
+#include "framework/core/command_dispatcher.h"
 #include "framework/core/object_extensions.h"
 #include "framework/core/registry.h"
 #include "framework/services/game_logger.h"
@@ -10,6 +11,7 @@
 
 #include "match/flow/ai_player.h"
 #include "match/flow/game_state_controller.h"
+#include "match/model/game_configuration.h"
 #include "match/model/game_core.h"
 #include "match/model/match_record.h"
 #include "match/model/model_links.h"

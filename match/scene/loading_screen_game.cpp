@@ -3,6 +3,9 @@
 #include <memory>
 
 #include "framework/core/resources_cache.h"
+#include "framework/core/command_dispatcher.h"
+#include "framework/core/event_dispatcher.h"
+#include "framework/core/registry.h"
 #include "framework/services/language_manager.h"
 #include "framework/services/text_translator.h"
 #include "match/model/model_links.h"

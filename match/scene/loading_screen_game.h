@@ -3,6 +3,7 @@
 // game type and a message, and a cancel button that abandons the search for the menu.
 
 #include "framework/core/application_controller.h"
+#include "framework/core/loading_screen.h"
 #include "match/model/types.h"
 #include "platform/engine/object.h"
 

@@ -1,6 +1,9 @@
 #include "match/scene/main_hud_panel.h"
 
 #include "framework/core/application_controller.h"
+#include "framework/core/command_dispatcher.h"
+#include "framework/core/event_dispatcher.h"
+#include "framework/core/registry.h"
 #include "framework/core/object_extensions.h"
 #include "framework/core/resources_cache.h"
 #include "framework/services/language_manager.h"

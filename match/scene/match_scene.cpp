@@ -3,15 +3,20 @@
 #include <memory>
 
 #include "framework/core/application_controller.h"
+#include "framework/core/command_dispatcher.h"
+#include "framework/core/event_dispatcher.h"
+#include "framework/core/registry.h"
 #include "match/scene/dices_controller.h"
 #include "match/scene/dices_panel.h"
 #include "match/scene/end_game_presentation_panel.h"
 #include "match/scene/game_message_panel.h"
 #include "match/scene/game_scene_manager.h"
 #include "match/scene/game_timer.h"
+#include "match/scene/game_ui_manager.h"
 #include "match/scene/goaler_player_panel.h"
 #include "match/scene/main_hud_panel.h"
 #include "match/scene/player_positions_panel.h"
+#include "match/scene/player_action_timer.h"
 #include "match/scene/players_presentation_panel.h"
 #include "match/scene/tutorial_message_panel.h"
 #include "platform/ui/ui.h"
@@ -76,6 +81,9 @@ MatchSceneObjects BuildMatchScene() {
   Place("Chooser", objects.canvas);
   engine::GameObject* hud = Place("HUD", objects.canvas);
   MainHUDPanel::Create(hud);
+  // The two sides' turn countdowns.
+  PlayerActionTimer::Create(hud, PlayerType::OWNER, {-360, -860});
+  PlayerActionTimer::Create(hud, PlayerType::PROXY, {360, 860});
   engine::GameObject* dice = Place("Dice", objects.canvas);
   DicesPanel::Create(dice);
   engine::GameObject* messages = Place("Messages", objects.canvas);
@@ -86,6 +94,8 @@ MatchSceneObjects BuildMatchScene() {
   EndGamePresentationPanel::Create(objects.canvas);
   TutorialMessagePanel::Create(objects.canvas);
 
-  engine::ui::CreateCanvas("CANVAS:ModalWindow", 50);
+  engine::ui::CreateCanvas(GameUIManager::kModalWindowCanvas, 50);
+  // Last: it finds the panels and the modal canvas of the scene.
+  engine::GameObject::Create("GameUIManager")->AddComponent<GameUIManager>()->ScanForPanels();
   return objects;
 }

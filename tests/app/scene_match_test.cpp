@@ -9,6 +9,9 @@
 
 #include "app/boot.h"
 #include "framework/core/application_controller.h"
+#include "framework/core/command_dispatcher.h"
+#include "framework/core/event_dispatcher.h"
+#include "framework/core/registry.h"
 #include "framework/services/language_manager.h"
 #include "match/flow/game_state_controller.h"
 #include "match/flow/match_commands.h"

@@ -7,6 +7,9 @@
 
 #include "backend/dummy_scene_manager.h"
 #include "framework/core/application_controller.h"
+#include "framework/core/command_dispatcher.h"
+#include "framework/core/event_dispatcher.h"
+#include "framework/core/registry.h"
 #include "match/scene/game_parameters.h"
 #include "platform/engine/headless.h"
 #include "platform/engine/task.h"

@@ -7,6 +7,9 @@
 #include <set>
 
 #include "framework/core/application_controller.h"
+#include "framework/core/command_dispatcher.h"
+#include "framework/core/event_dispatcher.h"
+#include "framework/core/registry.h"
 #include "framework/services/language_manager.h"
 #include "match/flow/ai_player.h"
 #include "match/flow/game_state_controller.h"
