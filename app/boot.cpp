@@ -1,6 +1,7 @@
 #include "app/boot.h"
 
 #include "backend/backend_links.h"
+#include "backend/dummy_scene_manager.h"
 #include "backend/jek_figures_analytics.h"
 #include "backend/news_manager.h"
 #include "framework/core/loading_screen.h"
@@ -8,6 +9,10 @@
 #include "framework/services/language_manager.h"
 #include "framework/services/music_manager.h"
 #include "framework/services/sound_manager.h"
+#include "match/model/game_configuration.h"
+#include "match/model/match_record.h"
+#include "match/scene/loading_screen_game.h"
+#include "match/scene/match_scene.h"
 #include "match/scene/scene_links.h"
 #include "menus/menu_links.h"
 #include "online/online_links.h"
@@ -68,10 +73,26 @@ void InstallApplication(engine::Device& device, std::function<void()> connection
     manager->_sceneName = "Connection";
     if (connectionContent) connectionContent();
   });
+  device.scenes().RegisterBuilder("DummyScene", [](engine::Scene&) {
+    engine::GameObject* object = engine::GameObject::Create("DummySceneManager");
+    object->SetActive(false);
+    auto* manager = object->AddComponent<DummySceneManager>();
+    manager->_sceneName = "DummyScene";
+    object->SetActive(true);
+  });
+  device.scenes().RegisterBuilder("Game", [](engine::Scene&) {
+    // The match record keeps every match of the run.
+    if (!MatchManager::Instance()) {
+      engine::GameObject* record = engine::GameObject::Create("MatchManager");
+      engine::DontDestroyOnLoad(record);
+      record->AddComponent<MatchManager>();
+    }
+    BuildMatchScene();
+  });
   engine::GameObject* app = engine::GameObject::Create("ApplicationController");
   app->SetActive(false);
   auto* controller = app->AddComponent<MirellFramework::ApplicationController>();
-  controller->loadingScreens = {LoadingScreenTemplate("LoadingScreen"), LoadingScreenTemplate("LoadingScreenGame")};
+  controller->loadingScreens = {LoadingScreenTemplate("LoadingScreen"), MakeLoadingScreenGameTemplate()};
   // The shared services live for the whole run on the same object: texts from the sign-in scene
   // on, sound effects and the music.
   app->AddComponent<MirellFramework::LanguageManager>();
@@ -80,6 +101,9 @@ void InstallApplication(engine::Device& device, std::function<void()> connection
   // The analytics and the news listen while the menus and the match run.
   app->AddComponent<JekFiguresAnalytics>();
   app->AddComponent<NewsManager>();
+  // The figure catalogue serves the whole run.
+  GameConfiguration::instance();
+  GameConfiguration::GetFigures();
   auto* start = app->AddComponent<MirellFramework::SceneTransitionOnStart>();
   start->_nextScene = "Connection";
   app->SetActive(true);

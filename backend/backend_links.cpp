@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "backend/play_fab_error_handler.h"
 #include "backend/play_fab_manager.h"
 #include "backend/user_data_manager.h"
 #include "framework/services/service_links.h"
@@ -28,6 +29,27 @@ void InstallBackendLinks() {
   links.clientGetTitleData = [](const std::optional<std::string>& key,
                                 std::function<void(const std::map<std::string, std::string>&)> callback) {
     PlayFabManager::Instance().ClientGetTitleData(key, std::move(callback));
+  };
+  links.pushStats = [] { PlayFabManager::Instance().PushStats(); };
+  links.holdDataSaves = [] { PlayFabManager::Instance().dataTobeSavedOK = false; };
+  links.playersAI = [] { return PlayFabManager::Instance().PlayersAI; };
+  links.disconnectBackend = [] { PlayFabManager::Instance().Disconnect(); };
+  links.catalog = []() -> std::optional<std::vector<CatalogItemInfo>> {
+    const auto& catalog = PlayFabDataStore::Instance().Catalog;
+    if (!catalog) return std::nullopt;
+    std::vector<CatalogItemInfo> items;
+    for (const nlohmann::json& item : *catalog) {
+      if (!item.is_object()) continue;
+      CatalogItemInfo info;
+      info.ItemId = item.value("ItemId", std::string());
+      info.DisplayName = item.value("DisplayName", std::string());
+      if (auto bundle = item.find("Bundle"); bundle != item.end() && bundle->is_object())
+        if (auto ids = bundle->find("BundledItems"); ids != bundle->end() && ids->is_array())
+          for (const auto& id : *ids)
+            if (id.is_string()) info.BundledItems.push_back(id.get<std::string>());
+      items.push_back(std::move(info));
+    }
+    return items;
   };
 
   auto& services = MirellFramework::ServiceLinks::Current();

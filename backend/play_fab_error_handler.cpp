@@ -2,8 +2,11 @@
 
 #include "backend/play_fab_manager.h"
 #include "framework/core/application_controller.h"
+#include "framework/core/command_dispatcher.h"
+#include "framework/core/registry.h"
 #include "framework/core/event_dispatcher.h"
 #include "framework/services/music_manager.h"
+#include "match/scene/game_scene_manager.h"
 #include "platform/engine/device.h"
 #include "platform/engine/log.h"
 
@@ -27,6 +30,8 @@ void PlayFabErrorHandler::HandlePlayFabError(const engine::services::PlayFabErro
     engine::LogError("ErrorInfo: 401 ici");
   }
   events.Publish(std::make_shared<OnPlayFabError>(error));
+  // The match scene's handler of the failure.
+  if (GameSceneManager* match = GameSceneManager::Current()) match->HandleBackendError(error.HttpCode, error.ErrorName);
 }
 
 PlayFabDataStore& PlayFabDataStore::Instance() { return engine::Device::Current().Get<PlayFabDataStore>(); }

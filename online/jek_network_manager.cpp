@@ -6,6 +6,8 @@
 #include "backend/play_fab_manager.h"
 #include "framework/services/game_logger.h"
 #include "match/flow/monitor_debug.h"
+#include "match/scene/dices_controller.h"
+#include "online/photon_manager.h"
 #include "platform/engine/device.h"
 
 JekNetworkManager& JekNetworkManager::Instance() { return engine::Device::Current().Get<JekNetworkManager>(); }
@@ -51,3 +53,45 @@ void JekNetworkManager::StartMonitor() {
   Monitor = engine::Ref<MonitorDebug>(g->AddComponent<MonitorDebug>());
   MirellFramework::GameLogger::SetEnable(true);
 }
+
+// ---------------------------------------------------------------- the match
+
+void JekNetworkManager::MenuEnded() { inactivityWatchRunning = false; }
+
+void JekNetworkManager::EnterGame(const std::string& roomName, GameType gameType) {
+  realtimeNeeded = true;
+  if (!PlayFabManager::Instance().IsConnected()) return;
+  inactivityWatchRunning = false;
+  PhotonManager::JoinGame(roomName, gameType);
+}
+
+void JekNetworkManager::GameStarted() { inactivityWatchRunning = inactivityLimitSeconds > 0; }
+
+void JekNetworkManager::LeaveGame() {
+  inactivityWatchRunning = false;
+  PhotonManager::LeaveGame();
+}
+
+int JekNetworkManager::AddOpponentFound(std::function<void(const std::shared_ptr<User>&)> receiver) {
+  int id = nextReceiverId_++;
+  opponentFound_.emplace_back(id, std::move(receiver));
+  return id;
+}
+
+void JekNetworkManager::RemoveOpponentFound(int id) {
+  std::erase_if(opponentFound_, [id](const auto& entry) { return entry.first == id; });
+}
+
+void JekNetworkManager::OpponentFound(const std::shared_ptr<User>& user) {
+  // A receiver may remove itself.
+  auto receivers = opponentFound_;
+  for (auto& [id, receiver] : receivers)
+    if (receiver) receiver(user);
+}
+
+bool JekNetworkManager::AutoCorrection() { return DiceAutoCorrection::Current().AutoCorrection; }
+void JekNetworkManager::AutoCorrection(bool value) { DiceAutoCorrection::Current().AutoCorrection = value; }
+float JekNetworkManager::SpeedOfCorrection() { return DiceAutoCorrection::Current().SpeedOfCorrection; }
+void JekNetworkManager::SpeedOfCorrection(float seconds) { DiceAutoCorrection::Current().SpeedOfCorrection = seconds; }
+bool JekNetworkManager::AutoCorrectionOnTutorial() { return DiceAutoCorrection::Current().AutoCorrectionOnTutorial; }
+void JekNetworkManager::AutoCorrectionOnTutorial(bool value) { DiceAutoCorrection::Current().AutoCorrectionOnTutorial = value; }

@@ -2,11 +2,17 @@
 // The network manager: the parts the match model and the diagnostic log call.
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "match/model/types.h"
 
 #include "platform/engine/object.h"
 
 class MonitorDebug;
+class User;
+struct DiceAutoCorrection;
 
 class JekNetworkManager {
  public:
@@ -25,4 +31,39 @@ class JekNetworkManager {
   // With DebugMonitor set and no monitor yet: a monitor on an object kept across scenes, and the
   // game log on. Called each time the menu has loaded.
   void StartMonitor();
+
+  // ---- the match
+  // Stops the inactivity watch of the menu.
+  void MenuEnded();
+  // Marks the realtime service as needed and, with the backend signed in, stops the inactivity
+  // watch and joins the match (matchmaking, or the named room of a friendly match).
+  void EnterGame(const std::string& roomName, GameType gameType);
+  // Starts the in-match inactivity watch (none when the configured limit is 0 or less).
+  void GameStarted();
+  // Leaves the room and the matchmaking and disconnects from the realtime service; unless the
+  // computer already replaced the opponent, the session is marked as leaving and the match
+  // scene's leaving hook runs.
+  void LeaveGame();
+  // Receivers of the opponent's profile when the peer's profile arrives.
+  int AddOpponentFound(std::function<void(const std::shared_ptr<User>&)> receiver);
+  void RemoveOpponentFound(int id);
+  // Hands the opponent's profile to every receiver, in the order they were added.
+  void OpponentFound(const std::shared_ptr<User>& user);
+
+  bool realtimeNeeded = false;
+  bool inactivityWatchRunning = false;
+  // Seconds without input before the in-match watch acts; 0 or less: no watch.
+  float inactivityLimitSeconds = 0;
+
+  // The dice's auto-correction settings: one home, the device slot the dice read.
+  static bool AutoCorrection();
+  static void AutoCorrection(bool value);
+  static float SpeedOfCorrection();
+  static void SpeedOfCorrection(float seconds);
+  static bool AutoCorrectionOnTutorial();
+  static void AutoCorrectionOnTutorial(bool value);
+
+ private:
+  std::vector<std::pair<int, std::function<void(const std::shared_ptr<User>&)>>> opponentFound_;
+  int nextReceiverId_ = 1;
 };

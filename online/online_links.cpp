@@ -10,7 +10,20 @@ void InstallOnlineLinks() {
                                                                    std::function<void(bool)> done) {
     JekNetworkManager::Instance().WriteEvent(label, text, std::move(done));
   };
-  ModelLinks::Current().showPhotonConfiguration = [] {
+  ModelLinks& links = ModelLinks::Current();
+  links.showPhotonConfiguration = [] {
     if (PhotonManager* manager = PhotonManager::Instance()) manager->ShowConfiguration();
   };
+  links.menuEnded = [] { JekNetworkManager::Instance().MenuEnded(); };
+  links.enterGame = [](const std::string& room, GameType type) { JekNetworkManager::Instance().EnterGame(room, type); };
+  links.gameStarted = [] { JekNetworkManager::Instance().GameStarted(); };
+  links.addOpponentFound = [](std::function<void(const std::shared_ptr<User>&)> receiver) {
+    return JekNetworkManager::Instance().AddOpponentFound(std::move(receiver));
+  };
+  links.removeOpponentFound = [](int id) { JekNetworkManager::Instance().RemoveOpponentFound(id); };
+  links.addLeavingGame = [](std::function<void()> callback) { return PhotonManager::OnLeavingGame().Add(std::move(callback)); };
+  links.removeLeavingGame = [](int id) { PhotonManager::OnLeavingGame().Remove(id); };
+  links.leaveNetworkGame = [] { JekNetworkManager::Instance().LeaveGame(); };
+  links.leaveGame = [] { PhotonManager::LeaveGame(); };
+  links.useAI = [] { PhotonManager::setUseAI(); };
 }

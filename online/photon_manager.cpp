@@ -8,6 +8,10 @@
 namespace {
 struct PhotonSlot {
   engine::Ref<PhotonManager> instance;
+  bool useAI = false;
+  bool leaving = false;
+  bool joinRequested = false;
+  CallbackList onLeavingGame;
 };
 PhotonSlot& Slot() { return engine::Device::Current().Get<PhotonSlot>(); }
 
@@ -38,4 +42,35 @@ void PhotonManager::ShowConfiguration() const {
   engine::LogInfo("<color=black>tweak sendRate:</color>" + std::to_string(s.sendRate));
   engine::LogInfo("<color=black>tweak sendRateOnSerialize:</color>" + std::to_string(s.sendRateOnSerialize));
   engine::LogInfo("<color=black>tweak TrafficStatsEnabled:</color>" + Flag(s.trafficStatsEnabled));
+}
+
+bool PhotonManager::useAI() { return Slot().useAI; }
+
+void PhotonManager::setUseAI() {
+  PhotonSlot& s = Slot();
+  if (s.useAI) return;
+  s.useAI = true;
+  LeaveGame();
+}
+
+CallbackList& PhotonManager::OnLeavingGame() { return Slot().onLeavingGame; }
+bool PhotonManager::isLeaving() { return Slot().leaving; }
+bool PhotonManager::joinRequested() { return Slot().joinRequested; }
+
+void PhotonManager::LeaveGame() {
+  PhotonSlot& s = Slot();
+  engine::LogInfo("PhotonManager LeaveGame");
+  s.joinRequested = false;
+  if (!s.useAI) {
+    s.leaving = true;
+    s.onLeavingGame.Run();
+  }
+}
+
+void PhotonManager::JoinGame(const std::string& roomName, GameType gameType) {
+  PhotonSlot& s = Slot();
+  s.leaving = false;
+  s.useAI = false;
+  s.joinRequested = true;
+  engine::LogInfo("JoinGame room:" + roomName + " gameType:" + std::to_string(static_cast<int>(gameType)));
 }

@@ -59,6 +59,20 @@ void LeagueData::SetStepCups(const std::string& json) {
   s.cupsRewards[PlayerType::PROXY][static_cast<int>(GameType::ranked)] = -s.data->valueCups;
 }
 
+int LeagueData::GetMinCupsOfLeague(int league) {
+  const auto& data = LeagueData::data();
+  if (!data || league < 1) return 0;
+  const auto size = static_cast<int>(data->stepCups.size());
+  if (league >= size) return 0;
+  return data->stepCups[static_cast<size_t>(league)];
+}
+
+int LeagueData::GetMaxCupsOfLeague(int league) {
+  const auto& data = LeagueData::data();
+  if (!data || league < 1 || league > static_cast<int>(data->stepCups.size())) return 0;
+  return data->stepCups[static_cast<size_t>(league - 1)];
+}
+
 int LeagueManager::LeagueNumber(int cups) {
   const auto& data = LeagueData::data();
   if (!data || data->stepCups.empty()) return 8;

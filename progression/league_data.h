@@ -33,6 +33,12 @@ class LeagueData {
   // Applies the title data "StepCups". The flag is set first; a text that cannot be read (or
   // lacks a required list) logs an error and leaves the record as it was.
   static void SetStepCups(const std::string& json);
+  // The lowest cups of a league: 0 for the bottom league (the league one past the thresholds),
+  // else its threshold. 0 without thresholds or for a league outside them.
+  static int GetMinCupsOfLeague(int league);
+  // The first cups above a league (for league 1 the shown upper bound); 0 without thresholds or
+  // for a league outside them.
+  static int GetMaxCupsOfLeague(int league);
 };
 
 // The league component of the scenes; it keeps no state of its own.

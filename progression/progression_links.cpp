@@ -12,6 +12,8 @@
 void InstallProgressionLinks() {
   ModelLinks& links = ModelLinks::Current();
   links.leagueNumber = LeagueManager::LeagueNumber;
+  links.minCupsOfLeague = LeagueData::GetMinCupsOfLeague;
+  links.maxCupsOfLeague = LeagueData::GetMaxCupsOfLeague;
   links.logosGiven = [](User& user, const std::vector<Logo>& logos) {
     MirellFramework::ObjectExtensions::Publish(&user, std::make_shared<LogoEvent>(logos));
   };

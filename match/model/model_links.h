@@ -19,6 +19,14 @@ enum class PlayerType : int;
 class User;
 class Figure;
 
+// A backend catalogue item as the match scene reads it: its id, display name and the ids of the
+// items a bundle holds.
+struct CatalogItemInfo {
+  std::string ItemId;
+  std::string DisplayName;
+  std::vector<std::string> BundledItems;
+};
+
 struct ModelLinks {
   // -- backend layer
   // Writes a backend player event (name, subject, body); no result is awaited.
@@ -94,6 +102,35 @@ struct ModelLinks {
   std::function<void()> checkActiveChallenges;
   // menus: opens the figure stats card with a profile and a figure.
   std::function<void(const std::shared_ptr<User>&, const std::shared_ptr<Figure>&)> showFigureStatsCard;
+
+  // -- the loading of the match scene
+  // online: the menu ended (the network manager stops its inactivity watch).
+  std::function<void()> menuEnded;
+  // online: joins the match (room name, game type): matchmaking or the friendly room.
+  std::function<void(const std::string&, GameType)> enterGame;
+  // online: adds a receiver of the opponent's profile to the network manager's list; the id is
+  // for removeOpponentFound. Empty slot: 0, and nothing is ever received.
+  std::function<int(std::function<void(const std::shared_ptr<User>&)>)> addOpponentFound;
+  std::function<void(int)> removeOpponentFound;
+  // online: adds a callback to the realtime manager's leaving list; the id is for
+  // removeLeavingGame. Empty slot: 0.
+  std::function<int(std::function<void()>)> addLeavingGame;
+  std::function<void(int)> removeLeavingGame;
+  // online: the network manager leaves the room, the matchmaking and the realtime service.
+  std::function<void()> leaveNetworkGame;
+  // progression: the lower and upper (exclusive) cup bounds of a league. Empty slots: 0.
+  std::function<int(int)> minCupsOfLeague;
+  std::function<int(int)> maxCupsOfLeague;
+  // backend: the player's custom computer team (figure ids). Empty slot: none.
+  std::function<std::vector<int>()> playersAI;
+  // backend: the catalogue's items; none while it is not loaded (also the empty slot).
+  std::function<std::optional<std::vector<CatalogItemInfo>>()> catalog;
+  // backend: holds single player-data saves in the queue until they are released.
+  std::function<void()> holdDataSaves;
+  // backend: pushes the statistics.
+  std::function<void()> pushStats;
+  // backend: signs out of the backend.
+  std::function<void()> disconnectBackend;
 
   // The current device's links.
   static ModelLinks& Current();

@@ -24,3 +24,7 @@ bool CommunicationManager::SpamChannel::isAllowCommunication() {
   times.push_back(now);
   return true;
 }
+
+void CommunicationManager::ResetEmoticonsChannel() {
+  if (auto& channel = emoticons()) channel->Clear();
+}

@@ -29,4 +29,6 @@ class CommunicationManager {
   static std::optional<SpamChannel>& emoticons();
   // Replaces the channel by a new one with no recorded send.
   static void SetEmoticonsChannel(int timeFrameSeconds, int countAllowed);
+  // Forgets the recorded sends (when there is a channel).
+  static void ResetEmoticonsChannel();
 };

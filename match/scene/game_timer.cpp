@@ -1,6 +1,7 @@
 #include "match/scene/game_timer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "framework/core/application_controller.h"
 #include "framework/core/event_dispatcher.h"
@@ -133,7 +134,14 @@ void GameTimer::ResumeTimedAction() {
 }
 
 void GameTimer::Handle(OnTurnDurationChangedEvent& e) {
-  if (e.playerType != PlayerType::OWNER && IsSide(e.playerType)) gameTurnDurationPerPlayer[SideIndex(e.playerType)] = e.newDuration;
+  if (e.playerType == PlayerType::OWNER || !IsSide(e.playerType)) return;
+  // The peer's length is outside input: a number, within the turn's bounds.
+  if (std::isnan(e.newDuration)) {
+    engine::LogWarning("OnTurnDurationChangedEvent refused: the turn length is not a number");
+    return;
+  }
+  gameTurnDurationPerPlayer[SideIndex(e.playerType)] =
+      std::clamp(e.newDuration, GameConfiguration::minimumGameTurnDuration(), GameConfiguration::gameTurnDurationInSeconds());
 }
 
 void GameTimer::Handle(OnGameResetEvent&) {

@@ -1,7 +1,9 @@
 #pragma once
-// The objects of the match scene "Game", built in code: the scene manager, the dice controller,
-// the match timer, and a canvas with the board, the dice, the messages, the tutorial overlay, the
-// goalie's choice, the head-up display, the presentation and the result panels.
+// The objects of the match scene "Game", built in code on the 1080 x 1920 reference canvas: the
+// scene manager, the dice controller, the match timer, the arena canvas (the arena picture with
+// "top" and "bottom", the ice rink), the match canvas with its places for the board, the figure
+// chooser, the dice, the head-up display and the messages, the goalie choice, the presentation,
+// result and tutorial panels, and the canvas "CANVAS:ModalWindow".
 
 namespace engine {
 class GameObject;
@@ -16,8 +18,12 @@ struct MatchSceneObjects {
   DicesController* dice = nullptr;
   GameTimer* timer = nullptr;
   engine::GameObject* canvas = nullptr;
+  engine::GameObject* arenaCanvas = nullptr;
 };
 
-// Builds the scene's objects in the current world. The scene manager registers a new statistics
-// manager under "StatsManager" when none is registered.
+// The arena's zoom clips, played on the arena picture.
+inline constexpr const char* kArenaZoomIn = "ArenaZoomIn";
+inline constexpr const char* kArenaZoomOut = "ArenaZoomOut";
+
+// Builds the scene's objects in the current world.
 MatchSceneObjects BuildMatchScene();

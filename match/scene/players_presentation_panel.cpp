@@ -69,22 +69,35 @@ PlayersPresentationPanel* PlayersPresentationPanel::Create(engine::GameObject* p
     engine::Text *team, *league, *cups;
     engine::Image *logo, *banner;
   };
-  auto makeCard = [&](const std::string& name, float y) {
+  auto makeCard = [&](const std::string& name, float y, const char* picture) {
     Card c{};
     c.panel = CreateRect(name, root, {0, y}, {780, 420});
-    c.banner = CreateImage("Banner", c.panel, engine::Color(0.2f, 0.3f, 0.5f, 1), {}, {780, 420});
-    c.logo = CreateImage("Logo", c.panel, engine::Color::White(), {-250, 0}, {220, 220});
-    c.team = CreateText("Team", c.panel, "", 52, {120, 100}, {500, 70});
-    c.league = CreateText("League", c.panel, "", 40, {120, 0}, {500, 60});
-    c.cups = CreateText("Cups", c.panel, "", 40, {120, -100}, {500, 60});
+    // The card's own picture is the default banner; a banner other than basic replaces it.
+    c.banner = CreateImage("Banner", c.panel, engine::Color::White(), {}, {780, 420});
+    if (auto sprite = MirellFramework::ResourcesCache::Load<engine::Sprite>(picture)) c.banner->sprite = sprite;
+    else c.banner->color = engine::Color(0.2f, 0.3f, 0.5f, 1);
+    c.logo = CreateImage("Logo", c.panel, engine::Color::White(), {-250, 0}, {200, 200});
+    c.team = CreateText("Team", c.panel, "", 52, {120, 110}, {500, 70});
+    // Other players' names are plain text.
+    c.team->richText = false;
+    c.league = CreateText("League", c.panel, "", 40, {120, 20}, {500, 60});
+    c.cups = CreateText("Cups", c.panel, "", 40, {120, -70}, {500, 60});
+    for (engine::Text* t : {c.team, c.league, c.cups}) {
+      t->color = engine::Color::White();
+      t->alignment = engine::TextAnchor::MiddleLeft;
+    }
     return c;
   };
-  Card opponent = makeCard("OpponentPanel", 450);
-  Card local = makeCard("LocalPanel", -450);
+  Card opponent = makeCard("OpponentPanel", 450, "PresentationCards/cardProxy");
+  Card local = makeCard("LocalPanel", -450, "PresentationCards/cardOwner");
   engine::GameObject* match = CreateRect("MatchInfo", root, {}, {900, 240});
-  auto* typeOfGame = CreateText("TypeOfGame", match, "", 48, {0, 70}, {900, 70});
-  auto* leagueLevel = CreateText("LeagueLevel", match, "", 40, {0, 0}, {900, 60});
-  auto* leagueName = CreateText("LeagueName", match, "", 40, {0, -70}, {900, 60});
+  auto* typeOfGame = CreateText("TypeOfGame", match, "", 60, {0, 70}, {900, 80});
+  auto* leagueLevel = CreateText("LeagueLevel", match, "", 44, {0, -10}, {900, 60});
+  auto* leagueName = CreateText("LeagueName", match, "", 40, {0, -75}, {900, 60});
+  for (engine::Text* t : {typeOfGame, leagueLevel, leagueName}) {
+    t->color = engine::Color::White();
+    t->alignment = engine::TextAnchor::MiddleCenter;
+  }
   engine::GameObject* vfx = CreateRect("GameStartVFX", root, {}, {1080, 1920});
 
   root->SetActive(false);

@@ -51,6 +51,8 @@ struct DeviceFacts {
   NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
   std::string deviceId = "device-0";
   std::string platform = "desktop";
+  // The screen is kept from sleeping (the game asks it while it loads and plays matches).
+  bool screenNeverSleeps = false;
 };
 
 struct DeviceOptions {

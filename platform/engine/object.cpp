@@ -428,6 +428,8 @@ void World::MarkDestroyed(Component* c) {
   if (auto* b = dynamic_cast<Behaviour*>(c)) {
     if (b->taskCount_ > 0 && scheduler_) scheduler_->StopOwnedBy(b);
     RemoveFromUpdates(b);
+    // A behaviour destroyed before its first frame is freed before the next Start pass.
+    if (!b->started_) std::erase(pendingStart_, b);
   }
   if (timers_) timers_->CancelAll(c);
   Invalidate(c);

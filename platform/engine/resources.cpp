@@ -1,5 +1,6 @@
 #include "platform/engine/resources.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -95,6 +96,31 @@ std::shared_ptr<const nlohmann::json> Resources::LoadJson(std::string_view path)
       return std::make_shared<nlohmann::json>(std::move(j));
     });
   return Load<nlohmann::json>(path);
+}
+
+std::vector<std::pair<std::string, std::shared_ptr<const nlohmann::json>>> Resources::LoadAllJson(std::string_view folder) {
+  std::vector<std::pair<std::string, std::shared_ptr<const nlohmann::json>>> out;
+  if (!IsAllowed(folder)) {
+    LogError("Resource path refused (it must stay inside the data folder): " + std::string(folder));
+    return out;
+  }
+  std::error_code ec;
+  fs::path dir = root_ / std::string(folder);
+  if (!fs::is_directory(dir, ec)) return out;
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir, ec))
+    if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+  std::sort(names.begin(), names.end());
+  std::string base(folder);
+  while (!base.empty() && base.back() == '/') base.pop_back();
+  for (const std::string& name : names) {
+    std::string path = base + "/" + name;
+    // Resolve checks that a link does not lead out of the data folder.
+    if (!Resolve(path, {".json"})) continue;
+    // LoadJson reports a file that does not parse.
+    if (auto json = LoadJson(path)) out.emplace_back(name, std::move(json));
+  }
+  return out;
 }
 
 std::shared_ptr<const std::string> Resources::LoadText(std::string_view path) {

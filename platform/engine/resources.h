@@ -64,6 +64,10 @@ class Resources {
   std::shared_ptr<const nlohmann::json> LoadJson(std::string_view path);
   std::shared_ptr<const std::string> LoadText(std::string_view path);
   std::shared_ptr<const std::string> LoadBytes(std::string_view path);
+  // Every JSON resource directly under a folder, by file name; the folder is checked as any path
+  // (refused with an error line, none when missing), and a file that does not parse is skipped
+  // with an error line.
+  std::vector<std::pair<std::string, std::shared_ptr<const nlohmann::json>>> LoadAllJson(std::string_view folder);
 
   // Drops every cached entry nobody else holds.
   size_t ReleaseUnused();

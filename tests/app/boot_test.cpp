@@ -35,7 +35,10 @@ TEST(Boot, TheControllerLivesForTheRunAndTheFirstTransitionReachesTheSignInScene
   EXPECT_EQ(h->world().Find("LoadingScreen(Clone)"), nullptr);
   EXPECT_EQ(h->world().Find("ApplicationController")->scene(), h->world().persistentScene());
   // The language loading writes its trace line at the error level; nothing else may.
-  EXPECT_EQ(h.capture().Count(engine::LogLevel::Error), h.capture().Count(engine::LogLevel::Error, "LoadLanguageFile:"));
+  std::vector<std::string> errors;
+  for (const auto& e : h.capture().Entries())
+    if (e.level == engine::LogLevel::Error && e.message.rfind("LoadLanguageFile:", 0) != 0) errors.push_back(e.message);
+  EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 TEST(Boot, TheStartMakesTheSharedServicesTextsReadAndTheTestScreenButtonSounds) {

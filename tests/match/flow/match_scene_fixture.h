@@ -92,7 +92,7 @@ class MatchSceneTest : public ::testing::Test {
     timer = engine::GameObject::Create("GameTimer")->AddComponent<GameTimer>();
     engine::GameObject::Create("Sound")->AddComponent<MirellFramework::SoundManager>();
     auto& registry = MirellFramework::ApplicationController::Registry();
-    registry.Register(stats, "StatsManager");
+    registry.Register(stats, "StatsManager", true);
     owner->isOwner = true;
     owner->setDisplayName("Alice");
     proxy->setDisplayName("Bruno");

@@ -1,0 +1,114 @@
+// The match's screens as a player sees them, from the software renderer at both screen shapes:
+// the loading screen and the presentation at rest. The pictures are kept under screenshots/ in
+// the test's build folder.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "framework/core/application_controller.h"
+#include "framework/core/command_dispatcher.h"
+#include "framework/core/event_dispatcher.h"
+#include "framework/core/registry.h"
+#include "framework/services/language_manager.h"
+#include "framework/services/sound_manager.h"
+#include "match/model/game_configuration.h"
+#include "match/model/match_record.h"
+#include "match/model/user.h"
+#include "match/scene/game_scene_manager.h"
+#include "match/scene/loading_screen_game.h"
+#include "match/scene/match_scene.h"
+#include "match/scene/players_presentation_panel.h"
+#include "platform/engine/headless.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/ui.h"
+
+namespace {
+
+using MirellFramework::ApplicationController;
+
+struct Shape {
+  int width, height;
+};
+
+class MatchScreens : public ::testing::TestWithParam<Shape> {
+ protected:
+  static engine::DeviceOptions Options(Shape s) {
+    engine::DeviceOptions o;
+    o.resourcesRoot = HOCKEY_DATA_DIR;
+    o.facts.screenWidth = s.width;
+    o.facts.screenHeight = s.height;
+    return o;
+  }
+  MatchScreens() : h(Options(GetParam())), scope(h.device()), renderer(GetParam().width, GetParam().height) {
+    engine::UiSystem::Current().SetRenderer(&renderer);
+    engine::GameObject* app = engine::GameObject::Create("App");
+    app->AddComponent<ApplicationController>();
+    app->AddComponent<MirellFramework::LanguageManager>();
+    app->AddComponent<MirellFramework::SoundManager>();
+    GameConfiguration::instance();
+  }
+  std::string File(const std::string& name) const {
+    return "screenshots/" + name + "_" + std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height) + ".png";
+  }
+  // The share of the picture's pixels that differ from its top-left one: a blank screen has none.
+  double Drawn() const {
+    const engine::Color corner = renderer.PixelAt(0, 0);
+    int differ = 0, total = 0;
+    for (int y = 0; y < GetParam().height; y += 16)
+      for (int x = 0; x < GetParam().width; x += 16) {
+        engine::Color c = renderer.PixelAt(x, y);
+        ++total;
+        if (std::abs(c.r - corner.r) + std::abs(c.g - corner.g) + std::abs(c.b - corner.b) > 0.05f) ++differ;
+      }
+    return static_cast<double>(differ) / total;
+  }
+  engine::HeadlessDevice h;
+  engine::DeviceScope scope;
+  engine::SoftwareRenderer renderer;
+};
+
+TEST_P(MatchScreens, LoadingScreen) {
+  auto owner = std::make_shared<User>(std::string("owner"));
+  owner->isOwner = true;
+  ApplicationController::Registry().Register(owner, "OWNER");
+  engine::GameObject* screen = engine::Instantiate(*MakeLoadingScreenGameTemplate());
+  h.StepFrame();
+  auto* loading = screen->GetComponent<LoadingScreenGame>();
+  loading->UpdateGameTypeText(GameType::ranked);
+  loading->SetCurrentProgress(0.6f, MirellFramework::LanguageManager::Text("loading_txt_connecting"));
+  h.StepFrame();
+  EXPECT_EQ(loading->_leagueType->text, "LEAGUE 8");
+  EXPECT_GT(Drawn(), 0.3);
+  EXPECT_TRUE(renderer.SavePng(File("match_loading")));
+}
+
+TEST_P(MatchScreens, PresentationAtRest) {
+  engine::GameObject::Create("MatchManager")->AddComponent<MatchManager>();
+  auto owner = std::make_shared<User>(std::string("owner"));
+  owner->isOwner = true;
+  owner->setDisplayName("Alice");
+  owner->setIcon(static_cast<Logo>(3));
+  auto proxy = std::make_shared<User>(std::string("proxy"));
+  // Another player's name shows as plain text.
+  proxy->setDisplayName("<color=red>Bruno</color>");
+  proxy->setIcon(static_cast<Logo>(12));
+  ApplicationController::Registry().Register(owner, "OWNER");
+  ApplicationController::Registry().Register(proxy, "PROXY");
+  MatchSceneObjects objects = BuildMatchScene();
+  objects.scene->ShowArena(3, true);
+  PlayersPresentationPanel* panel = PlayersPresentationPanel::Current();
+  panel->Open();
+  panel->ShowPlayersInfos();
+  panel->GameSceneLoadingDone();
+  h.Advance(1.5);
+  EXPECT_FALSE(panel->_opponentTeam->richText);
+  EXPECT_GT(Drawn(), 0.3);
+  EXPECT_TRUE(renderer.SavePng(File("match_presentation")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, MatchScreens, ::testing::Values(Shape{1080, 1920}, Shape{1080, 2340}),
+                         [](const auto& info) { return std::to_string(info.param.width) + "x" + std::to_string(info.param.height); });
+
+}  // namespace

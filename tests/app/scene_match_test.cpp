@@ -1,0 +1,157 @@
+// A training match entered and left through the game's own scenes: the relay scene, the match
+// loading screen, the match scene "Game", the presentation and the way back to the menu.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/boot.h"
+#include "framework/core/application_controller.h"
+#include "framework/core/command_dispatcher.h"
+#include "framework/core/event_dispatcher.h"
+#include "framework/core/registry.h"
+#include "framework/services/language_manager.h"
+#include "match/flow/game_state_controller.h"
+#include "match/flow/match_commands.h"
+#include "match/model/game_configuration.h"
+#include "match/model/user.h"
+#include "match/scene/game_parameters.h"
+#include "match/scene/end_game_presentation_panel.h"
+#include "match/scene/game_scene_manager.h"
+#include "match/scene/loading_screen_game.h"
+#include "match/scene/players_presentation_panel.h"
+#include "platform/engine/headless.h"
+
+namespace {
+
+using MirellFramework::ApplicationController;
+using MirellFramework::SceneTransition;
+
+// The menu scene until the menus are built: a manager that only loads.
+class MenuStandIn : public MirellFramework::SceneManager {
+ public:
+  engine::Task Load() override { co_return; }
+};
+
+// What the match's loading screen showed when it went away (a training load ends in the frame
+// that shows its game type).
+struct ShownOnScreen {
+  std::string gameType, message;
+  bool gone = false;
+};
+
+class ScreenRecorder : public engine::Behaviour {
+ public:
+  ShownOnScreen* shown = nullptr;
+  engine::Text* gameType = nullptr;
+  engine::Text* message = nullptr;
+
+ protected:
+  void Start() override {
+    auto* screen = gameObject()->parent()->GetComponent<LoadingScreenGame>();
+    gameType = screen->_gameType.Get();
+    message = screen->_loadingMessage.Get();
+  }
+  // The last child goes first: the screen's widgets still exist.
+  void OnDisable() override {
+    if (gameType) shown->gameType = gameType->text;
+    if (message) shown->message = message->text;
+    shown->gone = true;
+  }
+};
+
+std::string CurrentScene() {
+  MirellFramework::SceneManager* m = ApplicationController::CurrentSceneManager();
+  return m ? m->SceneName() : "";
+}
+
+TEST(SceneMatch, ATrainingMatchThroughTheRealScenes) {
+  engine::DeviceOptions o;
+  o.resourcesRoot = HOCKEY_DATA_DIR;
+  o.shuffleSeed = 7;
+  engine::HeadlessDevice h(o);
+  boot::InstallApplication(h.device());
+  engine::DeviceScope scope(h.device());
+  h->scenes().RegisterBuilder("Menu", [](engine::Scene&) {
+    auto* m = engine::GameObject::Create("MenuSceneManager")->AddComponent<MenuStandIn>();
+    m->_sceneName = "Menu";
+  });
+  auto owner = std::make_shared<User>(std::string("owner"));
+  owner->isOwner = true;
+  owner->setDisplayName("Alice");
+  owner->SetTutorials(Tutorials::required | Tutorials::dices | Tutorials::xDice);
+  owner->AddSeenTutorialStep(TutorialSteps::allRequired);
+  ApplicationController::Registry().Register(owner, "OWNER");
+  ShownOnScreen shown;
+  for (engine::TemplateRef& t : ApplicationController::Instance()->loadingScreens) {
+    if (!t || t->name != "LoadingScreenGame") continue;
+    auto build = t->build;
+    t = engine::MakeTemplate("LoadingScreenGame", [build, &shown](engine::GameObject& root) {
+      build(root);
+      engine::GameObject::Create("Recorder", &root)->AddComponent<ScreenRecorder>()->shown = &shown;
+    });
+  }
+  ASSERT_TRUE(h.StepUntil([] { return CurrentScene() == "Connection" && !ApplicationController::Instance()->transitionRunning(); }, 200));
+
+  // Short turns and a short clock: OWNER plays by its time-outs.
+  GameConfiguration::gameTurnDurationInSeconds(3);
+  GameConfiguration::placingTurnDurationInSeconds(3);
+  GameConfiguration::gameMaxDurationInSeconds(40);
+  const std::vector<FigurePtr> figures = GameConfiguration::figuresInfos().Values();
+  for (size_t i = 0; i < figures.size() && owner->ownedFigures.size() < 12; ++i)
+    if (figures[i]->points <= 3) owner->ownedFigures.push_back(figures[i]);
+
+  // 1. The play button's transition.
+  auto parameters = std::make_shared<GameParameters>(GameType::training, AIDifficulty::easy, "", "");
+  SceneTransition play({"DummyScene"});
+  play.loadingScreenName = "Game";
+  play.parameter = parameters;
+  ApplicationController::Commands().Execute(play);
+  ASSERT_TRUE(h.StepUntil([] { return CurrentScene() == "DummyScene"; }, 200));
+
+  // 2. The loading screen of the match shows the game type.
+  ASSERT_TRUE(h.StepUntil([&] { return LoadingScreenGame::Current() != nullptr; }, 200));
+  ASSERT_TRUE(h.StepUntil([&] { return shown.gone; }, 200));
+  EXPECT_EQ(shown.gameType, MirellFramework::LanguageManager::Text("loading_gameType_training"));
+  EXPECT_EQ(shown.message, MirellFramework::LanguageManager::Text("loading_message_searching"));
+
+  // 3. The presentation opens in the match scene.
+  ASSERT_TRUE(h.StepUntil([] {
+    auto* p = PlayersPresentationPanel::Current();
+    return p && p->isOpen();
+  }, 600));
+  GameSceneManager* scene = GameSceneManager::Current();
+  ASSERT_NE(scene, nullptr);
+  EXPECT_EQ(CurrentScene(), "Game");
+  EXPECT_EQ(scene->gameType, GameType::training);
+  EXPECT_FALSE(scene->isTutorial);
+  EXPECT_TRUE(scene->UseAI());
+  EXPECT_EQ(scene->getAIDifficulty(), AIDifficulty::easy);
+  User* proxy = ApplicationController::Registry().Resolve<User>("PROXY");
+  ASSERT_NE(proxy, nullptr);
+  EXPECT_FALSE(proxy->ownedFigures.empty());
+  EXPECT_EQ(LoadingScreenGame::Current(), nullptr) << "the loading screen is gone";
+
+  // 4. The match to its end.
+  ASSERT_TRUE(h.StepUntil([&] { return scene->controller && scene->controller->gameLoopState->isFinished(); }, 60 * 60 * 30));
+  ASSERT_TRUE(h.StepUntil([] {
+    auto* result = EndGamePresentationPanel::Current();
+    return result && result->isOpen();
+  }, 600));
+
+  // 5. Back to the menu through the relay scene.
+  GoBackToMenuCommand back;
+  ApplicationController::Commands().Execute(back);
+  bool relayed = false;
+  ASSERT_TRUE(h.StepUntil([&] {
+    relayed = relayed || CurrentScene() == "DummyScene";
+    return CurrentScene() == "Menu" && !ApplicationController::Instance()->transitionRunning();
+  }, 600));
+  EXPECT_TRUE(relayed);
+  EXPECT_EQ(ApplicationController::Registry().Resolve<User>("PROXY"), nullptr);
+  EXPECT_NE(ApplicationController::Registry().Resolve<User>("OWNER"), nullptr);
+}
+
+}  // namespace

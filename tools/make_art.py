@@ -1,0 +1,234 @@
+#!/usr/bin/env python3
+"""Draws the game's own pictures as SVG files under data/, in one flat style and one palette: ice
+whites and blues, the OWNER blue and the PROXY red of the board, and the clubs' colours of
+data/teamColors.json for the arenas.
+
+    arenas         Arenas/arena<n>/arena, arenaTop, arenaBottom (n = 1..7)
+    presentation   PresentationCards/cardOwner, cardProxy
+    loading        LoadingScreen/background
+    goalie panel   GoaliePanel/panel, button
+    countdown      Countdown/frame, bar
+
+The output depends only on this file and data/teamColors.json: run it again to re-make the
+pictures, or with --check to verify that the pictures in the repository are what it makes.
+
+    tools/make_art.py [--data DATA_FOLDER] [--check]
+"""
+
+import argparse
+import json
+import os
+import sys
+
+# ---------------------------------------------------------------- palette
+
+ICE = "#f4f9fd"
+ICE_SHADE = "#dcecf7"
+ICE_LINE = "#9cc9e8"
+NAVY = "#0e203a"
+NAVY_LIGHT = "#1b3558"
+STEEL = "#2f5a86"
+OWNER = "#42cbf5"
+PROXY = "#f85857"
+WHITE = "#ffffff"
+GOLD = "#f2c14e"
+
+# The clubs whose colours dress the seven arenas, in arena order.
+ARENA_CLUBS = ["hbg", "nml", "ivf", "kbs", "dwo", "fhs", "smh"]
+
+
+def hex_colour(c):
+    return "#%02x%02x%02x" % (c["r"], c["g"], c["b"])
+
+
+def mix(a, b, t):
+    """A colour between a and b (hex texts), t from 0 (a) to 1 (b)."""
+    pa = [int(a[i:i + 2], 16) for i in (1, 3, 5)]
+    pb = [int(b[i:i + 2], 16) for i in (1, 3, 5)]
+    return "#%02x%02x%02x" % tuple(round(x + (y - x) * t) for x, y in zip(pa, pb))
+
+
+def svg(width, height, body):
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">\n%s</svg>\n'
+            % (width, height, width, height, "".join("  " + line + "\n" for line in body)))
+
+
+def rect(x, y, w, h, fill, rx=0, extra=""):
+    return '<rect x="%g" y="%g" width="%g" height="%g" rx="%g" fill="%s"%s/>' % (x, y, w, h, rx, fill, extra)
+
+
+def circle(cx, cy, r, fill, extra=""):
+    return '<circle cx="%g" cy="%g" r="%g" fill="%s"%s/>' % (cx, cy, r, fill, extra)
+
+
+def line(x1, y1, x2, y2, stroke, width):
+    return '<line x1="%g" y1="%g" x2="%g" y2="%g" stroke="%s" stroke-width="%g"/>' % (x1, y1, x2, y2, stroke, width)
+
+
+# ---------------------------------------------------------------- arenas
+
+def crowd(y0, rows, width, colour, seed):
+    """Rows of heads in the stands: flat dots in tints of the club colour, placed by a fixed rule."""
+    out = []
+    for row in range(rows):
+        y = y0 + 26 + row * 44
+        offset = 22 if row % 2 else 0
+        for col in range(26):
+            x = 10 + offset + col * 42
+            if x > width - 10:
+                continue
+            k = (seed * 31 + row * 7 + col * 13) % 5
+            shade = [mix(colour, WHITE, 0.35), mix(colour, NAVY, 0.25), colour, mix(colour, WHITE, 0.6), mix(colour, NAVY, 0.5)][k]
+            out.append(circle(x, y, 15, shade))
+    return out
+
+
+def rink(x, y, w, h, accent):
+    """The ice surface seen from above: boards, blue lines, the red centre line and the circles."""
+    out = [rect(x - 14, y - 14, w + 28, h + 28, STEEL, 150),
+           rect(x, y, w, h, ICE, 140),
+           rect(x + 30, y + 30, w - 60, h - 60, "none", 120, ' stroke="%s" stroke-width="4"' % ICE_SHADE)]
+    cy = y + h / 2
+    for ly in (y + h * 0.33, y + h * 0.67):
+        out.append(rect(x, ly - 9, w, 18, ICE_LINE))
+    out.append(rect(x, cy - 6, w, 12, mix(PROXY, WHITE, 0.25)))
+    out.append(circle(x + w / 2, cy, 130, "none", ' stroke="%s" stroke-width="6"' % ICE_LINE))
+    out.append(circle(x + w / 2, cy, 16, accent))
+    for fx in (x + w * 0.27, x + w * 0.73):
+        for fy in (y + h * 0.17, y + h * 0.83):
+            out.append(circle(fx, fy, 90, "none", ' stroke="%s" stroke-width="5"' % mix(PROXY, WHITE, 0.45)))
+            out.append(circle(fx, fy, 12, mix(PROXY, WHITE, 0.2)))
+    for gy in (y + 70, y + h - 70):
+        out.append(line(x + 40, gy, x + w - 40, gy, mix(PROXY, WHITE, 0.35), 5))
+        out.append(rect(x + w / 2 - 60, gy - 12 if gy < cy else gy - 12, 120, 24, mix(OWNER, WHITE, 0.55), 12))
+    return out
+
+
+def arena(n, colour):
+    accent = colour
+    body = [rect(0, 0, 1080, 1920, NAVY)]
+    body += [rect(0, 0, 1080, 330, mix(NAVY, colour, 0.25)), rect(0, 1590, 1080, 330, mix(NAVY, colour, 0.25))]
+    body += crowd(0, 7, 1080, colour, n)
+    body += crowd(1600, 7, 1080, colour, n + 3)
+    body += rink(60, 300, 960, 1320, accent)
+    # The club's colour on the boards' advertising band.
+    body += [rect(46, 286, 988, 14, accent), rect(46, 1620, 988, 14, accent)]
+    return svg(1080, 1920, body)
+
+
+def arena_band(n, colour, top):
+    body = [rect(0, 0, 1080, 600, mix(NAVY, colour, 0.2))]
+    body += crowd(20, 10, 1080, colour, n + (0 if top else 5))
+    band_y = 540 if top else 20
+    body += [rect(0, band_y, 1080, 40, colour)]
+    for i in range(9):
+        body.append(rect(30 + i * 118, band_y + 10, 80, 20, mix(colour, WHITE, 0.55), 10))
+    return svg(1080, 600, body)
+
+
+# ---------------------------------------------------------------- presentation, loading, panels
+
+def card(colour):
+    body = [rect(0, 0, 780, 420, NAVY_LIGHT, 36),
+            rect(8, 8, 764, 404, "none", 30, ' stroke="%s" stroke-width="8"' % colour),
+            '<path d="M 0 300 L 780 180 L 780 384 Q 780 420 744 420 L 36 420 Q 0 420 0 384 Z" fill="%s"/>' % colour,
+            '<path d="M 0 330 L 780 210 L 780 236 L 0 356 Z" fill="%s"/>' % mix(colour, WHITE, 0.5),
+            circle(140, 210, 130, mix(NAVY, colour, 0.3)),
+            circle(140, 210, 118, "none", ' stroke="%s" stroke-width="6"' % ICE)]
+    return svg(780, 420, body)
+
+
+def loading_background():
+    # Taller than the reference, so that it fills both screen shapes.
+    h = 2340
+    cy = h / 2
+    body = [rect(0, 0, 1080, h, NAVY)]
+    for i in range(12):
+        body.append(rect(0, i * h / 12, 1080, h / 24, mix(NAVY, STEEL, 0.18)))
+    body += [circle(540, cy + 30, 330, "none", ' stroke="%s" stroke-width="14"' % mix(NAVY, OWNER, 0.45)),
+             circle(540, cy + 30, 28, mix(NAVY, PROXY, 0.6)),
+             rect(0, cy + 24, 1080, 12, mix(NAVY, PROXY, 0.45)),
+             rect(0, cy - 480, 1080, 16, mix(NAVY, OWNER, 0.35)),
+             rect(0, cy + 530, 1080, 16, mix(NAVY, OWNER, 0.35))]
+    # A puck in the middle of the circle.
+    body += ['<ellipse cx="540" cy="%g" rx="120" ry="46" fill="%s"/>' % (cy + 330, "#050b14"),
+             rect(420, cy + 280, 240, 50, "#050b14"),
+             '<ellipse cx="540" cy="%g" rx="120" ry="46" fill="%s"/>' % (cy + 280, "#1d2733"),
+             '<ellipse cx="540" cy="%g" rx="86" ry="30" fill="none" stroke="%s" stroke-width="4"/>' % (cy + 280, STEEL)]
+    return svg(1080, h, body)
+
+
+def goalie_panel():
+    body = [rect(0, 0, 900, 420, NAVY_LIGHT, 40),
+            rect(8, 8, 884, 404, "none", 34, ' stroke="%s" stroke-width="6"' % OWNER),
+            rect(0, 0, 900, 120, mix(NAVY_LIGHT, OWNER, 0.35), 40),
+            rect(0, 80, 900, 40, mix(NAVY_LIGHT, OWNER, 0.35))]
+    return svg(900, 420, body)
+
+
+def goalie_button():
+    body = [rect(0, 0, 360, 130, OWNER, 65), rect(0, 70, 360, 60, mix(OWNER, NAVY, 0.2), 0),
+            rect(0, 0, 360, 130, "none", 65, ' stroke="%s" stroke-width="6"' % WHITE)]
+    return svg(360, 130, ['<clipPath id="b"><rect width="360" height="130" rx="65"/></clipPath>',
+                          '<g clip-path="url(#b)">'] + body[:2] + ['</g>', body[2]])
+
+
+def countdown_frame():
+    return svg(260, 60, [rect(0, 0, 260, 60, NAVY, 30), rect(4, 4, 252, 52, "none", 26, ' stroke="%s" stroke-width="4"' % ICE_LINE)])
+
+
+def countdown_bar():
+    # White, tinted by the widget (white, then red).
+    return svg(240, 40, [rect(0, 0, 240, 40, WHITE, 20)])
+
+
+# ---------------------------------------------------------------- output
+
+def make(data):
+    with open(os.path.join(data, "teamColors.json"), encoding="utf-8") as f:
+        colours = json.load(f)
+    out = {}
+    for n, club in enumerate(ARENA_CLUBS, start=1):
+        colour = hex_colour(colours[club])
+        folder = "Arenas/arena%d/" % n
+        out[folder + "arena.svg"] = arena(n, colour)
+        out[folder + "arenaTop.svg"] = arena_band(n, colour, True)
+        out[folder + "arenaBottom.svg"] = arena_band(n, colour, False)
+    out["PresentationCards/cardOwner.svg"] = card(OWNER)
+    out["PresentationCards/cardProxy.svg"] = card(PROXY)
+    out["LoadingScreen/background.svg"] = loading_background()
+    out["GoaliePanel/panel.svg"] = goalie_panel()
+    out["GoaliePanel/button.svg"] = goalie_button()
+    out["Countdown/frame.svg"] = countdown_frame()
+    out["Countdown/bar.svg"] = countdown_bar()
+    return out
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--data", default=os.path.join(here, "..", "data"))
+    parser.add_argument("--check", action="store_true")
+    args = parser.parse_args()
+    stale = []
+    for path, text in sorted(make(args.data).items()):
+        full = os.path.join(args.data, path)
+        if args.check:
+            try:
+                with open(full, encoding="utf-8") as f:
+                    if f.read() != text:
+                        stale.append(path)
+            except OSError:
+                stale.append(path)
+        else:
+            os.makedirs(os.path.dirname(full), exist_ok=True)
+            with open(full, "w", encoding="utf-8") as f:
+                f.write(text)
+    if stale:
+        print("not what tools/make_art.py makes: " + ", ".join(stale))
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
