@@ -28,15 +28,13 @@ void GameSceneManager::Awake() {
   SceneManager::Awake();
   LastMade<GameSceneManager>::Set(this);
   MatchFacts::Remember(this, this);
-  MirellFramework::ApplicationController::Commands().RegisterHandler<LeaveGameCommand>(this);
-  MirellFramework::ApplicationController::Events().Subscribe<OnPlayingGameWithAI>(this);
+  subscriptions_.Register<LeaveGameCommand>(this);
+  subscriptions_.Subscribe<OnPlayingGameWithAI>(this);
 }
 
 void GameSceneManager::OnDestroy() {
   LastMade<GameSceneManager>::Forget(this);
-  auto& app = MirellFramework::ApplicationController::Events();
-  app.Unsubscribe<OnPlayingGameWithAI>(this);
-  MirellFramework::ApplicationController::Commands().UnregisterHandler<LeaveGameCommand>(this);
+  subscriptions_.Clear();
   if (controller && !controller->isFinished()) {
     auto c = std::move(controller);
     c->OnCompleted.Clear();

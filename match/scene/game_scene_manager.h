@@ -11,6 +11,7 @@
 #include "framework/core/application_controller.h"
 #include "framework/core/command_dispatcher.h"
 #include "framework/core/event_dispatcher.h"
+#include "framework/core/subscriptions.h"
 #include "match/flow/match_commands.h"
 #include "match/flow/match_events.h"
 #include "match/flow/match_facts.h"
@@ -61,4 +62,7 @@ class GameSceneManager : public MirellFramework::SceneManager,
   // A new controller with the completion and cancellation callbacks, started.
   void StartNewController();
   engine::Task OpenEndPresentation(int value);
+
+ private:
+  MirellFramework::Subscriptions subscriptions_;
 };
