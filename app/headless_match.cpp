@@ -7,6 +7,7 @@
 #include "framework/core/application_controller.h"
 #include "framework/core/event_dispatcher.h"
 #include "framework/core/registry.h"
+#include "framework/core/subscriptions.h"
 #include "framework/services/sound_manager.h"
 #include "match/flow/ai_player.h"
 #include "match/flow/game_state_controller.h"
@@ -24,10 +25,8 @@ namespace headless {
 
 struct HeadlessMatch::Watch : MirellFramework::IEventHandler<EndGameEvent> {
   int ends = 0;
-  Watch() { MirellFramework::ApplicationController::Events().Subscribe<EndGameEvent>(this); }
-  ~Watch() override {
-    if (engine::Device::CurrentOrNull()) MirellFramework::ApplicationController::Events().Unsubscribe<EndGameEvent>(this);
-  }
+  MirellFramework::Subscriptions subscriptions;
+  Watch() { subscriptions.Subscribe<EndGameEvent>(this); }
   void Handle(EndGameEvent&) override { ++ends; }
 };
 

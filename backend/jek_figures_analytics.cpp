@@ -16,14 +16,14 @@ void Send(const std::string& name, const std::string& entry, nlohmann::json valu
 
 template <class E>
 void JekFiguresAnalytics::SubscribeOne(bool on) {
-  auto& events = ApplicationController::Events();
-  if (on) events.Subscribe<E>(this);
-  else events.Unsubscribe<E>(this);
+  if (on) subscriptions_.Subscribe<E>(this);
 }
 
 void JekFiguresAnalytics::SubscribeAll(bool on) {
-  if (subscribed_ == on) return;
-  subscribed_ = on;
+  if (!on) {
+    subscriptions_.Clear();
+    return;
+  }
   SubscribeOne<OnGotoPanel>(on);
   SubscribeOne<OnCheckShopItem>(on);
   SubscribeOne<OnIncompleteShop>(on);

@@ -5,6 +5,7 @@
 
 #include "backend/shop_events.h"
 #include "framework/core/event_dispatcher.h"
+#include "framework/core/subscriptions.h"
 #include "framework/events/application_events.h"
 #include "match/flow/match_events.h"
 #include "platform/engine/object.h"
@@ -54,5 +55,5 @@ class JekFiguresAnalytics : public engine::Behaviour,
   template <class E>
   void SubscribeOne(bool on);
   void SubscribeAll(bool on);
-  bool subscribed_ = false;
+  MirellFramework::Subscriptions subscriptions_;
 };

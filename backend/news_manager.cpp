@@ -31,13 +31,11 @@ NewsManager* NewsManager::Instance() { return engine::Device::Current().Get<News
 void NewsManager::Awake() {
   engine::Device::Current().Get<NewsManagerSlot>().manager = engine::Ref<NewsManager>(this);
   ApplicationController::Registry().Register<NewsManager>(this, "NewsManager");
-  ApplicationController::Events().Subscribe<MirellFramework::OnSceneLoaded>(this);
-  subscribed_ = true;
+  subscriptions_.Subscribe<MirellFramework::OnSceneLoaded>(this);
 }
 
 void NewsManager::OnDestroy() {
-  if (subscribed_) ApplicationController::Events().Unsubscribe<MirellFramework::OnSceneLoaded>(this);
-  subscribed_ = false;
+  subscriptions_.Clear();
   ApplicationController::Registry().Remove(this);
 }
 

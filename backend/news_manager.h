@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/core/event_dispatcher.h"
+#include "framework/core/subscriptions.h"
 #include "framework/events/application_events.h"
 #include "framework/events/languages.h"
 #include "framework/ui/lists.h"
@@ -66,7 +67,7 @@ class NewsManager : public engine::Behaviour, public MirellFramework::IEventHand
   void OnDestroy() override;
 
  private:
-  bool subscribed_ = false;
+  MirellFramework::Subscriptions subscriptions_;
 };
 
 class NewsEntryUIListElement : public MirellFramework::UI::BaseListElement<NewsEntry> {

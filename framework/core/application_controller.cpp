@@ -74,15 +74,14 @@ void ApplicationController::Awake() {
   }
   s.instance = engine::Ref<ApplicationController>(this);
   engine::DontDestroyOnLoad(gameObject());
-  s.commands.RegisterHandler<SceneTransition>(this);
-  registered_ = true;
+  subscriptions_.Register<SceneTransition>(this);
   s.pooler.parent = engine::Ref<engine::GameObject>(gameObject());
   for (auto& c : gameObject()->components())
     if (auto* init = dynamic_cast<IInitApplication*>(c.get())) init->InitApplication();
 }
 
 void ApplicationController::OnDestroy() {
-  if (registered_) Commands().UnregisterHandler<SceneTransition>(this);
+  subscriptions_.Clear();
 }
 
 void ApplicationController::DrainEvents() {

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "framework/core/command_dispatcher.h"
+#include "framework/core/subscriptions.h"
 #include "platform/engine/object.h"
 #include "platform/engine/task.h"
 
 namespace MirellFramework {
 
-class EventDispatcher;
 class Pooler;
 class Registry;
 class SceneManager;
@@ -82,7 +82,7 @@ class ApplicationController : public engine::Behaviour, public ICommandHandler<S
   std::shared_ptr<SceneTransition> current_;
   std::shared_ptr<SceneTransition> queued_;
   engine::Ref<engine::GameObject> loadingScreenInstance_;
-  bool registered_ = false;
+  Subscriptions subscriptions_;
 };
 
 // Base of every scene manager: the per-scene loading routine and hooks.

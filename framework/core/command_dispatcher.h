@@ -38,8 +38,12 @@ class CommandDispatcher {
   // Only the registered handler itself can unregister.
   template <class T>
   void UnregisterHandler(ICommandHandler<T>* handler) {
+    UnregisterHandler(std::type_index(typeid(T)), handler);
+  }
+  // The same, by type, for a holder that keeps the handler as its base.
+  void UnregisterHandler(std::type_index type, const HandlerBase* handler) {
     if (!handler) return;
-    auto it = handlers_.find(std::type_index(typeid(T)));
+    auto it = handlers_.find(type);
     if (it != handlers_.end() && it->second.link.SameAs(handler)) handlers_.erase(it);
   }
   // Runs the handler of T at once; a command nobody handles is dropped. A failing handler is

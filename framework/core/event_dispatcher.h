@@ -73,6 +73,10 @@ class EventDispatcher {
     if (!handler) return;
     UnsubscribeAny(std::type_index(typeid(T)), handler);
   }
+  // The same, by type, for a holder that keeps the handler as its base.
+  void Unsubscribe(std::type_index type, HandlerBase* handler) {
+    if (handler) UnsubscribeAny(type, handler);
+  }
   // Throws InvalidOperationException when an event of type T is being delivered.
   template <class T>
   void Publish(const std::shared_ptr<T>& event) {

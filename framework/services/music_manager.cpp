@@ -53,12 +53,12 @@ void MusicManager::Awake() {
   engine::DontDestroyOnLoad(gameObject());
   engine::AudioSystem::Current();  // the clip loader
   State().musicVolume = engine::Device::Current().settings().GetFloat("music", 1);
-  ApplicationController::Events().Subscribe<ConnectionLostEvent>(this);
+  subscriptions_.Subscribe<ConnectionLostEvent>(this);
 }
 
 void MusicManager::OnDestroy() {
   if (!isInstance_) return;
-  ApplicationController::Events().Unsubscribe<ConnectionLostEvent>(this);
+  subscriptions_.Clear();
   if (State().instance.Get() == this) State().instance = engine::Ref<MusicManager>();
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "framework/core/event_dispatcher.h"
+#include "framework/core/subscriptions.h"
 #include "platform/audio/audio.h"
 #include "platform/engine/task.h"
 
@@ -85,6 +86,9 @@ class MusicManager : public engine::Behaviour, public IEventHandler<ConnectionLo
 
   std::vector<Fades> fades_;
   bool isInstance_ = false;
+
+ private:
+  MirellFramework::Subscriptions subscriptions_;
 };
 
 }  // namespace MirellFramework

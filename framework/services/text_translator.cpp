@@ -26,8 +26,7 @@ std::string Trim(const std::string& s) {
 void TextTranslator::Awake() {
   _textComponent = engine::Ref<engine::Text>(GetComponent<engine::Text>());
   if (!_textComponent) LogNoTextWidget();
-  IEventHandlerExtensions::Subscribe<OnLanguageChanged>(this);
-  _subscribed = true;
+  subscriptions_.Subscribe<OnLanguageChanged>(this);
 }
 
 void TextTranslator::Start() {
@@ -35,8 +34,7 @@ void TextTranslator::Start() {
 }
 
 void TextTranslator::OnDestroy() {
-  if (_subscribed) IEventHandlerExtensions::Unsubscribe<OnLanguageChanged>(this);
-  _subscribed = false;
+  subscriptions_.Clear();
 }
 
 void TextTranslator::LogNoTextWidget() const {

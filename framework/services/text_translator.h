@@ -7,6 +7,7 @@
 #include <string>
 
 #include "framework/core/event_dispatcher.h"
+#include "framework/core/subscriptions.h"
 #include "framework/events/application_events.h"
 #include "framework/services/language_manager.h"
 #include "platform/ui/text.h"
@@ -43,7 +44,7 @@ class TextTranslator : public engine::Behaviour, public IEventHandler<OnLanguage
   std::string _translationKey;
   std::shared_ptr<TextParameters> _parameterValues = std::make_shared<TextParameters>();
   std::string _currentTranslation;
-  bool _subscribed = false;
+  Subscriptions subscriptions_;
 };
 
 struct TextExtensions {

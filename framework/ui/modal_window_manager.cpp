@@ -26,12 +26,11 @@ ModalWindowManager* ModalWindowManager::Instance() { return engine::Device::Curr
 void ModalWindowManager::Awake() { engine::Device::Current().Get<ManagerSlot>().manager = engine::Ref<ModalWindowManager>(this); }
 
 void ModalWindowManager::Start() {
-  MirellFramework::ApplicationController::Events().Subscribe<MirellFramework::OnCloseModalWindow>(this);
-  subscribed_ = true;
+  subscriptions_.Subscribe<MirellFramework::OnCloseModalWindow>(this);
 }
 
 void ModalWindowManager::OnDestroy() {
-  if (subscribed_) MirellFramework::ApplicationController::Events().Unsubscribe<MirellFramework::OnCloseModalWindow>(this);
+  subscriptions_.Clear();
 }
 
 void ModalWindowManager::Handle(MirellFramework::OnCloseModalWindow&) { OnClose(); }

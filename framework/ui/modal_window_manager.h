@@ -9,6 +9,7 @@
 #include <string>
 
 #include "framework/core/event_dispatcher.h"
+#include "framework/core/subscriptions.h"
 #include "framework/events/application_events.h"
 #include "framework/ui/modal_window.h"
 #include "framework/ui/panel.h"
@@ -59,7 +60,7 @@ class ModalWindowManager : public engine::Behaviour, public MirellFramework::IEv
   void OnDestroy() override;
 
  private:
-  bool subscribed_ = false;
+  MirellFramework::Subscriptions subscriptions_;
   // The window the queue opened last, until its close notice.
   engine::Ref<MirellFramework::UI::ModalWindow> ownWindow_;
 };

@@ -28,28 +28,16 @@ engine::Random& Generator() {
 void AIPlayer::SetRandomSeed(uint32_t seed) { engine::Device::Current().Get<AIPlayerRandom>().generator.emplace(seed); }
 
 void AIPlayer::Start() {
-  auto& events = MirellFramework::ApplicationController::Events();
-  events.Subscribe<OnGoalEvent>(this);
-  events.Subscribe<NewPuckPositionEvent>(this);
-  events.Subscribe<PlaceFigureOnBoardEvent>(this);
-  events.Subscribe<ChooseMovePositionEvent>(this);
-  events.Subscribe<ShowIntervenantEvent>(this);
-  events.Subscribe<ReadyToSwapPlayersEvent>(this);
-  events.Subscribe<EndGameEvent>(this);
-  subscribed_ = true;
+  subscriptions_.Subscribe<OnGoalEvent>(this);
+  subscriptions_.Subscribe<NewPuckPositionEvent>(this);
+  subscriptions_.Subscribe<PlaceFigureOnBoardEvent>(this);
+  subscriptions_.Subscribe<ChooseMovePositionEvent>(this);
+  subscriptions_.Subscribe<ShowIntervenantEvent>(this);
+  subscriptions_.Subscribe<ReadyToSwapPlayersEvent>(this);
+  subscriptions_.Subscribe<EndGameEvent>(this);
 }
 
-void AIPlayer::OnDestroy() {
-  if (!subscribed_) return;
-  auto& events = MirellFramework::ApplicationController::Events();
-  events.Unsubscribe<OnGoalEvent>(this);
-  events.Unsubscribe<NewPuckPositionEvent>(this);
-  events.Unsubscribe<PlaceFigureOnBoardEvent>(this);
-  events.Unsubscribe<ChooseMovePositionEvent>(this);
-  events.Unsubscribe<ShowIntervenantEvent>(this);
-  events.Unsubscribe<ReadyToSwapPlayersEvent>(this);
-  events.Unsubscribe<EndGameEvent>(this);
-}
+void AIPlayer::OnDestroy() { subscriptions_.Clear(); }
 
 engine::Task AIPlayer::Play(std::function<void()> action) {
   float rankDelay = 0;

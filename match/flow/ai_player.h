@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "framework/core/event_dispatcher.h"
+#include "framework/core/subscriptions.h"
 #include "match/flow/match_events.h"
 #include "match/model/types.h"
 #include "platform/engine/object.h"
@@ -47,5 +48,5 @@ class AIPlayer : public engine::Behaviour,
   // Waits the delay (plus 0 to 3 s in a ranked match), then acts.
   engine::Task Play(std::function<void()> action);
   void Emoticon(int kind, int index);
-  bool subscribed_ = false;
+  MirellFramework::Subscriptions subscriptions_;
 };

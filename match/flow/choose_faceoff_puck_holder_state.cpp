@@ -11,13 +11,9 @@
 #include "match/scene/game_timer.h"
 #include "platform/engine/device.h"
 
-ChooseFaceoffPuckHolderState::~ChooseFaceoffPuckHolderState() { Unregister(); }
-
 void ChooseFaceoffPuckHolderState::OnStateStarted() {
-  auto& commands = MirellFramework::ApplicationController::Commands();
-  commands.RegisterHandler<ChooseFaceOffPuckHolderCommand>(this);
-  commands.RegisterHandler<TimedActionTimeOutCommand>(this);
-  registered_ = true;
+  subscriptions.Register<ChooseFaceOffPuckHolderCommand>(this);
+  subscriptions.Register<TimedActionTimeOutCommand>(this);
   _stateSync = std::make_shared<StateSynchronizer>(SynchronizedStates::chooseFaceoffPuckHolder, _playerType);
   std::weak_ptr<bool> alive = Alive();
   _stateSync->OnCompleted.Add([this, alive] {
@@ -90,20 +86,4 @@ void ChooseFaceoffPuckHolderState::Execute(TimedActionTimeOutCommand&) {
     return;
   }
   AnnounceAndExecute<OnExecuteChooseFaceOffPuckHolderCommand>(this, command);
-}
-
-void ChooseFaceoffPuckHolderState::Unregister() {
-  if (!registered_ || !engine::Device::CurrentOrNull()) return;
-  registered_ = false;
-  auto& commands = MirellFramework::ApplicationController::Commands();
-  commands.UnregisterHandler<ChooseFaceOffPuckHolderCommand>(this);
-  commands.UnregisterHandler<TimedActionTimeOutCommand>(this);
-}
-
-void ChooseFaceoffPuckHolderState::OnStateCompleted() { Unregister(); }
-
-void ChooseFaceoffPuckHolderState::OnStateCancelled() {
-  Unregister();
-  if (_stateSync && !_stateSync->isFinished()) _stateSync->Cancel();
-  if (_messageState && !_messageState->isFinished()) _messageState->Cancel();
 }

@@ -38,7 +38,8 @@ std::string MessageText(const std::shared_ptr<ShowGameMessageState>& m) { return
 // ---------------------------------------------------------------- the move
 
 void ChooseMovePositionState::OnStateStarted() {
-  registrations_.Register(this);
+  subscriptions.Register<MovePuckCommand>(this);
+  subscriptions.Register<TimedActionTimeOutCommand>(this);
   GameCore& core = GameCore::instance();
   _currentPuckPosition = core.currentPuckPosition();
   _playerType = GameCore::GameGetPlayerType(_currentPuckPosition);
@@ -145,13 +146,13 @@ std::string ChooseMovePositionState::GetCurrentStateMessage() const {
 void ChooseMovePositionState::OnStateCancelled() {
   flow::CancelIfRunning(stateSync);
   flow::CancelIfRunning(_messageState);
-  registrations_.Release();
 }
 
 // ---------------------------------------------------------------- the intervenant
 
 void ChooseIntervenantState::OnStateStarted() {
-  registrations_.Register(this);
+  subscriptions.Register<ChooseIntervenantCommand>(this);
+  subscriptions.Register<TimedActionTimeOutCommand>(this);
   auto group = GameCore::instance().GameGetNextIntervenants();
   if (!group) {
     Complete();
@@ -220,12 +221,6 @@ void ChooseIntervenantState::Execute(TimedActionTimeOutCommand&) {
 }
 
 std::string ChooseIntervenantState::GetCurrentStateMessage() const {
-  return "[SyncState:" + (_stateSync ? _stateSync->GetDebugMessage() : std::string("NULL")) +
-         " _isShot:" + Flag(_isShot) + " message:" + MessageText(_messageState) + "]";
+  return "[" + SyncStateText() + " _isShot:" + Flag(_isShot) + " message:" + MessageText(_messageState) + "]";
 }
 
-void ChooseIntervenantState::OnStateCancelled() {
-  flow::CancelIfRunning(_stateSync);
-  flow::CancelIfRunning(_messageState);
-  registrations_.Release();
-}

@@ -39,43 +39,36 @@ class ChooseMovePositionState : public State,
 
  protected:
   void OnStateStarted() override;
-  void OnStateCompleted() override { registrations_.Release(); }
+  void OnStateCompleted() override {}
   void OnStateCancelled() override;
 
  private:
   void ShowMessageToPlayer();
   void BeginState();
-  flow::Registrations<MovePuckCommand, TimedActionTimeOutCommand> registrations_;
 };
 
-class ChooseIntervenantState : public State,
+class ChooseIntervenantState : public TurnState,
                                public MirellFramework::ICommandHandler<ChooseIntervenantCommand>,
                                public MirellFramework::ICommandHandler<TimedActionTimeOutCommand> {
  public:
-  explicit ChooseIntervenantState(bool isShot) : State(false), _isShot(isShot) {}
+  explicit ChooseIntervenantState(bool isShot) : _isShot(isShot) {}
 
   std::vector<BoardPosition> nextIntervenants;
   PlayerType _playerType = PlayerType::NONE;
   engine::Ref<GameTimer> gameTimer;
   bool _isShot;
-  std::shared_ptr<StateSynchronizer> _stateSync;
-  std::shared_ptr<ShowGameMessageState> _messageState;
 
   void Execute(ChooseIntervenantCommand& command) override;
   void Execute(TimedActionTimeOutCommand& command) override;
   std::string GetGameMessage(BoardPosition intervenantPosition) const;
   // "[SyncState:{barrier} _isShot:{flag} message:{message}]".
   std::string GetCurrentStateMessage() const;
-  void Update() override {}
   std::string Name() const override { return "ChooseIntervenantState"; }
 
  protected:
   void OnStateStarted() override;
-  void OnStateCompleted() override { registrations_.Release(); }
-  void OnStateCancelled() override;
 
  private:
   void BeginState();
   void ShowMessageToPlayer();
-  flow::Registrations<ChooseIntervenantCommand, TimedActionTimeOutCommand> registrations_;
 };

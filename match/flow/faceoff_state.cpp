@@ -128,8 +128,6 @@ FaceoffState::FaceoffState() : State(false) {
   }
 }
 
-FaceoffState::~FaceoffState() { Unsubscribe(); }
-
 PlayerType FaceoffState::FacesVerdict(const std::vector<Dice>& owner, const std::vector<Dice>& proxy) {
   int a = WinningFaces(owner), b = WinningFaces(proxy);
   return a > b ? PlayerType::OWNER : b > a ? PlayerType::PROXY : PlayerType::NONE;
@@ -154,10 +152,8 @@ void FaceoffState::ShowMessage(const std::string& text, PlayerType side, std::fu
 }
 
 void FaceoffState::OnStateStarted() {
-  auto& events = MirellFramework::ApplicationController::Events();
-  events.Subscribe<OnDicesWinnerFound>(this);
-  events.Subscribe<OnPlayerLeft>(this);
-  subscribed_ = true;
+  subscriptions.Subscribe<OnDicesWinnerFound>(this);
+  subscriptions.Subscribe<OnPlayerLeft>(this);
   if (GameTimer* timer = GameTimer::Registered()) {
     if (timer->isStarted())
       timer->Resume();
@@ -409,16 +405,8 @@ void FaceoffState::Handle(OnPlayerLeft&) {
   MirellFramework::ObjectExtensions::Publish(this, std::make_shared<ErrorEvents>(ErrorCodes::FaceoffError));
 }
 
-void FaceoffState::Unsubscribe() {
-  if (!subscribed_ || !engine::Device::CurrentOrNull()) return;
-  subscribed_ = false;
-  auto& events = MirellFramework::ApplicationController::Events();
-  events.Unsubscribe<OnDicesWinnerFound>(this);
-  events.Unsubscribe<OnPlayerLeft>(this);
-}
-
 void FaceoffState::OnStateCompleted() {
-  Unsubscribe();
+  subscriptions.Clear();
   PublishHideDices(this);
   if (TutorialMessagePanel* panel = TutorialMessagePanel::Current()) panel->HidePositionNumbers();
 }
@@ -428,5 +416,4 @@ void FaceoffState::OnStateCancelled() {
   if (_proxyDicesState && !_proxyDicesState->isFinished()) _proxyDicesState->Cancel();
   if (_faceoffMessage && !_faceoffMessage->isFinished()) _faceoffMessage->Cancel();
   if (_getFaceoffPuckHolderState && !_getFaceoffPuckHolderState->isFinished()) _getFaceoffPuckHolderState->Cancel();
-  Unsubscribe();
 }

@@ -52,7 +52,6 @@ class FaceoffState : public State,
   static constexpr int kMaxPresetDraws = 50;
 
   FaceoffState();
-  ~FaceoffState() override;
 
   PlayerType _winner = PlayerType::NONE;
   std::shared_ptr<PlayerDicesRollState> _ownerDicesState, _proxyDicesState;
@@ -96,9 +95,7 @@ class FaceoffState : public State,
   void ShowMessage(const std::string& text, PlayerType side, std::function<void()> then);
   // Runs `then` from the state only while it is alive and unfinished.
   std::function<void()> Guard(std::function<void()> then);
-  void Unsubscribe();
   bool InScript() const;
 
   int lastOwnerCount_ = 0, lastProxyCount_ = 0;
-  bool subscribed_ = false;
 };

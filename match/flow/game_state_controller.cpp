@@ -41,19 +41,9 @@ std::string NameOf(PlayerType side) {
 
 // ---------------------------------------------------------------- StartState
 
-StartState::~StartState() { Unregister(); }
-
-void StartState::Unregister() {
-  if (!registered_ || !engine::Device::CurrentOrNull()) return;
-  registered_ = false;
-  ApplicationController::Commands().UnregisterHandler<StartGameCommand>(this);
-  ApplicationController::Events().Unsubscribe<OnPlayingGameWithAI>(this);
-}
-
 void StartState::OnStateStarted() {
-  ApplicationController::Commands().RegisterHandler<StartGameCommand>(this);
-  ApplicationController::Events().Subscribe<OnPlayingGameWithAI>(this);
-  registered_ = true;
+  subscriptions.Register<StartGameCommand>(this);
+  subscriptions.Subscribe<OnPlayingGameWithAI>(this);
   isCancelled = false;
   _stateSync = std::make_shared<StateSynchronizer>(SynchronizedStates::startGame, PlayerType::NONE);
   _stateSync->OnCompleted.Add(flow::Guarded(this, [this] { BeginState(); }));
@@ -145,24 +135,14 @@ void StartState::Handle(OnPlayingGameWithAI&) {
 }
 
 std::string StartState::GetDebugMessage() const {
-  return "StartStateDebug:" + ToString(player1) + " SyncState:" + (_stateSync ? _stateSync->GetDebugMessage() : "NULL") +
-         " " + std::to_string(ownerRandomValue) + " " + std::to_string(proxyRandomValue) + " " +
+  return "StartStateDebug:" + ToString(player1) + " " + SyncStateText() + " " + std::to_string(ownerRandomValue) + " " + std::to_string(proxyRandomValue) + " " +
          std::to_string(totalSeedValues);
-}
-
-void StartState::OnStateCompleted() { Unregister(); }
-
-void StartState::OnStateCancelled() {
-  Unregister();
-  flow::CancelIfRunning(_stateSync);
 }
 
 // ---------------------------------------------------------------- GameLoopState
 
-GameLoopState::~GameLoopState() { registrations_.Release(); }
-
 void GameLoopState::OnStateStarted() {
-  registrations_.Register(this);
+  subscriptions.Register<GameTimeOutCommand>(this);
   SetNewLoop();
 }
 
@@ -281,37 +261,17 @@ void GameLoopState::OnStateCancelled() {
   flow::CancelIfRunning(_goalerPlayerState);
   flow::CancelIfRunning(_timeOutMessage);
   flow::CancelIfRunning(loopStates);
-  registrations_.Release();
 }
-
-void GameLoopState::OnStateCompleted() { registrations_.Release(); }
 
 // ---------------------------------------------------------------- EndGameState
-
-EndGameState::~EndGameState() { Unregister(); }
-
-void EndGameState::Unregister() {
-  if (!engine::Device::CurrentOrNull()) return;
-  if (rematchHandled_) {
-    rematchHandled_ = false;
-    ApplicationController::Commands().UnregisterHandler<RestartGameCommand>(this);
-    ApplicationController::Events().Unsubscribe<OnPlayerLeft>(this);
-  }
-  if (registered_) {
-    registered_ = false;
-    ApplicationController::Commands().UnregisterHandler<GoBackToMenuCommand>(this);
-  }
-}
 
 void EndGameState::OnStateStarted() {
   GameType type = MatchFacts::gameType();
   if (type == GameType::friendly || type == GameType::training) {
-    ApplicationController::Events().Subscribe<OnPlayerLeft>(this);
-    ApplicationController::Commands().RegisterHandler<RestartGameCommand>(this);
-    rematchHandled_ = true;
+    subscriptions.Subscribe<OnPlayerLeft>(this);
+    subscriptions.Register<RestartGameCommand>(this);
   }
-  ApplicationController::Commands().RegisterHandler<GoBackToMenuCommand>(this);
-  registered_ = true;
+  subscriptions.Register<GoBackToMenuCommand>(this);
   auto& links = ModelLinks::Current();
   if (type == GameType::ranked && links.deleteData) links.deleteData("GameInProgress");
   if (type != GameType::training && links.backendConnected && links.backendConnected())
@@ -377,11 +337,10 @@ std::string EndGameState::GetDebugMessage() const {
 }
 
 void EndGameState::OnStateCompleted() {
-  Unregister();
+  subscriptions.Clear();
   if (EndGamePresentationPanel* panel = EndGamePresentationPanel::Current()) panel->Close();
 }
 
-void EndGameState::OnStateCancelled() { Unregister(); }
 
 // ---------------------------------------------------------------- GameStateController
 

@@ -20,25 +20,20 @@
 #include "match/flow/swap_player_state.h"
 
 // Both devices meet, exchange their seed shares, and fix player 1 and the dice's base seed.
-class StartState : public State,
+class StartState : public TurnState,
                    public MirellFramework::ICommandHandler<StartGameCommand>,
                    public MirellFramework::IEventHandler<OnPlayingGameWithAI> {
  public:
-  StartState() : State(false) {}
-  ~StartState() override;
-
   int ownerRandomValue = -1;
   int proxyRandomValue = -1;
   bool isCancelled = false;
   int totalSeedValues = 0;
   PlayerType player1 = PlayerType::NONE;
-  std::shared_ptr<StateSynchronizer> _stateSync;
 
   void Execute(StartGameCommand& c) override;
   void Handle(OnPlayingGameWithAI& e) override;
   // "StartStateDebug:{0} {1} {2} {3} {4}".
   std::string GetDebugMessage() const;
-  void Update() override {}
   std::string Name() const override { return "StartState"; }
 
   // Player 1 from the two shares as this device sees them. Equal shares: on one device PROXY; in an
@@ -48,14 +43,10 @@ class StartState : public State,
 
  protected:
   void OnStateStarted() override;
-  void OnStateCompleted() override;
-  void OnStateCancelled() override;
 
  private:
   void BeginState();
   void FixSeed();
-  void Unregister();
-  bool registered_ = false;
   bool begun_ = false;
 };
 
@@ -63,7 +54,6 @@ class StartState : public State,
 class GameLoopState : public State, public MirellFramework::ICommandHandler<GameTimeOutCommand> {
  public:
   GameLoopState() : State(false) {}
-  ~GameLoopState() override;
 
   std::shared_ptr<StateList> loopStates;
   std::shared_ptr<FaceoffState> _faceoffState;
@@ -85,7 +75,7 @@ class GameLoopState : public State, public MirellFramework::ICommandHandler<Game
 
  protected:
   void OnStateStarted() override;
-  void OnStateCompleted() override;
+  void OnStateCompleted() override {}
   void OnStateCancelled() override;
 
  private:
@@ -95,7 +85,6 @@ class GameLoopState : public State, public MirellFramework::ICommandHandler<Game
   void OnGoalerStateCompleted();
   void OnGoalerStateCancelled();
   void DoGameTimeOut();
-  flow::Registrations<GameTimeOutCommand> registrations_;
 };
 
 // The result panel, then back to the menu or a rematch.
@@ -105,7 +94,6 @@ class EndGameState : public State,
                      public MirellFramework::IEventHandler<OnPlayerLeft> {
  public:
   EndGameState() : State(false) {}
-  ~EndGameState() override;
 
   bool _ownerWantsToPlayAgain = false;
   int _opponentRematchState = -1;
@@ -121,13 +109,10 @@ class EndGameState : public State,
  protected:
   void OnStateStarted() override;
   void OnStateCompleted() override;
-  void OnStateCancelled() override;
+  void OnStateCancelled() override {}
 
  private:
-  void Unregister();
   void ShowWindow(const std::string& title, const std::string& message);
-  bool rematchHandled_ = false;
-  bool registered_ = false;
 };
 
 class GameStateController : public StateList {

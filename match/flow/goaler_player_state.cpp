@@ -12,14 +12,8 @@
 using MirellFramework::ObjectExtensions;
 using MirellFramework::TypeOfSound;
 
-GoalerPlayerState::~GoalerPlayerState() {
-  if (subscribed_ && engine::Device::CurrentOrNull())
-    MirellFramework::ApplicationController::Events().Unsubscribe<OnPlayerLeft>(this);
-}
-
 void GoalerPlayerState::OnStateStarted() {
-  MirellFramework::ApplicationController::Events().Subscribe<OnPlayerLeft>(this);
-  subscribed_ = true;
+  subscriptions.Subscribe<OnPlayerLeft>(this);
   GameCore& core = GameCore::instance();
   engine::LogInfo("OnStateStarted goalerPlayer:" + ToString(core.currentPuckPosition()));
   _playerType = GameCore::GameGetPlayerType(core.currentPuckPosition());
@@ -55,7 +49,8 @@ void GoalerPlayerState::BeginState() {
     Complete();
     return;
   }
-  registrations_.Register(this);
+  subscriptions.Register<TimedActionTimeOutCommand>(this);
+  subscriptions.Register<GoalerChoiceCommand>(this);
   if (puck == BoardPosition::OWNER_GOAL) {
     engine::LogInfo("BeginState Else:");
     ObjectExtensions::Publish(this, std::make_shared<ReadyToGoalerChoiceEvent>(_playerType));
@@ -95,22 +90,4 @@ void GoalerPlayerState::Handle(OnPlayerLeft&) {
   ObjectExtensions::Publish(this, std::make_shared<ErrorEvents>(ErrorCodes::GoalerStateError));
 }
 
-std::string GoalerPlayerState::GetCurrentStateMessage() const {
-  return "SyncState:" + (_stateSync ? _stateSync->GetDebugMessage() : std::string("NULL")) + " ";
-}
-
-void GoalerPlayerState::Finish() {
-  registrations_.Release();
-  if (subscribed_) {
-    MirellFramework::ApplicationController::Events().Unsubscribe<OnPlayerLeft>(this);
-    subscribed_ = false;
-  }
-}
-
-void GoalerPlayerState::OnStateCompleted() { Finish(); }
-
-void GoalerPlayerState::OnStateCancelled() {
-  flow::CancelIfRunning(_stateSync);
-  flow::CancelIfRunning(_messageState);
-  Finish();
-}
+std::string GoalerPlayerState::GetCurrentStateMessage() const { return SyncStateText() + " "; }

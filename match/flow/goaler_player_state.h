@@ -12,18 +12,13 @@
 #include "match/flow/state.h"
 #include "match/flow/state_support.h"
 
-class GoalerPlayerState : public State,
+class GoalerPlayerState : public TurnState,
                           public MirellFramework::ICommandHandler<TimedActionTimeOutCommand>,
                           public MirellFramework::ICommandHandler<GoalerChoiceCommand>,
                           public MirellFramework::IEventHandler<OnPlayerLeft> {
  public:
-  GoalerPlayerState() : State(false) {}
-  ~GoalerPlayerState() override;
-
   PlayerType _playerType = PlayerType::NONE;
   engine::Ref<GameTimer> gameTimer;
-  std::shared_ptr<StateSynchronizer> _stateSync;
-  std::shared_ptr<ShowGameMessageState> _messageState;
   GoalerChoice GoalerChoiceToTake = GoalerChoice::none;
 
   void Execute(TimedActionTimeOutCommand& command) override;
@@ -31,17 +26,11 @@ class GoalerPlayerState : public State,
   void Handle(OnPlayerLeft& e) override;
   // "SyncState:{barrier} ".
   std::string GetCurrentStateMessage() const;
-  void Update() override {}
   std::string Name() const override { return "GoalerPlayerState"; }
 
  protected:
   void OnStateStarted() override;
-  void OnStateCompleted() override;
-  void OnStateCancelled() override;
 
  private:
   void BeginState();
-  void Finish();
-  flow::Registrations<TimedActionTimeOutCommand, GoalerChoiceCommand> registrations_;
-  bool subscribed_ = false;
 };

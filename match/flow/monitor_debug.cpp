@@ -27,12 +27,7 @@ std::string MonitorDebug::SenderText(const std::any& sender) {
 
 template <class E>
 void MonitorDebug::SubscribeTo() {
-  MirellFramework::ApplicationController::Events().Subscribe<E>(this);
-}
-
-template <class E>
-void MonitorDebug::UnsubscribeFrom() {
-  MirellFramework::ApplicationController::Events().Unsubscribe<E>(this);
+  subscriptions_.Subscribe<E>(static_cast<MirellFramework::IEventHandler<E>*>(this));
 }
 
 void MonitorDebug::Awake() { engine::LogError("Im awake"); }
@@ -62,36 +57,13 @@ void MonitorDebug::Start() {
   SubscribeTo<EndGameEvent>();
   SubscribeTo<OnSynchStateEvent>();
   SubscribeTo<OnSyncGameTimer>();
-  subscribed_ = true;
   InvokeRepeating("Save", 0, 30, [] { GameLogger::Save(); });
 }
 
 void MonitorDebug::OnDestroy() {
   engine::LogError("MonitorDebug DOWN");
   GameLogger::AddText("MonitorDebug DOWN");
-  if (!subscribed_) return;
-  UnsubscribeFrom<OnExecuteStartGameCommand>();
-  UnsubscribeFrom<OnExecutePlaceFigureOnBoardCommand>();
-  UnsubscribeFrom<OnExecuteMovePuckCommand>();
-  UnsubscribeFrom<OnExecuteChooseIntervenantCommand>();
-  UnsubscribeFrom<OnExecuteSwapFigureInInventoryCommand>();
-  UnsubscribeFrom<OnExecuteSwapFigureOnBoardCommand>();
-  UnsubscribeFrom<OnExecuteChooseFaceOffPuckHolderCommand>();
-  UnsubscribeFrom<OnExecuteRestartGameCommand>();
-  UnsubscribeFrom<TryRollBonusDiceEvent>();
-  UnsubscribeFrom<TryRerollXDiceEvent>();
-  UnsubscribeFrom<TryChangeXDiceEvent>();
-  UnsubscribeFrom<OnShowCurrentIntervenantsEvent>();
-  UnsubscribeFrom<OnDicesWinnerFound>();
-  UnsubscribeFrom<OnTurnDurationChangedEvent>();
-  UnsubscribeFrom<OnDicesPanel>();
-  UnsubscribeFrom<SyncArrowEvent>();
-  UnsubscribeFrom<OnGoalerChoice>();
-  UnsubscribeFrom<EmoticonEvent>();
-  UnsubscribeFrom<OnPlayingGameWithAI>();
-  UnsubscribeFrom<EndGameEvent>();
-  UnsubscribeFrom<OnSynchStateEvent>();
-  UnsubscribeFrom<OnSyncGameTimer>();
+  subscriptions_.Clear();
 }
 
 void MonitorDebug::Handle(OnExecuteStartGameCommand& e) {

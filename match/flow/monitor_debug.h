@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/core/event_dispatcher.h"
+#include "framework/core/subscriptions.h"
 #include "match/flow/match_events.h"
 #include "match/scene/game_timer.h"
 #include "match/scene/scene_events.h"
@@ -70,7 +71,5 @@ class MonitorDebug : public engine::Behaviour,
  private:
   template <class E>
   void SubscribeTo();
-  template <class E>
-  void UnsubscribeFrom();
-  bool subscribed_ = false;
+  MirellFramework::Subscriptions subscriptions_;
 };

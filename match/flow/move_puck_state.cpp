@@ -32,8 +32,6 @@ std::string ColouredName(BP p) { return flow::Colored(flow::FigureName(p), GameC
 
 }  // namespace
 
-MovePuckState::~MovePuckState() { Unsubscribe(); }
-
 BoardPosition MovePuckState::currentPuckPosition() const { return GameCore::instance().currentPuckPosition(); }
 PlayerType MovePuckState::currentPuckHolder() const { return GameCore::GameGetPlayerType(currentPuckPosition()); }
 BoardPosition MovePuckState::currentPuckDestination() const { return GameCore::instance().moveDestination(); }
@@ -66,10 +64,8 @@ void MovePuckState::ShowMessage(const std::string& text, PlayerType side, std::f
 }
 
 void MovePuckState::OnStateStarted() {
-  auto& events = MirellFramework::ApplicationController::Events();
-  events.Subscribe<OnDicesWinnerFound>(this);
-  events.Subscribe<OnPlayerLeft>(this);
-  subscribed_ = true;
+  subscriptions.Subscribe<OnDicesWinnerFound>(this);
+  subscriptions.Subscribe<OnPlayerLeft>(this);
   engine::LogInfo("<color=green> movepuckstate OnStateStarted </color>");
   BP puck = currentPuckPosition();
   FigurePtr holder = flow::FigureOn(puck);
@@ -429,16 +425,8 @@ std::string MovePuckState::GetCurrentStateMessage() const {
   return ToString(code) + sub + GetDebugMessage();
 }
 
-void MovePuckState::Unsubscribe() {
-  if (!subscribed_ || !engine::Device::CurrentOrNull()) return;
-  subscribed_ = false;
-  auto& events = MirellFramework::ApplicationController::Events();
-  events.Unsubscribe<OnDicesWinnerFound>(this);
-  events.Unsubscribe<OnPlayerLeft>(this);
-}
-
 void MovePuckState::OnStateCompleted() {
-  Unsubscribe();
+  subscriptions.Clear();
   ObjectExtensions::Publish(this, std::make_shared<HideDicesEvent>(PlayerType::OWNER));
   ObjectExtensions::Publish(this, std::make_shared<HideDicesEvent>(PlayerType::PROXY));
 }
@@ -450,7 +438,7 @@ void MovePuckState::OnStateCancelled() {
   flow::CancelIfRunning(_puckHolderDicesRollState);
   flow::CancelIfRunning(_intervenantDicesRollState);
   flow::CancelIfRunning(_messageState);
-  Unsubscribe();
+  subscriptions.Clear();
   ObjectExtensions::Publish(this, std::make_shared<HideDicesEvent>(PlayerType::OWNER));
   ObjectExtensions::Publish(this, std::make_shared<HideDicesEvent>(PlayerType::PROXY));
 }

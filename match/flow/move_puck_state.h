@@ -30,7 +30,6 @@ class MovePuckState : public State,
                       public MirellFramework::IEventHandler<OnPlayerLeft> {
  public:
   MovePuckState() : State(false) {}
-  ~MovePuckState() override;
 
   std::shared_ptr<ChooseMovePositionState> chooseMoveState;
   std::shared_ptr<ChooseIntervenantState> _chooseIntervenantState;
@@ -129,7 +128,6 @@ class MovePuckState : public State,
   int& Added(PlayerType side);
   void DropRolls(bool holderToo);
   void ShowMessage(const std::string& text, PlayerType side, std::function<void()> then);
-  void Unsubscribe();
   bool bonusesOff() const;
   // The step and the preset target of a new move; begins its message chain.
   BoardPosition ChooseTutorialStep();
@@ -138,5 +136,4 @@ class MovePuckState : public State,
   void TutorialText(const std::string& key, TutorialSteps step, void (MovePuckState::*next)());
   void TutorialInstruction(const std::string& key, TutorialSteps step, TutorialMessagePosition position);
   void MarkLocalStep(TutorialSteps step);
-  bool subscribed_ = false;
 };

@@ -30,7 +30,7 @@ bool HasDiscount(const Figure& f) { return f.bonustype == BonusType::teamSalaryD
 // ---------------------------------------------------------------- one turn
 
 PlaceAFigureState::PlaceAFigureState(PlayerType playerType, std::shared_ptr<FigureList> reserve, std::shared_ptr<IdList> placed)
-    : State(false), _playerType(playerType), _minimumFigureLeftToPlace(std::move(reserve)), _placedFigures(std::move(placed)) {
+    : _playerType(playerType), _minimumFigureLeftToPlace(std::move(reserve)), _placedFigures(std::move(placed)) {
   if (GameCore::instance().CountFiguresOnBoard() > 11) {
     engine::LogWarning("Creating a PlaceAFigureState but the board is already full");
     Cancel();
@@ -69,7 +69,8 @@ bool PlaceAFigureState::EnoughPointsLeftForFigure(const Figure& figure, FigureTy
 }
 
 void PlaceAFigureState::OnStateStarted() {
-  registrations_.Register(this);
+  subscriptions.Register<PlaceFigureOnBoardCommand>(this);
+  subscriptions.Register<TimedActionTimeOutCommand>(this);
   _stateSync = flow::StartBarrier(this, SynchronizedStates::placeAFigure, _playerType, [this] { BeginTurn(); });
 }
 
@@ -191,12 +192,6 @@ void PlaceAFigureState::Execute(TimedActionTimeOutCommand&) {
   bool side = _playerType == PlayerType::OWNER || _playerType == PlayerType::PROXY;
   if (side || GameConfiguration::localTestMode() || MatchFacts::opponentLeft())
     AIActions::PlaceFigureOnBoard(_playerType, _availableFigures, *_placedFigures, AIDifficulty::easy);
-}
-
-void PlaceAFigureState::OnStateCancelled() {
-  flow::CancelIfRunning(_stateSync);
-  flow::CancelIfRunning(_messageState);
-  registrations_.Release();
 }
 
 // ---------------------------------------------------------------- the twelve turns

@@ -17,7 +17,7 @@
 using FigureList = std::vector<FigurePtr>;
 using IdList = std::vector<uint32_t>;
 
-class PlaceAFigureState : public State,
+class PlaceAFigureState : public TurnState,
                           public MirellFramework::ICommandHandler<PlaceFigureOnBoardCommand>,
                           public MirellFramework::ICommandHandler<TimedActionTimeOutCommand> {
  public:
@@ -30,8 +30,6 @@ class PlaceAFigureState : public State,
   std::shared_ptr<FigureList> _minimumFigureLeftToPlace;
   std::shared_ptr<IdList> _placedFigures;
   IdList _availableFigures;
-  std::shared_ptr<StateSynchronizer> _stateSync;
-  std::shared_ptr<ShowGameMessageState> _messageState;
   std::vector<std::string> discountLogos;
   int discountValue = 0;
 
@@ -48,15 +46,12 @@ class PlaceAFigureState : public State,
 
  protected:
   void OnStateStarted() override;
-  void OnStateCompleted() override { registrations_.Release(); }
-  void OnStateCancelled() override;
 
  private:
   void BeginTurn();
   void NewFigurePlaced(const FigurePtr& figure, BoardPosition position);
   int Budget() const;
   FigureList PlacedOnBoard() const;
-  flow::Registrations<PlaceFigureOnBoardCommand, TimedActionTimeOutCommand> registrations_;
 };
 
 class PlaceAllFiguresState : public StateList {

@@ -79,11 +79,9 @@ std::string PlayerDicesRollState::GetCurrentStateMessage() const {
 }
 
 void PlayerDicesRollState::OnStateStarted() {
-  auto& events = MirellFramework::ApplicationController::Events();
-  events.Subscribe<TryRollBonusDiceEvent>(this);
-  events.Subscribe<TryRerollXDiceEvent>(this);
-  events.Subscribe<TryChangeXDiceEvent>(this);
-  subscribed_ = true;
+  subscriptions.Subscribe<TryRollBonusDiceEvent>(this);
+  subscriptions.Subscribe<TryRerollXDiceEvent>(this);
+  subscriptions.Subscribe<TryChangeXDiceEvent>(this);
   DicesController* controller = DicesController::Instance();
   if (!controller) {
     engine::LogError("PlayerDicesRollState: no dice controller; the roll shows no die");
@@ -284,12 +282,8 @@ void PlayerDicesRollState::Handle(TryChangeXDiceEvent& e) {
 }
 
 void PlayerDicesRollState::Unsubscribe() {
-  if (!subscribed_ || !engine::Device::CurrentOrNull()) return;
-  subscribed_ = false;
-  auto& events = MirellFramework::ApplicationController::Events();
-  events.Unsubscribe<TryRollBonusDiceEvent>(this);
-  events.Unsubscribe<TryRerollXDiceEvent>(this);
-  events.Unsubscribe<TryChangeXDiceEvent>(this);
+  if (subscriptions.empty() || !engine::Device::CurrentOrNull()) return;
+  subscriptions.Clear();
   if (DicesController* controller = DicesController::Instance()) controller->DetachToRollDone(playerType, this);
   engine::LogInfo(ToString(playerType) + " unsubscribed");
 }

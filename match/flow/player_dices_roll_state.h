@@ -74,6 +74,5 @@ class PlayerDicesRollState : public State,
   int bonusDiceUsed_ = 0, rerollsUsed_ = 0, changesUsed_ = 0;
   std::set<int> usedDice_;
   bool allDoneAsked_ = false;
-  bool subscribed_ = false;
   bool xDiceTutorialShown_ = false;
 };

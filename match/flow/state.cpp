@@ -47,6 +47,7 @@ void State::Complete() {
   isFinished_ = true;
   engine::LogInfo(Name() + " completed");
   OnStateCompleted();
+  subscriptions.Clear();
   OnCompleted.Run();
   OnCompleted.Clear();
   OnCancelled.Clear();
@@ -58,6 +59,7 @@ void State::Cancel() {
   isFinished_ = true;
   engine::LogInfo(Name() + " cancelled");
   OnStateCancelled();
+  subscriptions.Clear();
   OnCancelled.Run();
   OnCompleted.Clear();
   OnCancelled.Clear();

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/subscriptions.h"
+
 // A list of callbacks run in the order they were added.
 class CallbackList {
  public:
@@ -55,6 +57,11 @@ class State : public std::enable_shared_from_this<State> {
   virtual void OnStateStarted() = 0;
   virtual void OnStateCompleted() = 0;
   virtual void OnStateCancelled() = 0;
+
+  // The state's event subscriptions and command registrations: released after OnStateCompleted
+  // or OnStateCancelled (a state that must leave earlier clears it itself), or when it is
+  // destroyed.
+  MirellFramework::Subscriptions subscriptions;
 
  private:
   bool isStarted_ = false;

@@ -1,16 +1,15 @@
 #pragma once
 // What the match's turn states share: continuations that run only while their state is alive and
-// unfinished, the barrier and the message a turn starts, the turn countdown, and the command
-// registrations a state holds from its start to its end.
+// unfinished, the barrier and the message a turn starts, the turn countdown, and the base of the
+// turn states.
 
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "framework/core/application_controller.h"
+#include "match/flow/state.h"
 #include "match/flow/state_synchronizer.h"
 #include "match/scene/game_timer.h"
-#include "platform/engine/device.h"
 
 namespace flow {
 
@@ -46,31 +45,28 @@ inline void CancelIfRunning(const std::shared_ptr<State>& state) {
   if (state && !state->isFinished()) state->Cancel();
 }
 
-// The handler registrations of a state, released once. A state destroyed without releasing them
-// is never called: the dispatcher tests each handler's liveness.
-template <class... Commands>
-class Registrations {
- public:
-  template <class H>
-  void Register(H* handler) {
-    if (registered_) return;
-    registered_ = true;
-    release_ = [handler] {
-      auto& commands = MirellFramework::ApplicationController::Commands();
-      (commands.UnregisterHandler<Commands>(handler), ...);
-    };
-    auto& commands = MirellFramework::ApplicationController::Commands();
-    (commands.RegisterHandler<Commands>(handler), ...);
-  }
-  void Release() {
-    if (!registered_ || !engine::Device::CurrentOrNull()) return;
-    registered_ = false;
-    release_();
-  }
-
- private:
-  bool registered_ = false;
-  std::function<void()> release_;
-};
-
 }  // namespace flow
+
+// Base of the turn states: a blocking state without per-frame work that meets the peer at its
+// barrier and shows its turn message; both are cancelled with it, and its handlers (State's
+// subscriptions) are released when it ends.
+class TurnState : public State {
+ public:
+  TurnState() : State(false) {}
+
+  std::shared_ptr<StateSynchronizer> _stateSync;
+  std::shared_ptr<ShowGameMessageState> _messageState;
+
+  void Update() override {}
+
+ protected:
+  void OnStateCompleted() override {}
+  void OnStateCancelled() override {
+    flow::CancelIfRunning(_stateSync);
+    flow::CancelIfRunning(_messageState);
+  }
+  // "SyncState:{barrier}" ("NULL" before the barrier).
+  std::string SyncStateText() const {
+    return "SyncState:" + (_stateSync ? _stateSync->GetDebugMessage() : std::string("NULL"));
+  }
+};

@@ -20,7 +20,7 @@ void StateSynchronizer::OnStateStarted() {
     Complete();
     return;
   }
-  MirellFramework::ApplicationController::Events().Subscribe<OnSynchStateEvent>(this);
+  subscriptions.Subscribe<OnSynchStateEvent>(this);
   MirellFramework::ObjectExtensions::Publish(
       this, std::make_shared<OnSynchStateEvent>(PlayerType::OWNER, _stateToSynch, _playerTurn, false));
 }
@@ -36,14 +36,6 @@ void StateSynchronizer::Handle(OnSynchStateEvent& e) {
 
 void StateSynchronizer::Update() {
   if (isStarted() && !isFinished() && MatchFacts::opponentLeft()) Complete();
-}
-
-void StateSynchronizer::OnStateCompleted() {
-  MirellFramework::ApplicationController::Events().Unsubscribe<OnSynchStateEvent>(this);
-}
-
-void StateSynchronizer::OnStateCancelled() {
-  MirellFramework::ApplicationController::Events().Unsubscribe<OnSynchStateEvent>(this);
 }
 
 std::string ShowGameMessageState::GetCurrentStateMessage() const {

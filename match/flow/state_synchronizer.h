@@ -27,8 +27,8 @@ class StateSynchronizer : public State, public MirellFramework::IEventHandler<On
 
  protected:
   void OnStateStarted() override;
-  void OnStateCompleted() override;
-  void OnStateCancelled() override;
+  void OnStateCompleted() override {}
+  void OnStateCancelled() override {}
 
  private:
   SynchronizedStates _stateToSynch;

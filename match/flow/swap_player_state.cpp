@@ -25,7 +25,9 @@ bool IsSidePosition(BP p, PlayerType side) {
 }  // namespace
 
 void SwapPlayerState::OnStateStarted() {
-  registrations_.Register(this);
+  subscriptions.Register<SwapFigureOnBoardCommand>(this);
+  subscriptions.Register<SwapFigureInInventoryCommand>(this);
+  subscriptions.Register<TimedActionTimeOutCommand>(this);
   PlayerType holder = GameCore::GameGetPlayerType(GameCore::instance().currentPuckPosition());
   _playerType = holder == PlayerType::OWNER ? PlayerType::PROXY : PlayerType::OWNER;
   _stateSync = flow::StartBarrier(this, SynchronizedStates::chooseIntervenant, _playerType, [this] { BeginState(); });
@@ -150,18 +152,10 @@ void SwapPlayerState::Execute(TimedActionTimeOutCommand&) {
   AIActions::SwapPlayer(_playerType, AIDifficulty::easy);
 }
 
-std::string SwapPlayerState::GetCurrentStateMessage() const {
-  return "SyncState:" + (_stateSync ? _stateSync->GetDebugMessage() : std::string("NULL")) + " ";
-}
+std::string SwapPlayerState::GetCurrentStateMessage() const { return SyncStateText() + " "; }
 
 void SwapPlayerState::OnStateCompleted() {
   if (PlayerPositionsPanel* board = PlayerPositionsPanel::Current()) board->HideSwapIcon();
-  registrations_.Release();
+  subscriptions.Clear();
   ObjectExtensions::Publish(this, std::make_shared<BoardEvent>());
-}
-
-void SwapPlayerState::OnStateCancelled() {
-  flow::CancelIfRunning(_stateSync);
-  flow::CancelIfRunning(_messageState);
-  registrations_.Release();
 }

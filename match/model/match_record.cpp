@@ -309,23 +309,17 @@ void MatchManager::Print() {
 void MatchManager::Awake() { State().instance = engine::Ref<MatchManager>(this); }
 
 void MatchManager::Start() {
-  auto& events = MirellFramework::ApplicationController::Events();
-  events.Subscribe<SkillEvent>(this);
-  events.Subscribe<BoardEvent>(this);
-  events.Subscribe<OnDiceRollDoneEvent>(this);
-  events.Subscribe<OnGameResetEvent>(this);
-  subscribed_ = true;
+  subscriptions_.Subscribe<SkillEvent>(this);
+  subscriptions_.Subscribe<BoardEvent>(this);
+  subscriptions_.Subscribe<OnDiceRollDoneEvent>(this);
+  subscriptions_.Subscribe<OnGameResetEvent>(this);
   engine::LogError("Macth RegisterHandler:");
   prevTime = static_cast<float>(engine::Device::Current().time().realtimeSinceStartup());
 }
 
 void MatchManager::OnDestroy() {
-  if (!subscribed_) return;
-  auto& events = MirellFramework::ApplicationController::Events();
-  events.Unsubscribe<SkillEvent>(this);
-  events.Unsubscribe<BoardEvent>(this);
-  events.Unsubscribe<OnDiceRollDoneEvent>(this);
-  events.Unsubscribe<OnGameResetEvent>(this);
+  if (subscriptions_.empty()) return;
+  subscriptions_.Clear();
   engine::LogError("Macth UnRegisterHandler:");
 }
 

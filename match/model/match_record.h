@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/core/event_dispatcher.h"
+#include "framework/core/subscriptions.h"
 #include "match/model/dice.h"
 #include "match/model/figure.h"
 #include "match/model/types.h"
@@ -190,6 +191,6 @@ class MatchManager : public engine::Behaviour,
   void OnDestroy() override;
 
  private:
-  bool subscribed_ = false;
+  MirellFramework::Subscriptions subscriptions_;
   bool outageReported_ = false;
 };

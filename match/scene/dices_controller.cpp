@@ -546,13 +546,12 @@ void DicesController::Awake() {
   Slot().instance = this;
   VisualDicesSet[0].playerType = PlayerType::OWNER;
   VisualDicesSet[1].playerType = PlayerType::PROXY;
-  MirellFramework::ApplicationController::Events().Subscribe<ErrorEvents>(this);
-  MirellFramework::ApplicationController::Events().Subscribe<EndGameEvent>(this);
+  subscriptions_.Subscribe<ErrorEvents>(this);
+  subscriptions_.Subscribe<EndGameEvent>(this);
 }
 
 void DicesController::OnDestroy() {
-  MirellFramework::ApplicationController::Events().Unsubscribe<ErrorEvents>(this);
-  MirellFramework::ApplicationController::Events().Unsubscribe<EndGameEvent>(this);
+  subscriptions_.Clear();
   if (Slot().instance.Get() == this) Slot().instance = engine::Ref<DicesController>();
 }
 

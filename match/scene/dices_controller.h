@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "framework/core/event_dispatcher.h"
+#include "framework/core/subscriptions.h"
 #include "match/flow/match_events.h"
 #include "match/model/dice.h"
 #include "match/model/figure.h"
@@ -241,4 +242,7 @@ class DicesController : public engine::Behaviour,
   void StopDicesUpdate(PlayerType side);
   void UpdateDices();
   void DelayFade(PlayerType side);
+
+ private:
+  MirellFramework::Subscriptions subscriptions_;
 };

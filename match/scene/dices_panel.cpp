@@ -65,30 +65,16 @@ void DicesPanel::OnDestroy() {
 }
 
 void DicesPanel::Subscribe() {
-  if (subscribed_) return;
-  subscribed_ = true;
-  auto& events = MirellFramework::ApplicationController::Events();
-  events.Subscribe<BeginDicesRollEvent>(this);
-  events.Subscribe<RollBonusDiceEvent>(this);
-  events.Subscribe<RerollXDiceEvent>(this);
-  events.Subscribe<ChangeXDiceEvent>(this);
-  events.Subscribe<HideDicesEvent>(this);
-  events.Subscribe<RemoveDiceEvent>(this);
-  events.Subscribe<UpdateXDiceBonusValuesEvent>(this);
+  subscriptions_.Subscribe<BeginDicesRollEvent>(this);
+  subscriptions_.Subscribe<RollBonusDiceEvent>(this);
+  subscriptions_.Subscribe<RerollXDiceEvent>(this);
+  subscriptions_.Subscribe<ChangeXDiceEvent>(this);
+  subscriptions_.Subscribe<HideDicesEvent>(this);
+  subscriptions_.Subscribe<RemoveDiceEvent>(this);
+  subscriptions_.Subscribe<UpdateXDiceBonusValuesEvent>(this);
 }
 
-void DicesPanel::Unsubscribe() {
-  if (!subscribed_) return;
-  subscribed_ = false;
-  auto& events = MirellFramework::ApplicationController::Events();
-  events.Unsubscribe<BeginDicesRollEvent>(this);
-  events.Unsubscribe<RollBonusDiceEvent>(this);
-  events.Unsubscribe<RerollXDiceEvent>(this);
-  events.Unsubscribe<ChangeXDiceEvent>(this);
-  events.Unsubscribe<HideDicesEvent>(this);
-  events.Unsubscribe<RemoveDiceEvent>(this);
-  events.Unsubscribe<UpdateXDiceBonusValuesEvent>(this);
-}
+void DicesPanel::Unsubscribe() { subscriptions_.Clear(); }
 
 engine::GameObject* DicesPanel::Row(PlayerType side) const {
   return side == PlayerType::OWNER ? currentOwnerDicesPanel.Get() : currentProxyDicesPanel.Get();

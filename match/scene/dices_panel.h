@@ -4,6 +4,7 @@
 // new view; marks and changes of dice go on to the controller.
 
 #include "framework/core/event_dispatcher.h"
+#include "framework/core/subscriptions.h"
 #include "framework/ui/panel.h"
 #include "match/flow/match_events.h"
 
@@ -65,5 +66,5 @@ class DicesPanel : public MirellFramework::UI::Panel,
   DiceComponent* CreateDice(PlayerType side);
   void Subscribe();
   void Unsubscribe();
-  bool subscribed_ = false;
+  MirellFramework::Subscriptions subscriptions_;
 };

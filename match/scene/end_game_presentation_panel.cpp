@@ -186,13 +186,13 @@ void EndGamePresentationPanel::Awake() {
   LastMade<EndGamePresentationPanel>::Set(this);
   if (_homeButton) _homeButton->onClick.AddListener([this] { ExecuteGoBackToMenuCommand(); });
   if (_rematchButton) _rematchListener = _rematchButton->onClick.AddListener([this] { ExecuteRestartGameCommand(); });
-  MirellFramework::ApplicationController::Events().Subscribe<OnPlayerLeft>(this);
+  subscriptions_.Subscribe<OnPlayerLeft>(this);
   Close();
 }
 
 void EndGamePresentationPanel::OnDestroy() {
   if (_rematchButton && _rematchListener >= 0) _rematchButton->onClick.RemoveListener(_rematchListener);
-  MirellFramework::ApplicationController::Events().Unsubscribe<OnPlayerLeft>(this);
+  subscriptions_.Clear();
   LastMade<EndGamePresentationPanel>::Forget(this);
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "framework/core/event_dispatcher.h"
+#include "framework/core/subscriptions.h"
 #include "framework/ui/panel.h"
 #include "match/flow/match_events.h"
 #include "match/model/figure.h"
@@ -93,4 +94,7 @@ class EndGamePresentationPanel : public MirellFramework::UI::Panel, public Mirel
   bool _dailyBonusCheck = false;
   int _goalBonus = 0;
   int _rematchListener = -1;
+
+ private:
+  MirellFramework::Subscriptions subscriptions_;
 };

@@ -37,11 +37,10 @@ void GameSceneManager::Awake() {
   LastMade<GameSceneManager>::Set(this);
   MatchFacts::Remember(this, this);
   time = engine::Device::Current().time().UtcNow();
-  MirellFramework::ApplicationController::Commands().RegisterHandler<LeaveGameCommand>(this);
-  auto& events = MirellFramework::ApplicationController::Events();
-  events.Subscribe<OnPlayerLeft>(this);
-  events.Subscribe<OnPlayingGameWithAI>(this);
-  events.Subscribe<ErrorEvents>(this);
+  subscriptions_.Register<LeaveGameCommand>(this);
+  subscriptions_.Subscribe<OnPlayerLeft>(this);
+  subscriptions_.Subscribe<OnPlayingGameWithAI>(this);
+  subscriptions_.Subscribe<ErrorEvents>(this);
   MirellFramework::ApplicationController::Registry().Register(std::make_shared<StatsManager>(), "StatsManager", true);
   MirellFramework::MusicManager::StopMusic();
   if (auto& add = ModelLinks::Current().addLeavingGame) {
@@ -59,11 +58,7 @@ void GameSceneManager::OnDestroy() {
   if (_leavingGameId != 0)
     if (auto& remove = ModelLinks::Current().removeLeavingGame) remove(_leavingGameId);
   _leavingGameId = 0;
-  auto& app = MirellFramework::ApplicationController::Events();
-  app.Unsubscribe<OnPlayerLeft>(this);
-  app.Unsubscribe<OnPlayingGameWithAI>(this);
-  app.Unsubscribe<ErrorEvents>(this);
-  MirellFramework::ApplicationController::Commands().UnregisterHandler<LeaveGameCommand>(this);
+  subscriptions_.Clear();
   MirellFramework::ApplicationController::Registry().Remove("StatsManager");
   if (controller && !controller->isFinished()) {
     auto c = std::move(controller);

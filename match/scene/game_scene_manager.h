@@ -14,6 +14,7 @@
 #include "framework/core/application_controller.h"
 #include "framework/core/command_dispatcher.h"
 #include "framework/core/event_dispatcher.h"
+#include "framework/core/subscriptions.h"
 #include "match/flow/game_state.h"
 #include "match/flow/match_commands.h"
 #include "match/flow/match_events.h"
@@ -123,4 +124,5 @@ class GameSceneManager : public MirellFramework::SceneManager,
   void StopWaitingForOpponent();
   int _opponentFoundId = 0;
   int _leavingGameId = 0;
+  MirellFramework::Subscriptions subscriptions_;
 };

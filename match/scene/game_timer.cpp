@@ -25,8 +25,8 @@ float GameTimer::Now() const { return static_cast<float>(engine::Device::Current
 void GameTimer::Awake() {
   auto& app = MirellFramework::ApplicationController::Registry();
   app.Register(this, "gameTimer");
-  MirellFramework::ApplicationController::Events().Subscribe<OnTurnDurationChangedEvent>(this);
-  MirellFramework::ApplicationController::Events().Subscribe<OnGameResetEvent>(this);
+  subscriptions_.Subscribe<OnTurnDurationChangedEvent>(this);
+  subscriptions_.Subscribe<OnGameResetEvent>(this);
   float placing = GameConfiguration::placingTurnDurationInSeconds();
   gameTurnDurationPerPlayer = {placing, placing};
   gameMaxDurationInSeconds = GameConfiguration::gameMaxDurationInSeconds();
@@ -36,8 +36,7 @@ void GameTimer::Awake() {
 
 void GameTimer::OnDestroy() {
   MirellFramework::ApplicationController::Registry().Remove(this);
-  MirellFramework::ApplicationController::Events().Unsubscribe<OnTurnDurationChangedEvent>(this);
-  MirellFramework::ApplicationController::Events().Unsubscribe<OnGameResetEvent>(this);
+  subscriptions_.Clear();
   SetMatchClockSource(nullptr);
 }
 

@@ -7,6 +7,7 @@
 
 #include "framework/core/command_dispatcher.h"
 #include "framework/core/event_dispatcher.h"
+#include "framework/core/subscriptions.h"
 #include "match/flow/match_events.h"
 #include "platform/engine/object.h"
 
@@ -83,4 +84,7 @@ class GameTimer : public engine::Behaviour,
   float Now() const;
   bool _timedActionEnabled = false;
   bool _isStarted = false;
+
+ private:
+  MirellFramework::Subscriptions subscriptions_;
 };

@@ -45,20 +45,16 @@ GoalerPlayerPanel* GoalerPlayerPanel::Create(engine::GameObject* parent) {
 void GoalerPlayerPanel::Awake() {
   Panel::Awake();
   engine::LogInfo("<color=red>Goaler PANELLLLL OPEN : </color>");
-  auto& events = MirellFramework::ApplicationController::Events();
-  events.Subscribe<EndGameEvent>(this);
-  events.Subscribe<OnGoalerChoice>(this);
-  events.Subscribe<ReadyToGoalerChoiceEvent>(this);
+  subscriptions_.Subscribe<EndGameEvent>(this);
+  subscriptions_.Subscribe<OnGoalerChoice>(this);
+  subscriptions_.Subscribe<ReadyToGoalerChoiceEvent>(this);
   if (passButton) passButton->onClick.AddListener([this] { OnPassButtonClicked(); });
   if (faceOffButton) faceOffButton->onClick.AddListener([this] { OnFaceOffButtonClicked(); });
   Close();
 }
 
 void GoalerPlayerPanel::OnDestroy() {
-  auto& events = MirellFramework::ApplicationController::Events();
-  events.Unsubscribe<EndGameEvent>(this);
-  events.Unsubscribe<OnGoalerChoice>(this);
-  events.Unsubscribe<ReadyToGoalerChoiceEvent>(this);
+  subscriptions_.Clear();
 }
 
 void GoalerPlayerPanel::Init() { engine::LogInfo("GoalerPanelinit"); }

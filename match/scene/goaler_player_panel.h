@@ -4,6 +4,7 @@
 // decision) becomes the match command.
 
 #include "framework/core/event_dispatcher.h"
+#include "framework/core/subscriptions.h"
 #include "framework/ui/panel.h"
 #include "match/flow/match_events.h"
 
@@ -30,4 +31,7 @@ class GoalerPlayerPanel : public MirellFramework::UI::Panel,
  protected:
   void Awake() override;
   void OnDestroy() override;
+
+ private:
+  MirellFramework::Subscriptions subscriptions_;
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/core/application_controller.h"
+#include "framework/core/event_dispatcher.h"
 #include "platform/engine/headless.h"
 
 namespace {
@@ -141,6 +143,59 @@ TEST_F(StateTest, BlockingDecidesHowFarEachFrameWalksAndInstantStatesUpdateAtOnc
   EXPECT_TRUE(inner->isFinished()) << "an instant list is walked in the frame it starts and completes there";
   EXPECT_TRUE(outer->isFinished());
   EXPECT_EQ(log, (std::vector<std::string>{"c.start", "c.completedHook"}));
+}
+
+struct Tick : MirellFramework::Event {};
+struct Act : MirellFramework::Command {};
+
+// Subscribes and registers when it starts.
+class Holder : public State, public MirellFramework::IEventHandler<Tick>, public MirellFramework::ICommandHandler<Act> {
+ public:
+  int ticks = 0, acts = 0;
+  bool heldInHook = false;
+  void Handle(Tick&) override { ++ticks; }
+  void Execute(Act&) override { ++acts; }
+  void Update() override {}
+
+ protected:
+  void OnStateStarted() override {
+    subscriptions.Subscribe<Tick>(this);
+    subscriptions.Register<Act>(this);
+  }
+  void OnStateCompleted() override { heldInHook = !subscriptions.empty(); }
+  void OnStateCancelled() override { heldInHook = !subscriptions.empty(); }
+};
+
+TEST(StateHandlersTest, CompleteAndCancelReleaseAfterTheirHookAndBeforeTheCallbacks) {
+  engine::HeadlessDevice h;
+  engine::DeviceScope scope{h.device()};
+  auto& events = MirellFramework::ApplicationController::Events();
+  auto& commands = MirellFramework::ApplicationController::Commands();
+  for (bool cancel : {false, true}) {
+    SCOPED_TRACE(cancel ? "cancel" : "complete");
+    auto state = std::make_shared<Holder>();
+    bool releasedForCallbacks = false;
+    auto check = [&] { releasedForCallbacks = !commands.HasHandler<Act>() && events.SubscriberCount(typeid(Tick)) == 0; };
+    state->OnCompleted.Add(check);
+    state->OnCancelled.Add(check);
+    state->Start();
+    events.Publish(std::make_shared<Tick>());
+    Act act;
+    commands.Execute(act);
+    EXPECT_EQ(state->ticks, 1);
+    EXPECT_EQ(state->acts, 1);
+    if (cancel) {
+      state->Cancel();
+    } else {
+      state->Complete();
+    }
+    EXPECT_TRUE(state->heldInHook);
+    EXPECT_TRUE(releasedForCallbacks);
+    events.Publish(std::make_shared<Tick>());
+    commands.Execute(act);
+    EXPECT_EQ(state->ticks, 1);
+    EXPECT_EQ(state->acts, 1);
+  }
 }
 
 }  // namespace
