@@ -4,9 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-build=build/bench
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHOCKEY_TESTS=OFF -DHOCKEY_BENCH=ON >/dev/null
-cmake --build "$build" --parallel "${JOBS:-$(nproc)}"
+build=build/release
+# The Release tree of scripts/test.sh and scripts/run.sh; only the benchmarks are built here.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DHOCKEY_TESTS=ON -DHOCKEY_BENCH=ON >/dev/null
+cmake --build "$build" --parallel "${JOBS:-$(nproc)}" --target bench/all
 for b in "$build"/bench/bench_*; do
   [ -x "$b" ] || continue
   echo "== $(basename "$b")"

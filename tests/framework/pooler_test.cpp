@@ -66,12 +66,14 @@ TEST_F(PoolerTest, ReturnsAreReusedOldestFirstCappedAndNeverTwice) {
 TEST_F(PoolerTest, DestroyedWhileInThePoolIsNeverHandedOutAndPathsMakePools) {
   p.CreatePool(card, 1, 0);
   engine::GameObject* first = p.Get(card->id);
+  const int firstId = first->GetInstanceID();
   p.Add(first);
   engine::Destroy(first);
   h.StepFrame();
+  // The allocator may hand the freed address to the new instance: compare ids.
   engine::GameObject* next = p.Get(card->id);
   ASSERT_TRUE(next);
-  EXPECT_NE(next, first);
+  EXPECT_NE(next->GetInstanceID(), firstId);
 
   auto chip = engine::MakeTemplate("Chip", [](engine::GameObject&) {});
   h->resources().Provide<const engine::Template>("Prefabs/Chip", chip);
