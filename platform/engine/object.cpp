@@ -40,6 +40,7 @@ const std::string& Component::name() const { return gameObject_->name(); }
 void Behaviour::SetEnabled(bool value) {
   if (enabled_ == value) return;
   enabled_ = value;
+  if (world() && gameObject()) world()->NoteLayoutChange(gameObject());
   if (world()) world()->SetBehaviourEnabled(this, value);
 }
 
@@ -108,6 +109,7 @@ int GameObject::GetSiblingIndex() const {
 void GameObject::SetSiblingIndex(int index) {
   std::vector<GameObject*>* list = parent_ ? &parent_->children_ : (scene_ ? &scene_->roots_ : nullptr);
   if (!list) return;
+  if (world()) world()->NoteLayoutChange(this);
   auto it = std::find(list->begin(), list->end(), this);
   if (it == list->end()) return;
   list->erase(it);
@@ -182,6 +184,13 @@ World::World() {
 
 World::~World() { DestroyAll(); }
 
+void World::NoteLayoutChange(GameObject* object) {
+  if (layoutPass_) return;
+  GameObject* top = object;
+  while (top->parent_) top = top->parent_;
+  top->layoutStamp_ = ++layoutClock_;
+}
+
 void World::Register(Object* object) {
   uint32_t index;
   if (!freeSlots_.empty()) {
@@ -235,6 +244,7 @@ GameObject* World::CreateGameObject(std::string name, GameObject* parent) {
     scene->roots_.push_back(g);
     g->activeInHierarchy_ = true;
   }
+  NoteLayoutChange(g);
   if (batchDepth_ > 0 && !g->pendingActivation_) {
     g->pendingActivation_ = true;
     g->activeInHierarchy_ = false;
@@ -265,6 +275,8 @@ void World::EndBatch() {
 void World::OnComponentAdded(Component* c) {
   Register(c);
   GameObject* g = c->gameObject_;
+  ++structureVersion_;
+  NoteLayoutChange(g);
   if (g->pendingActivation_ || !g->activeInHierarchy_) return;
   AwakeAndEnable(c);
 }
@@ -307,6 +319,7 @@ void World::Activate(GameObject* g) {
   // g's parent is active in the hierarchy and g is active itself.
   if (g->activeInHierarchy_ || !g->IsAlive()) return;
   g->activeInHierarchy_ = true;
+  NoteLayoutChange(g);
   // Components may be added by the hooks; walk by index.
   for (size_t i = 0; i < g->components_.size(); ++i) {
     if (!g->activeInHierarchy_) return;  // deactivated by a hook
@@ -321,6 +334,7 @@ void World::Activate(GameObject* g) {
 void World::Deactivate(GameObject* g) {
   if (!g->activeInHierarchy_) return;
   g->activeInHierarchy_ = false;
+  NoteLayoutChange(g);
   for (size_t i = 0; i < g->components_.size(); ++i) {
     if (auto* b = dynamic_cast<Behaviour*>(g->components_[i].get())) {
       if (b->taskCount_ > 0 && scheduler_) scheduler_->StopOwnedBy(b);
@@ -336,6 +350,7 @@ void World::SetActive(GameObject* g, bool active) {
     return;
   }
   g->activeSelf_ = active;
+  NoteLayoutChange(g);
   if (g->pendingActivation_) return;
   bool parentActive = g->parent_ ? g->parent_->activeInHierarchy_ : true;
   if (active) {
@@ -408,6 +423,8 @@ void World::RunLateUpdate() {
 
 void World::MarkDestroyed(Component* c) {
   if (c->destroyed_) return;
+  ++structureVersion_;
+  if (c->gameObject_) NoteLayoutChange(c->gameObject_);
   if (auto* b = dynamic_cast<Behaviour*>(c)) {
     if (b->taskCount_ > 0 && scheduler_) scheduler_->StopOwnedBy(b);
     RemoveFromUpdates(b);
@@ -418,6 +435,8 @@ void World::MarkDestroyed(Component* c) {
 
 void World::MarkDestroyed(GameObject* g) {
   if (g->destroyed_) return;
+  ++structureVersion_;
+  NoteLayoutChange(g);
   for (auto& c : g->components_) MarkDestroyed(c.get());
   if (timers_) timers_->CancelAll(g);
   Invalidate(g);
@@ -439,7 +458,9 @@ void World::DetachFromParent(GameObject* g) {
   std::vector<GameObject*>* list = g->parent_ ? &g->parent_->children_ : (g->scene_ ? &g->scene_->roots_ : nullptr);
   if (list) std::erase(*list, g);
   GameObject* parent = g->parent_;
+  if (parent) NoteLayoutChange(parent);
   g->parent_ = nullptr;
+  ++structureVersion_;
   if (parent && parent->IsAlive())
     for (auto& c : parent->components_)
       if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->IsAlive() && b->awoken_)
@@ -544,6 +565,7 @@ void World::Reparent(GameObject* g, GameObject* parent) {
     return;
   }
   bool wasActive = g->activeInHierarchy_;
+  NoteLayoutChange(g);
   DetachFromParent(g);
   if (parent) {
     g->parent_ = parent;
@@ -554,6 +576,8 @@ void World::Reparent(GameObject* g, GameObject* parent) {
     scene->roots_.push_back(g);
     SetSceneRecursive(g, scene);
   }
+  ++structureVersion_;
+  NoteLayoutChange(g);
   if (!g->pendingActivation_) {
     bool parentActive = parent ? parent->activeInHierarchy_ : true;
     bool nowActive = parentActive && g->activeSelf_;

@@ -216,8 +216,15 @@ class GameObject : public Object {
   std::string Path() const;
 
   Scene* scene() const { return scene_; }
-  RectTransform& rectTransform() { return rect_; }
+  // Reading through the changeable form counts as a change for the layout phase, which then
+  // compares the rectangles it placed; read through a const object where nothing changes.
+  RectTransform& rectTransform();
   const RectTransform& rectTransform() const { return rect_; }
+
+  // On a root object: stamps of the last change in its tree of what the layout reads, one for
+  // child lists, activity and components, one for rectangles (comparable within the world).
+  uint64_t layoutStamp() const { return layoutStamp_; }
+  uint64_t rectStamp() const { return rectStamp_; }
 
   template <class T, class... Args>
   T* AddComponent(Args&&... args);
@@ -254,6 +261,8 @@ class GameObject : public Object {
   std::vector<std::unique_ptr<Component>> components_;
   Scene* scene_ = nullptr;
   RectTransform rect_;
+  uint64_t layoutStamp_ = 0;
+  uint64_t rectStamp_ = 0;
 };
 
 // A template ("prefab"): a name and a function that fills a fresh root object. Templates made
@@ -348,6 +357,31 @@ class World {
   // A fresh id of the objects' id space (templates use it).
   int NewInstanceId() { return nextInstanceId_++; }
 
+  // Changes the layout reads, stamped on the root object of the tree they happen in: child
+  // lists, activity, components and enabled flags (NoteLayoutChange), rectangles (NoteRectChange).
+  void NoteLayoutChange(GameObject* object);
+  void NoteRectChange(GameObject* object) {
+    if (layoutPass_) return;
+    GameObject* top = object;
+    while (top->parent_) top = top->parent_;
+    top->rectStamp_ = ++layoutClock_;
+  }
+  // While the layout phase places rectangles, its own writes are no change of its inputs.
+  class LayoutPassScope {
+   public:
+    explicit LayoutPassScope(World& world) : world_(world), previous_(world.layoutPass_) { world.layoutPass_ = true; }
+    ~LayoutPassScope() { world_.layoutPass_ = previous_; }
+    LayoutPassScope(const LayoutPassScope&) = delete;
+    LayoutPassScope& operator=(const LayoutPassScope&) = delete;
+
+   private:
+    World& world_;
+    bool previous_;
+  };
+  // Changes with every change of a parent link or a component list, for caches of lookups up
+  // the tree; never 0.
+  uint64_t structureVersion() const { return structureVersion_; }
+
   // Internal hooks for components and game objects.
   void OnComponentAdded(Component* component);
   void SetBehaviourEnabled(Behaviour* behaviour, bool enabled);
@@ -402,6 +436,10 @@ class World {
 
   Scheduler* scheduler_ = nullptr;
   TimedCalls* timers_ = nullptr;
+
+  uint64_t layoutClock_ = 0;
+  bool layoutPass_ = false;
+  uint64_t structureVersion_ = 1;
 };
 
 // Shortcuts on the current device.
@@ -412,6 +450,11 @@ GameObject* Instantiate(const GameObject* original, GameObject* parent = nullptr
 void DontDestroyOnLoad(GameObject* object);
 
 // ---- templates ----
+
+inline RectTransform& GameObject::rectTransform() {
+  if (World* w = world()) w->NoteRectChange(this);
+  return rect_;
+}
 
 template <class T>
 Ref<T>::Ref(T* object) {

@@ -56,23 +56,26 @@ bool Camera::ScreenToPlane(Vector2 screen, float planeZ, Vector3& world) const {
 void Canvas::OnEnable() { UiSystem::Current().Register(this); }
 void Canvas::OnDisable() { UiSystem::Current().Unregister(this); }
 
-bool Canvas::isRootCanvas() const {
-  for (GameObject* g = gameObject()->parent(); g; g = g->parent())
-    if (g->GetComponent<Canvas>()) return false;
-  return true;
-}
-
-Canvas* Canvas::rootCanvas() const {
-  const Canvas* root = this;
+const Canvas::Links& Canvas::links() const {
+  const World* w = world();
+  if (w && links_.version == w->structureVersion()) return links_;
+  Canvas* root = const_cast<Canvas*>(this);
   for (GameObject* g = gameObject()->parent(); g; g = g->parent())
     if (auto* c = g->GetComponent<Canvas>()) root = c;
-  return const_cast<Canvas*>(root);
+  links_.root = root;
+  links_.scaler = root->gameObject()->GetComponent<CanvasScaler>();
+  links_.version = w ? w->structureVersion() : 0;
+  return links_;
 }
 
+bool Canvas::isRootCanvas() const { return links().root == this; }
+
+Canvas* Canvas::rootCanvas() const { return links().root; }
+
 float Canvas::scaleFactor() const {
-  const Canvas* root = rootCanvas();
-  if (root->renderMode == RenderMode::WorldSpace) return 1;
-  if (auto* scaler = root->gameObject()->GetComponent<CanvasScaler>()) return scaler->ScaleFor(ScreenSize());
+  const Links& l = links();
+  if (l.root->renderMode == RenderMode::WorldSpace) return 1;
+  if (l.scaler) return l.scaler->ScaleFor(ScreenSize());
   return 1;
 }
 
@@ -139,6 +142,28 @@ float CanvasScaler::ScaleFor(Vector2 screen) const {
 }
 
 // ---------------------------------------------------------------- CanvasGroup
+
+CanvasGroup::Effective CanvasGroupChain::For(const GameObject* g) const {
+  const World* w = g ? g->world() : nullptr;
+  if (!w) return CanvasGroup::For(g);
+  if (object_ != g || version_ != w->structureVersion()) {
+    groups_.clear();
+    for (const GameObject* o = g; o; o = o->parent())
+      for (const auto& c : o->components())
+        if (auto* group = dynamic_cast<const CanvasGroup*>(c.get()); group && group->IsAlive()) groups_.push_back(group);
+    object_ = g;
+    version_ = w->structureVersion();
+  }
+  CanvasGroup::Effective e;
+  for (const CanvasGroup* group : groups_) {
+    if (!group->isActiveAndEnabled()) continue;
+    e.alpha *= group->alpha;
+    e.interactable = e.interactable && group->interactable;
+    e.blocksRaycasts = e.blocksRaycasts && group->blocksRaycasts;
+    if (group->ignoreParentGroups) return e;
+  }
+  return e;
+}
 
 CanvasGroup::Effective CanvasGroup::For(const GameObject* g) {
   Effective e;

@@ -3,11 +3,15 @@
 // scaler that fits the reference canvas to the screen, the raycaster that lets a canvas receive
 // pointer events, canvas groups, and cameras.
 
+#include <vector>
+
 #include "platform/engine/object.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect.h"
 
 namespace engine {
+
+class CanvasScaler;
 
 class Camera : public Cloneable<Camera, Behaviour> {
  public:
@@ -83,7 +87,22 @@ class Canvas : public Cloneable<Canvas, Behaviour> {
 
  private:
   friend class UiSystem;
+  // The canvases above and the root's scaler, looked up again when parent links or components
+  // of the world change. A copy looks them up itself.
+  struct Links {
+    Links() = default;
+    Links(const Links&) {}
+    Links& operator=(const Links&) {
+      version = 0;
+      return *this;
+    }
+    uint64_t version = 0;
+    Canvas* root = nullptr;
+    const CanvasScaler* scaler = nullptr;
+  };
+  const Links& links() const;
   uint64_t enableOrder_ = 0;
+  mutable Links links_;
 };
 
 enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
@@ -134,6 +153,25 @@ class CanvasGroup : public Cloneable<CanvasGroup, UiBehaviour> {
     bool blocksRaycasts = true;
   };
   static Effective For(const GameObject* g);
+};
+
+// The canvas groups at and above one object, looked up again only when parent links or
+// components of the world change; their settings are read at every call. A copy starts empty.
+class CanvasGroupChain {
+ public:
+  CanvasGroupChain() = default;
+  CanvasGroupChain(const CanvasGroupChain&) {}
+  CanvasGroupChain& operator=(const CanvasGroupChain&) {
+    version_ = 0;
+    return *this;
+  }
+  // As CanvasGroup::For(g).
+  CanvasGroup::Effective For(const GameObject* g) const;
+
+ private:
+  mutable const GameObject* object_ = nullptr;
+  mutable uint64_t version_ = 0;
+  mutable std::vector<const CanvasGroup*> groups_;
 };
 
 // Screen size from the device facts, in pixels.

@@ -240,6 +240,8 @@ void Image::SetNativeSize() {
 }
 
 float Image::preferredWidth() const { return sprite ? sprite->nativeSize().x : 0; }
+
+uint64_t Image::LayoutInputs() const { return Digest().Add(sprite.get()).value; }
 float Image::preferredHeight() const { return sprite ? sprite->nativeSize().y : 0; }
 
 bool Image::SetSprite(std::string_view path) {

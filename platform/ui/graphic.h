@@ -2,8 +2,12 @@
 // Drawn widgets: the Graphic base, Image (sprite, tint, sliced, filled) and the masks that clip
 // a subtree to a rectangle.
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
+#include <string_view>
+#include <type_traits>
 
 #include "platform/engine/object.h"
 #include "platform/render/renderer.h"
@@ -40,6 +44,25 @@ struct ILayoutElement {
   virtual int layoutPriority() const { return 0; }
 };
 
+// A running digest (FNV-1a) of the settings of a component.
+struct Digest {
+  uint64_t value = 1469598103934665603ull;
+  Digest& Bytes(const void* data, size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) value = (value ^ p[i]) * 1099511628211ull;
+    return *this;
+  }
+  template <class T>
+  Digest& Add(const T& v) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    return Bytes(&v, sizeof v);
+  }
+  Digest& Add(std::string_view text) {
+    Add(text.size());
+    return Bytes(text.data(), text.size());
+  }
+};
+
 // Base of the interface's own components, with a kind the per-frame walks read without a
 // cast per kind.
 class UiBehaviour : public Behaviour {
@@ -58,6 +81,9 @@ class UiBehaviour : public Behaviour {
   const UiBehaviour* asUiBehaviour() const override { return this; }
   // The layout sizes this component reports; none for most kinds.
   virtual const ILayoutElement* asLayoutElement() const { return nullptr; }
+  // A digest of the settings of this component that the layout reads (the sizes it states, its
+  // spacing or fit, its text); the layout phase places the rectangles again when it changes.
+  virtual uint64_t LayoutInputs() const { return 0; }
 
  protected:
   void SetUiKind(uint32_t kind) { uiKind_ = kind; }
@@ -123,6 +149,7 @@ class Image : public Cloneable<Image, Graphic> {
   void SetNativeSize() override;
   float preferredWidth() const override;
   float preferredHeight() const override;
+  uint64_t LayoutInputs() const override;
   // Loads the sprite by resource path; false (with an error line) when it is missing.
   bool SetSprite(std::string_view path);
 };

@@ -2,6 +2,8 @@
 
 #include <climits>
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 namespace engine {
 
@@ -50,6 +52,29 @@ float FlexibleSize(const GameObject* g, int axis) {
   return Combined(g, axis == 0 ? &ILayoutElement::flexibleWidth : &ILayoutElement::flexibleHeight);
 }
 }  // namespace layout
+
+uint64_t LayoutElement::LayoutInputs() const {
+  Digest d;
+  d.Add(ignoreLayout).Add(minWidthValue).Add(minHeightValue).Add(preferredWidthValue).Add(preferredHeightValue);
+  return d.Add(flexibleWidthValue).Add(flexibleHeightValue).Add(priority).value;
+}
+
+Digest LayoutGroup::GroupInputs() const {
+  Digest d;
+  return d.Add(padding.left).Add(padding.right).Add(padding.top).Add(padding.bottom).Add(childAlignment);
+}
+
+uint64_t HorizontalOrVerticalLayoutGroup::LayoutInputs() const {
+  Digest d = GroupInputs();
+  d.Add(spacing).Add(childControlWidth).Add(childControlHeight).Add(childForceExpandWidth);
+  return d.Add(childForceExpandHeight).Add(reverseArrangement).value;
+}
+
+uint64_t GridLayoutGroup::LayoutInputs() const {
+  Digest d = GroupInputs();
+  d.Add(cellSize).Add(spacing).Add(startCorner).Add(startAxis).Add(constraint);
+  return d.Add(constraintCount).value;
+}
 
 std::vector<GameObject*> LayoutGroup::layoutChildren() const {
   std::vector<GameObject*> out;
@@ -284,22 +309,85 @@ void ContentSizeFitter::Fit(int axis) {
   rects::SetSizeWithCurrentAnchors(gameObject(), static_cast<Axis>(axis), size);
 }
 
-void LayoutRebuilder::RebuildAxis(GameObject* root, int axis) {
+namespace {
+bool SameRect(const RectTransform& a, const RectTransform& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Every component of the object whose settings the layout reads.
+void NoteInputs(const GameObject* g, std::vector<LayoutPassRecord::Input>& out) {
+  constexpr uint32_t kRead = UiBehaviour::kGraphic | UiBehaviour::kLayoutGroup | UiBehaviour::kSizeFitter |
+                             UiBehaviour::kLayoutElement;
+  for (const auto& c : g->components())
+    if (const UiBehaviour* u = c->asUiBehaviour(); u && (u->uiKind() & kRead)) out.push_back({u, u->LayoutInputs()});
+}
+
+void PlaceAxis(GameObject* root, int axis, LayoutPassRecord* record) {
   if (!root || !root->IsAlive() || !root->activeInHierarchy()) return;
   LayoutGroup* group = nullptr;
+  bool fitted = false;
+  const RectTransform before = std::as_const(*root).rectTransform();
   for (const auto& c : root->components()) {
     UiBehaviour* u = c->asUiBehaviour();
     if (!u || !u->isActiveAndEnabled()) continue;
-    if (u->uiKind() == UiBehaviour::kSizeFitter) static_cast<ContentSizeFitter*>(u)->Fit(axis);
+    if (u->uiKind() == UiBehaviour::kSizeFitter) {
+      static_cast<ContentSizeFitter*>(u)->Fit(axis);
+      fitted = true;
+    }
     if (u->uiKind() == UiBehaviour::kLayoutGroup && !group) group = static_cast<LayoutGroup*>(u);
   }
-  if (group) group->ArrangeAxis(axis);
-  for (size_t i = 0; i < root->children().size(); ++i) RebuildAxis(root->children()[i], axis);
+  const std::vector<GameObject*>& children = root->children();
+  if (record) {
+    if (fitted && !SameRect(before, std::as_const(*root).rectTransform())) record->moved = true;
+    // What the fitter and the group read: this object's components and its children's.
+    if (axis == 0 && (fitted || group)) {
+      NoteInputs(root, record->inputs);
+      if (group)
+        for (const GameObject* child : children) NoteInputs(child, record->inputs);
+    }
+  }
+  if (group) {
+    if (record) {
+      record->scratch.clear();
+      for (const GameObject* child : children) record->scratch.push_back(child->rectTransform());
+    }
+    group->ArrangeAxis(axis);
+    if (record && !record->moved) {
+      for (size_t i = 0; i < children.size() && i < record->scratch.size(); ++i)
+        if (!SameRect(record->scratch[i], std::as_const(*children[i]).rectTransform())) record->moved = true;
+    }
+  }
+  for (size_t i = 0; i < root->children().size(); ++i) PlaceAxis(root->children()[i], axis, record);
 }
 
+void NotePlaced(const GameObject* g, std::vector<LayoutPassRecord::Placed>& out) {
+  if (!g->IsAlive() || !g->activeInHierarchy()) return;
+  out.push_back({g, g->rectTransform()});
+  for (const GameObject* c : g->children()) NotePlaced(c, out);
+}
+}  // namespace
+
+void LayoutRebuilder::RebuildAxis(GameObject* root, int axis) { PlaceAxis(root, axis, nullptr); }
+
 void LayoutRebuilder::ForceRebuild(GameObject* root) {
-  RebuildAxis(root, 0);
-  RebuildAxis(root, 1);
+  PlaceAxis(root, 0, nullptr);
+  PlaceAxis(root, 1, nullptr);
+}
+
+void LayoutRebuilder::Rebuild(GameObject* root, LayoutPassRecord& record) {
+  record.moved = false;
+  record.inputs.clear();
+  record.placed.clear();
+  PlaceAxis(root, 0, &record);
+  PlaceAxis(root, 1, &record);
+  if (root && root->IsAlive()) NotePlaced(root, record.placed);
+}
+
+bool LayoutPassRecord::Unchanged(bool rectanglesWritten) const {
+  for (const Input& i : inputs)
+    if (i.component->LayoutInputs() != i.digest) return false;
+  if (rectanglesWritten)
+    for (const Placed& p : placed)
+      if (!SameRect(p.rect, p.object->rectTransform())) return false;
+  return true;
 }
 
 }  // namespace engine

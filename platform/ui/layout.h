@@ -34,6 +34,7 @@ class LayoutElement : public Cloneable<LayoutElement, UiBehaviour>, public ILayo
   float preferredHeight() const override { return preferredHeightValue; }
   float flexibleHeight() const override { return flexibleHeightValue; }
   int layoutPriority() const override { return priority; }
+  uint64_t LayoutInputs() const override;
 };
 
 class LayoutGroup : public UiBehaviour, public ILayoutElement {
@@ -51,6 +52,7 @@ class LayoutGroup : public UiBehaviour, public ILayoutElement {
   }
 
  protected:
+  Digest GroupInputs() const;
   // Offset from the rectangle's left (axis 0) or top (axis 1) edge for content of that size.
   float StartOffset(int axis, float requiredWithoutPadding) const;
   float AlignmentOnAxis(int axis) const;
@@ -76,6 +78,7 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   float minHeight() const override { return Total(1, 0); }
   float preferredHeight() const override { return Total(1, 1); }
   float flexibleHeight() const override { return Total(1, 2); }
+  uint64_t LayoutInputs() const override;
 
  protected:
   explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
@@ -115,6 +118,7 @@ class GridLayoutGroup : public Cloneable<GridLayoutGroup, LayoutGroup> {
   float preferredWidth() const override;
   float minHeight() const override;
   float preferredHeight() const override;
+  uint64_t LayoutInputs() const override;
   // Columns and rows for the current rectangle.
   std::pair<int, int> CellCounts() const;
 };
@@ -127,6 +131,7 @@ class ContentSizeFitter : public Cloneable<ContentSizeFitter, UiBehaviour> {
   FitMode horizontalFit = FitMode::Unconstrained;
   FitMode verticalFit = FitMode::Unconstrained;
   const char* TypeName() const override { return "ContentSizeFitter"; }
+  uint64_t LayoutInputs() const override { return Digest().Add(horizontalFit).Add(verticalFit).value; }
   void Fit(int axis);
 };
 
@@ -137,11 +142,37 @@ float PreferredSize(const GameObject* g, int axis);
 float FlexibleSize(const GameObject* g, int axis);
 }  // namespace layout
 
+// What a pass of the layout read and placed, so that the next frame can tell whether another
+// pass would place anything differently.
+struct LayoutPassRecord {
+  struct Input {
+    const UiBehaviour* component;
+    uint64_t digest;
+  };
+  struct Placed {
+    const GameObject* object;
+    RectTransform rect;
+  };
+  // The settings of the components the fitters and groups read, with their digests.
+  std::vector<Input> inputs;
+  // Every object of the tree that takes part, with its rectangle after the pass.
+  std::vector<Placed> placed;
+  // The pass changed a rectangle (so the next one may change more).
+  bool moved = false;
+  std::vector<RectTransform> scratch;
+
+  // Whether every recorded setting, and every rectangle when some were written since, is as
+  // the pass left it. The objects and components must still exist (the tree's stamps tell).
+  bool Unchanged(bool rectanglesWritten) const;
+};
+
 class LayoutRebuilder {
  public:
   // Runs the fitters and groups of the subtree now: every width top-down, then every height.
   static void ForceRebuild(GameObject* root);
   static void RebuildAxis(GameObject* root, int axis);
+  // ForceRebuild, keeping the record of what it read and placed.
+  static void Rebuild(GameObject* root, LayoutPassRecord& record);
 };
 
 }  // namespace engine

@@ -333,6 +333,13 @@ void Text::SetNativeSize() {
   rects::SetSizeWithCurrentAnchors(gameObject(), Axis::Vertical, preferredHeight());
 }
 
+uint64_t Text::LayoutInputs() const {
+  Digest d;
+  d.Add(std::string_view(text)).Add(font.get()).Add(fontSize).Add(fontStyle).Add(alignment).Add(lineSpacing);
+  d.Add(richText).Add(horizontalOverflow).Add(verticalOverflow).Add(resizeTextForBestFit).Add(resizeTextMinSize);
+  return d.Add(resizeTextMaxSize).value;
+}
+
 float Text::preferredWidth() const { return Compute(0, 0, false, fontSize).width; }
 
 float Text::preferredHeight() const {

@@ -73,6 +73,7 @@ class Text : public Cloneable<Text, Graphic> {
   void SetNativeSize() override;
   float preferredWidth() const override;
   float preferredHeight() const override;
+  uint64_t LayoutInputs() const override;
   // The layout in the current rectangle (cached while nothing changes).
   const TextLayout& layout() const;
   // The text without markup.

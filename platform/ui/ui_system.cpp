@@ -40,6 +40,15 @@ UiSystem::UiSystem(Device& device)
   });
 }
 
+// What the layout phase saw at its last pass over a root canvas.
+struct UiSystem::RootLayout {
+  bool valid = false;
+  const GameObject* top = nullptr;
+  uint64_t layoutStamp = 0, rectStamp = 0;
+  Rect rootRect;
+  LayoutPassRecord record;
+};
+
 UiSystem::~UiSystem() = default;
 
 UiSystem& UiSystem::Of(Device& device) {
@@ -90,6 +99,7 @@ void UiSystem::Register(Canvas* canvas) {
 
 void UiSystem::Unregister(Canvas* canvas) {
   std::erase_if(canvases_, [canvas](const Ref<Canvas>& r) { return !r || r.Get() == canvas; });
+  layouts_.erase(canvas);
 }
 
 void UiSystem::Register(Camera* camera) {
@@ -131,8 +141,40 @@ std::vector<Canvas*> UiSystem::SortedLayers() const {
 
 void UiSystem::RunLayout() {
   DeviceScope scope(device_);
+  // Texts without a font of their own measure with the default font, which this setting picks.
+  std::string fontFile = device_.settings().GetString("ui.fontFile");
+  const bool fontChanged = fontFile != layoutFontFile_;
+  layoutFontFile_ = std::move(fontFile);
   for (Canvas* c : SortedLayers())
-    if (c->isRootCanvas()) LayoutRebuilder::ForceRebuild(c->gameObject());
+    if (c->isRootCanvas()) LayoutRoot(*c, fontChanged || fullLayoutEveryFrame);
+}
+
+void UiSystem::LayoutRoot(Canvas& canvas, bool everything) {
+  GameObject* g = canvas.gameObject();
+  if (fullLayoutEveryFrame) {
+    layouts_.erase(&canvas);
+    LayoutRebuilder::ForceRebuild(g);
+    return;
+  }
+  std::unique_ptr<RootLayout>& slot = layouts_[&canvas];
+  if (!slot) slot = std::make_unique<RootLayout>();
+  RootLayout& s = *slot;
+  const GameObject* top = g->root();
+  // The stamps first: when they hold, every recorded object and component still exists.
+  if (!everything && s.valid && !s.record.moved && s.top == top && s.layoutStamp == top->layoutStamp() &&
+      s.rootRect == rects::LocalRect(g) && s.record.Unchanged(s.rectStamp != top->rectStamp())) {
+    s.rectStamp = top->rectStamp();
+    return;
+  }
+  {
+    World::LayoutPassScope pass(device_.world());
+    LayoutRebuilder::Rebuild(g, s.record);
+  }
+  s.valid = true;
+  s.top = top;
+  s.layoutStamp = top->layoutStamp();
+  s.rectStamp = top->rectStamp();
+  s.rootRect = rects::LocalRect(g);
 }
 
 void UiSystem::Render(Renderer& r) {

@@ -8,6 +8,8 @@
 // the device's resources.
 
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/device.h"
@@ -58,13 +60,20 @@ class UiSystem {
   std::vector<Canvas*> SortedLayers() const;
   Camera* mainCamera() const;
 
-  // Places the rectangles of layout groups and size fitters now (the layout phase runs it).
+  // Places the rectangles of layout groups and size fitters now (the layout phase runs it): of
+  // each root canvas whose tree changed what the layout reads since its last pass (a rectangle,
+  // a child list, an active or enabled flag, a component, a setting of a fitter, group or
+  // element, a text or picture they measure, the screen), or whose last pass moved something.
   void RunLayout();
+  // Places every root canvas in every frame (the benchmark's reference).
+  bool fullLayoutEveryFrame = false;
   // Draws every canvas on the renderer now.
   void Render(Renderer& renderer);
 
  private:
   void InstallLoaders();
+  struct RootLayout;
+  void LayoutRoot(Canvas& canvas, bool everything);
 
   Device& device_;
   std::unique_ptr<Input> input_;
@@ -75,6 +84,8 @@ class UiSystem {
   std::vector<Ref<Canvas>> canvases_;
   std::vector<Ref<Camera>> cameras_;
   uint64_t nextEnableOrder_ = 1;
+  std::unordered_map<const Canvas*, std::unique_ptr<RootLayout>> layouts_;
+  std::string layoutFontFile_;
   std::shared_ptr<bool> alive_;
 };
 

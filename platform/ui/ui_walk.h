@@ -4,6 +4,7 @@
 // rectangle that the canvas groups and masks above it give. Drawing and hit testing share it.
 
 #include <optional>
+#include <utility>
 
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
@@ -86,8 +87,9 @@ void WalkLayer(Canvas* layer, Visit&& visit) {
       world = layer->RootMatrix();
       node.rect = layer->RootRect();
     } else {
-      world = f.world * rects::LocalMatrix(g->rectTransform(), f.parentRect);
-      node.rect = rects::RectIn(g->rectTransform(), f.parentRect);
+      const RectTransform& rt = std::as_const(*g).rectTransform();
+      world = f.world * rects::LocalMatrix(rt, f.parentRect);
+      node.rect = rects::RectIn(rt, f.parentRect);
     }
     node.toScreen = WorldToScreen(camera, world.z) * world;
     float alpha = f.alpha;

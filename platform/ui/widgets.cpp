@@ -41,7 +41,7 @@ void Selectable::Awake() {
 void Selectable::SetInteractable(bool value) { interactable_ = value; }
 
 bool Selectable::IsInteractable() const {
-  return interactable_ && CanvasGroup::For(gameObject()).interactable;
+  return interactable_ && groups_.For(gameObject()).interactable;
 }
 
 Selectable::State Selectable::currentState() const {

@@ -9,6 +9,7 @@
 
 #include "platform/engine/object.h"
 #include "platform/engine/utf8.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/events.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/text.h"
@@ -94,6 +95,7 @@ class Selectable : public Behaviour,
 
  private:
   bool interactable_ = true;
+  CanvasGroupChain groups_;
 };
 
 class Button : public Cloneable<Button, Selectable>, public IPointerClickHandler {
