@@ -23,7 +23,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include "platform/engine/log.h"
@@ -126,26 +125,26 @@ class Device {
     if (T* t = Find<T>()) return *t;
     auto owned = std::make_shared<T>();
     T* raw = owned.get();
-    singletons_.push_back({std::type_index(typeid(T)), std::move(owned)});
+    singletons_.push_back({KeyOf<T>(), std::move(owned)});
     return *raw;
   }
   template <class T>
   T* Find() const {
     for (const auto& s : singletons_)
-      if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.object.get());
+      if (s.key == KeyOf<T>()) return static_cast<T*>(s.object.get());
     return nullptr;
   }
   template <class T>
   T& Set(std::shared_ptr<T> object) {
     Reset<T>();
     T* raw = object.get();
-    singletons_.push_back({std::type_index(typeid(T)), std::move(object)});
+    singletons_.push_back({KeyOf<T>(), std::move(object)});
     return *raw;
   }
   template <class T>
   void Reset() {
     for (auto it = singletons_.begin(); it != singletons_.end(); ++it)
-      if (it->type == std::type_index(typeid(T))) {
+      if (it->key == KeyOf<T>()) {
         auto keep = std::move(it->object);
         singletons_.erase(it);
         return;  // keep is destroyed here, after the entry left the list
@@ -153,8 +152,14 @@ class Device {
   }
 
  private:
+  // One address per type, compared without the names that type_index compares.
+  template <class T>
+  static const void* KeyOf() {
+    static constexpr char key = 0;
+    return &key;
+  }
   struct Singleton {
-    std::type_index type;
+    const void* key;
     std::shared_ptr<void> object;
   };
 

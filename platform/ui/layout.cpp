@@ -358,10 +358,22 @@ void PlaceAxis(GameObject* root, int axis, LayoutPassRecord* record) {
   for (size_t i = 0; i < root->children().size(); ++i) PlaceAxis(root->children()[i], axis, record);
 }
 
-void NotePlaced(const GameObject* g, std::vector<LayoutPassRecord::Placed>& out) {
-  if (!g->IsAlive() || !g->activeInHierarchy()) return;
-  out.push_back({g, g->rectTransform()});
-  for (const GameObject* c : g->children()) NotePlaced(c, out);
+// The rectangles the layout reads or writes: of the objects with a fitter or a group, of their
+// ancestors (their rectangles lie in their parents') and of the children of groups. Whether the
+// subtree holds a fitter or a group.
+bool NotePlaced(const GameObject* g, bool underGroup, std::vector<LayoutPassRecord::Placed>& out) {
+  if (!g->IsAlive() || !g->activeInHierarchy()) return false;
+  bool arranges = false, fits = false;
+  for (const auto& c : g->components()) {
+    const UiBehaviour* u = c->asUiBehaviour();
+    if (!u || !u->isActiveAndEnabled()) continue;
+    arranges = arranges || u->uiKind() == UiBehaviour::kLayoutGroup;
+    fits = fits || u->uiKind() == UiBehaviour::kSizeFitter;
+  }
+  bool below = false;
+  for (const GameObject* c : g->children()) below = NotePlaced(c, arranges, out) || below;
+  if (arranges || fits || below || underGroup) out.push_back({g, g->rectTransform()});
+  return arranges || fits || below;
 }
 }  // namespace
 
@@ -378,7 +390,7 @@ void LayoutRebuilder::Rebuild(GameObject* root, LayoutPassRecord& record) {
   record.placed.clear();
   PlaceAxis(root, 0, &record);
   PlaceAxis(root, 1, &record);
-  if (root && root->IsAlive()) NotePlaced(root, record.placed);
+  if (root && root->IsAlive()) NotePlaced(root, false, record.placed);
 }
 
 bool LayoutPassRecord::Unchanged(bool rectanglesWritten) const {

@@ -155,7 +155,7 @@ struct LayoutPassRecord {
   };
   // The settings of the components the fitters and groups read, with their digests.
   std::vector<Input> inputs;
-  // Every object of the tree that takes part, with its rectangle after the pass.
+  // The objects whose rectangles the pass read or wrote, with their rectangles after it.
   std::vector<Placed> placed;
   // The pass changed a rectangle (so the next one may change more).
   bool moved = false;
