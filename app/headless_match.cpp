@@ -75,7 +75,8 @@ HeadlessMatch::HeadlessMatch(engine::HeadlessDevice& device, const MatchSetup& s
   }
   if (setup.matchSeconds > 0) GameConfiguration::gameMaxDurationInSeconds(setup.matchSeconds);
   if (setup.messageSeconds > 0) GameConfiguration::instance().GameMessageDuration(setup.messageSeconds);
-  objects_ = BuildMatchScene();
+  // No arena zoom: a headless match keeps the presentation's own timing.
+  objects_ = BuildMatchScene(false);
   objects_.scene->gameType = setup.gameType;
 
   engine::Random teams(setup.seed);

@@ -46,7 +46,7 @@ void AddArenaClips(engine::Animation* animation) {
 
 }  // namespace
 
-MatchSceneObjects BuildMatchScene() {
+MatchSceneObjects BuildMatchScene(bool arenaZoom) {
   using engine::ui::CreateImage;
   MatchSceneObjects objects;
 
@@ -60,7 +60,7 @@ MatchSceneObjects BuildMatchScene() {
                                  ->gameObject();
   rink->SetActive(false);
   auto* arenaAnimation = arena->gameObject()->AddComponent<engine::Animation>();
-  AddArenaClips(arenaAnimation);
+  if (arenaZoom) AddArenaClips(arenaAnimation);
 
   engine::Canvas* canvas = engine::ui::CreateCanvas("MatchCanvas");
   objects.canvas = canvas->gameObject();

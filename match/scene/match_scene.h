@@ -25,5 +25,6 @@ struct MatchSceneObjects {
 inline constexpr const char* kArenaZoomIn = "ArenaZoomIn";
 inline constexpr const char* kArenaZoomOut = "ArenaZoomOut";
 
-// Builds the scene's objects in the current world.
-MatchSceneObjects BuildMatchScene();
+// Builds the scene's objects in the current world. Without the arena zoom (a headless match),
+// the presentation starts the match on its own timing and the arena never moves.
+MatchSceneObjects BuildMatchScene(bool arenaZoom = true);
