@@ -20,6 +20,8 @@ import json
 import os
 import sys
 
+from generated import write_or_check
+
 # ---------------------------------------------------------------- palette
 
 ICE = "#f4f9fd"
@@ -210,24 +212,7 @@ def main():
     parser.add_argument("--data", default=os.path.join(here, "..", "data"))
     parser.add_argument("--check", action="store_true")
     args = parser.parse_args()
-    stale = []
-    for path, text in sorted(make(args.data).items()):
-        full = os.path.join(args.data, path)
-        if args.check:
-            try:
-                with open(full, encoding="utf-8") as f:
-                    if f.read() != text:
-                        stale.append(path)
-            except OSError:
-                stale.append(path)
-        else:
-            os.makedirs(os.path.dirname(full), exist_ok=True)
-            with open(full, "w", encoding="utf-8") as f:
-                f.write(text)
-    if stale:
-        print("not what tools/make_art.py makes: " + ", ".join(stale))
-        return 1
-    return 0
+    return write_or_check(args.data, make(args.data), args.check, "make_art.py")
 
 
 if __name__ == "__main__":

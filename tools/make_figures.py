@@ -18,6 +18,8 @@ import json
 import os
 import sys
 
+from generated import write_or_check
+
 # ---------------------------------------------------------------- deterministic draws
 
 class Draw:
@@ -380,23 +382,7 @@ def main():
     parser.add_argument("--out", default=os.path.join(here, "..", "data"), help="data folder")
     parser.add_argument("--check", action="store_true", help="fail when the files differ from what this makes")
     args = parser.parse_args()
-    stale = []
-    for name, text in outputs().items():
-        path = os.path.join(args.out, name)
-        if args.check:
-            try:
-                with open(path, encoding="utf-8") as f:
-                    if f.read() != text:
-                        stale.append(name)
-            except OSError:
-                stale.append(name)
-        else:
-            with open(path, "w", encoding="utf-8") as f:
-                f.write(text)
-    if stale:
-        print("out of date (run tools/make_figures.py): " + ", ".join(stale), file=sys.stderr)
-        return 1
-    return 0
+    return write_or_check(args.out, outputs(), args.check, "make_figures.py")
 
 
 if __name__ == "__main__":

@@ -16,6 +16,8 @@ import os
 import struct
 import sys
 
+from generated import write_or_check
+
 RATE = 22050
 PEAK = 0.5
 PI = 3.141592653589793
@@ -348,24 +350,7 @@ def main():
     parser.add_argument("--out", default=os.path.join(here, "..", "data"), help="data folder")
     parser.add_argument("--check", action="store_true", help="fail when the files differ from what this makes")
     args = parser.parse_args()
-    stale = []
-    for name, data in outputs().items():
-        path = os.path.join(args.out, name)
-        if args.check:
-            try:
-                with open(path, "rb") as f:
-                    if f.read() != data:
-                        stale.append(name)
-            except OSError:
-                stale.append(name)
-        else:
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            with open(path, "wb") as f:
-                f.write(data)
-    if stale:
-        print("out of date (run tools/make_sounds.py): " + ", ".join(stale), file=sys.stderr)
-        return 1
-    return 0
+    return write_or_check(args.out, outputs(), args.check, "make_sounds.py")
 
 
 if __name__ == "__main__":
