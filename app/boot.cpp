@@ -1,7 +1,9 @@
 #include "app/boot.h"
 
 #include "backend/backend_links.h"
+#include "backend/connection_scene_manager.h"
 #include "backend/dummy_scene_manager.h"
+#include "backend/jek_social.h"
 #include "backend/jek_figures_analytics.h"
 #include "backend/news_manager.h"
 #include "framework/core/loading_screen.h"
@@ -15,7 +17,10 @@
 #include "match/scene/match_scene.h"
 #include "match/scene/scene_links.h"
 #include "menus/menu_links.h"
+#include "menus/menu_scene_manager.h"
+#include "online/jek_network_manager.h"
 #include "online/online_links.h"
+#include "progression/achievements_manager.h"
 #include "progression/progression_links.h"
 #include "platform/engine/device.h"
 #include "platform/ui/ui.h"
@@ -23,16 +28,6 @@
 namespace boot {
 
 namespace {
-
-// The sign-in scene's manager until the sign-in itself is built: it only loads.
-class ConnectionLoading : public MirellFramework::SceneManager {
- public:
-  engine::Task Load() override {
-    LoadingProgress = 1;
-    co_return;
-  }
-  const char* TypeName() const override { return "ConnectionLoading"; }
-};
 
 engine::TemplateRef LoadingScreenTemplate(const char* name) {
   return engine::MakeTemplate(name, [](engine::GameObject& root) {
@@ -65,14 +60,11 @@ void InstallLayers(bool backendLinks) {
   InstallMenuLinks();
 }
 
-void InstallApplication(engine::Device& device, std::function<void()> connectionContent) {
+void InstallApplication(engine::Device& device) {
   engine::DeviceScope scope(device);
   InstallLayers(true);
-  device.scenes().RegisterBuilder("Connection", [connectionContent](engine::Scene&) {
-    auto* manager = engine::GameObject::Create("ConnectionSceneManager")->AddComponent<ConnectionLoading>();
-    manager->_sceneName = "Connection";
-    if (connectionContent) connectionContent();
-  });
+  RegisterConnectionScene();
+  RegisterMenuScene();
   device.scenes().RegisterBuilder("DummyScene", [](engine::Scene&) {
     engine::GameObject* object = engine::GameObject::Create("DummySceneManager");
     object->SetActive(false);
@@ -101,11 +93,18 @@ void InstallApplication(engine::Device& device, std::function<void()> connection
   // The analytics and the news listen while the menus and the match run.
   app->AddComponent<JekFiguresAnalytics>();
   app->AddComponent<NewsManager>();
+  // The social sign-in and the receiver of the remote configuration exist before the sign-in
+  // scene; the network manager sets the backend manager up.
+  app->AddComponent<JekSocial>();
+  app->AddComponent<AchievementsManager>();
+  JekNetworkManager::Instance();
   // The figure catalogue serves the whole run.
   GameConfiguration::instance();
   GameConfiguration::GetFigures();
   auto* start = app->AddComponent<MirellFramework::SceneTransitionOnStart>();
   start->_nextScene = "Connection";
+  // The sign-in scene shows its own bar and message.
+  start->_useLoadingScreen = false;
   app->SetActive(true);
 }
 

@@ -3,8 +3,6 @@
 // language, sound and music managers, the start-up component that requests the first scene, and
 // the builders of the game's scenes.
 
-#include <functional>
-
 namespace engine {
 class Device;
 }
@@ -16,8 +14,7 @@ namespace boot {
 // progression, menus.
 void InstallLayers(bool backendLinks);
 
-// Called once, before the first frame. connectionContent, when given, builds what the sign-in
-// scene shows.
-void InstallApplication(engine::Device& device, std::function<void()> connectionContent = {});
+// Called once, before the first frame; the first scene is the sign-in scene "Connection".
+void InstallApplication(engine::Device& device);
 
 }  // namespace boot

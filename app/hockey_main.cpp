@@ -1,6 +1,6 @@
 // The game client: its window, or with --headless a run without one. `hockey --help` lists the
-// options. Until the sign-in scene is built, the first scene shows a test screen of the interface
-// widgets.
+// options. By default it starts the embedded backend (or uses the one another `hockey` started
+// on the same data folder); --server names a standalone one.
 //
 // Exit status: 0 after a normal end, 1 when the game cannot run here (no display, no data
 // folder, no window), 2 for a mistake on the command line.
@@ -19,11 +19,13 @@
 #include <thread>
 
 #include "app/boot.h"
-#include "app/test_screen.h"
+#include "app/embedded_backend.h"
 #include "platform/audio/audio.h"
 #include "platform/engine/device.h"
 #include "platform/engine/paths.h"
 #include "platform/render/renderer.h"
+#include "platform/services/backend_client.h"
+#include "platform/services/local_configuration.h"
 #include "platform/ui/ui.h"
 
 namespace {
@@ -36,6 +38,7 @@ struct OptionHelp {
 };
 constexpr OptionHelp kOptions[] = {
     {"--profile NAME", "play as another player of this machine, with its own settings and files (default: default)"},
+    {"--server HOST:PORT", "use the standalone backend there (hockey-server) instead of the embedded one"},
     {"--data DIR", "the game's data folder (default: found beside the program, in the source tree it was built from, or installed)"},
     {"--frames N", "stop after N frames (a positive whole number); with --headless, as fast as possible"},
     {"--headless", "no window: draw in memory with the software renderer; runs until stopped unless --frames is given"},
@@ -195,6 +198,7 @@ bool Unseen(const char* driver) {
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   std::string profile = "default";
+  std::string serverAddress;
   std::string data;
   std::string screenshot;
   long frames = -1;
@@ -202,10 +206,17 @@ int main(int argc, char** argv) {
   int width = 0, height = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    const bool takesValue = a == "--profile" || a == "--data" || a == "--frames" || a == "--screenshot" || a == "--size";
+    const bool takesValue = a == "--profile" || a == "--server" || a == "--data" || a == "--frames" || a == "--screenshot" || a == "--size";
     if (takesValue && i + 1 >= argc) return Refuse(a + " needs a value (hockey --help lists the options)");
     if (a == "--profile") {
       profile = argv[++i];
+    } else if (a == "--server") {
+      serverAddress = argv[++i];
+      const auto colon = serverAddress.rfind(':');
+      long port = 0;
+      if (colon == std::string::npos || colon == 0 || !ParsePositive(std::string_view(serverAddress).substr(colon + 1), port) ||
+          port > 65535)
+        return Refuse("--server takes HOST:PORT, not '" + serverAddress + "'");
     } else if (a == "--data") {
       data = argv[++i];
     } else if (a == "--frames") {
@@ -301,6 +312,23 @@ int main(int argc, char** argv) {
     if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0) options.facts.dpi = ddpi;
   }
 
+  // The backend: the standalone one named, or the embedded one of this machine's data folder,
+  // shared by every profile.
+  boot::Backend backend;
+  if (!serverAddress.empty()) {
+    backend.baseUrl = "http://" + serverAddress;
+  } else {
+    std::string why;
+    backend = boot::StartEmbeddedBackend(engine::UserDataFolder(profile).parent_path() / "backend", resources, &why);
+    if (backend.baseUrl.empty()) {
+      std::cerr << "hockey: the embedded backend could not start: " << why << "\n";
+      window.renderer.reset();
+      if (window.window) SDL_DestroyWindow(window.window);
+      if (!headless) SDL_Quit();
+      return 1;
+    }
+  }
+
   int status = 0;
   {
     engine::Device device(options);
@@ -315,7 +343,13 @@ int main(int argc, char** argv) {
     }
     engine::LogInfo("hockey started (profile " + options.name + ", data " + resources.string() + ")");
     if (headless && frames < 0) engine::LogInfo("running headless until stopped (Ctrl+C or SIGTERM)");
-    boot::InstallApplication(device, boot::BuildTestScreen);
+    auto& configuration = engine::services::LocalConfiguration::Current();
+    configuration.backendUrl = backend.baseUrl;
+    if (!backend.titleId.empty()) configuration.playfabTitleId = backend.titleId;
+    device.Set<engine::services::BackendClient>(std::make_shared<engine::services::HttpBackendClient>(
+        configuration.backendUrl, configuration.backendTimeoutSeconds));
+    engine::LogInfo("backend " + configuration.backendUrl + (backend.embedded ? " (embedded)" : ""));
+    boot::InstallApplication(device);
 
     // Frames are held to the target rate by the measured time, whatever the display does: a
     // still screen then costs little. Only a counted headless run goes as fast as it can.

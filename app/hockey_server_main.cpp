@@ -22,6 +22,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/paths.h"
 #include "platform/engine/time.h"
+#include "platform/services/local_configuration.h"
 #include "server/backend_server.h"
 #include "server/operator.h"
 #include "server/relay/relay_service.h"
@@ -66,7 +67,7 @@ struct Arguments {
   std::string command = "serve";
   std::vector<std::string> words;
   std::string host = "127.0.0.1";
-  int port = 8480;
+  int port = engine::services::kDefaultBackendPort;
   int relayPort = -1;  // the HTTP port + 1
   int relayTimeoutMs = 10000;
   std::string db = kDefaultDatabase;

@@ -26,6 +26,9 @@ void InstallBackendLinks() {
   links.deleteData = [](const std::string& key) { PlayFabManager::Instance().DeleteData(key); };
   links.backendConnected = [] { return PlayFabManager::Instance().IsConnected(); };
   links.grantItem = [](const std::vector<std::string>& ids) { PlayFabManager::Instance().GrantItem(ids); };
+  links.addCurrency = [](int amount, const std::string& information) { UserDataManager::AddCurrency(amount, information); };
+  links.saveEndOfGameToPlayFab = [](std::function<void()> done) { UserDataManager::SaveEndOfGameToPlayFab(std::move(done)); };
+  links.getPenalityCupsOnLeaving = UserDataManager::GetPenalityCupsOnLeaving;
   links.clientGetTitleData = [](const std::optional<std::string>& key,
                                 std::function<void(const std::map<std::string, std::string>&)> callback) {
     PlayFabManager::Instance().ClientGetTitleData(key, std::move(callback));

@@ -27,6 +27,14 @@ class PlayFabConnectionEvent : public MirellFramework::Event {
   bool Connected;
 };
 
+// Published when a request that the sign-in waits on failed (a sign-in, the combined
+// information, the statistics read, the inventory read again), before the error handler runs.
+class SignInFailedEvent : public MirellFramework::Event {
+ public:
+  explicit SignInFailedEvent(engine::services::PlayFabError error) : Error(std::move(error)) {}
+  engine::services::PlayFabError Error;
+};
+
 class PlayFabErrorHandler {
  public:
   // Logs the failure and its details; on HTTP 503 publishes ConnectionLostEvent; on HTTP 401

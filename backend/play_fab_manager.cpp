@@ -1,13 +1,16 @@
 #include "backend/play_fab_manager.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <ctime>
 #include <memory>
 #include <set>
 #include <sstream>
 
 #include "backend/help_shift_helper.h"
+#include "backend/jek_social.h"
 #include "backend/play_fab_error_handler.h"
 #include "backend/play_fab_smart_sender.h"
 #include "backend/user_data_manager.h"
@@ -194,7 +197,7 @@ void PlayFabManager::Login(const std::string& titleId) {
       request, [](const svc::LoginResult& result) { Instance().OnLoginSuccess(LoginMethodUsed::Custom, result, std::nullopt); },
       [](const PlayFabError& error) {
         engine::LogInfo("Error de connection");
-        PlayFabErrorHandler::HandlePlayFabError(error);
+        Instance().SignInRequestFailed(error);
       });
 }
 
@@ -218,7 +221,7 @@ void PlayFabManager::LoginWithGoogle(const std::string& token) {
       },
       [](const PlayFabError& error) {
         engine::LogInfo("Google Playfab Login Error:" + PlatformPlayerName());
-        PlayFabErrorHandler::HandlePlayFabError(error);
+        Instance().SignInRequestFailed(error);
       });
 }
 
@@ -242,7 +245,7 @@ void PlayFabManager::LoginWithGameCenter(const std::string& playerId) {
         Instance().OnLoginSuccess(LoginMethodUsed::GameCenter, result, PlatformPlayerName());
         engine::LogInfo("GameCenter Playfab Login OnLoginSuccess");
       },
-      PlayFabErrorHandler::HandlePlayFabError);
+      [](const PlayFabError& error) { Instance().SignInRequestFailed(error); });
 }
 
 void PlayFabManager::LoginWithFacebook(const std::string& accessToken) {
@@ -255,7 +258,7 @@ void PlayFabManager::LoginWithFacebook(const std::string& accessToken) {
         Instance().OnLoginSuccess(LoginMethodUsed::Facebook, result, std::nullopt);
         engine::LogInfo("Facebook Login done");
       },
-      PlayFabErrorHandler::HandlePlayFabError);
+      [](const PlayFabError& error) { Instance().SignInRequestFailed(error); });
 }
 
 void PlayFabManager::Login(const std::string& titleId, const std::string&, const std::string& username,
@@ -390,6 +393,36 @@ void PlayFabManager::GetPlayFabIdFromFacebook(const std::string& facebookId) {
       PlayFabErrorHandler::HandlePlayFabError);
 }
 
+void PlayFabManager::GetPlayFabIDsFromGoogleIDs(
+    const std::vector<std::string>& ids,
+    std::function<void(const std::vector<std::pair<std::string, std::string>>&)> callback) {
+  svc::GetPlayFabIDsFromGoogleIDsRequest request;
+  request.GoogleIDs = ids;
+  Client().GetPlayFabIDsFromGoogleIDs(
+      request,
+      [callback = std::move(callback)](const svc::GetPlayFabIDsFromGoogleIDsResult& result) {
+        std::vector<std::pair<std::string, std::string>> pairs;
+        for (const auto& p : result.Data) pairs.emplace_back(p.GoogleId, p.PlayFabId);
+        if (callback) callback(pairs);
+      },
+      PlayFabErrorHandler::HandlePlayFabError);
+}
+
+void PlayFabManager::GetPlayFabIDsFromGameCenterIDs(
+    const std::vector<std::string>& ids,
+    std::function<void(const std::vector<std::pair<std::string, std::string>>&)> callback) {
+  svc::GetPlayFabIDsFromGameCenterIDsRequest request;
+  request.GameCenterIDs = ids;
+  Client().GetPlayFabIDsFromGameCenterIDs(
+      request,
+      [callback = std::move(callback)](const svc::GetPlayFabIDsFromGameCenterIDsResult& result) {
+        std::vector<std::pair<std::string, std::string>> pairs;
+        for (const auto& p : result.Data) pairs.emplace_back(p.GameCenterId, p.PlayFabId);
+        if (callback) callback(pairs);
+      },
+      PlayFabErrorHandler::HandlePlayFabError);
+}
+
 void PlayFabManager::UpdateDisplayName(const std::string& name, std::function<void()> callback) {
   BackendClient& client = Client();
   if (!client.IsClientLoggedIn()) return;
@@ -424,62 +457,492 @@ std::string PlayFabManager::GetAuth() const { return Client().SessionTicket(); }
 
 // ------------------------------------------------------------------------------ the load
 
+namespace {
+
+std::optional<std::vector<uint32_t>> IdList(const std::string& key, const std::string& text) {
+  json list = json::parse(text, nullptr, false);
+  if (!list.is_array()) {
+    engine::LogError("Player data " + key + " is no JSON list; it is skipped");
+    return std::nullopt;
+  }
+  std::vector<uint32_t> ids;
+  for (const json& v : list)
+    if (v.is_number_unsigned() && v.get<uint64_t>() <= 0xFFFFFFFFull) ids.push_back(v.get<uint32_t>());
+  return ids;
+}
+
+std::optional<std::vector<int>> IntList(const std::string& key, const std::string& text) {
+  json list = json::parse(text, nullptr, false);
+  if (!list.is_array()) {
+    engine::LogError("Player data " + key + " is no JSON list; it is skipped");
+    return std::nullopt;
+  }
+  std::vector<int> values;
+  for (const json& v : list)
+    if (v.is_number_integer()) values.push_back(v.get<int>());
+  return values;
+}
+
+bool StartsWith(const std::string& key, const char* prefix) { return key.rfind(prefix, 0) == 0; }
+
+// A decimal text of a 32-bit integer (unsigned when asked).
+std::optional<int64_t> ReadInteger(const std::string& text, bool isUnsigned) {
+  if (text.empty()) return std::nullopt;
+  size_t i = 0;
+  bool negative = false;
+  if (!isUnsigned && (text[0] == '-' || text[0] == '+')) {
+    negative = text[0] == '-';
+    i = 1;
+  }
+  if (i == text.size() || text.size() - i > 10) return std::nullopt;
+  int64_t value = 0;
+  for (; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    value = value * 10 + (text[i] - '0');
+  }
+  if (negative) value = -value;
+  if (isUnsigned ? value > 0xFFFFFFFFll : (value > INT32_MAX || value < INT32_MIN)) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
 void PlayFabManager::GetCombinatedInfo() {
   svc::GetUserCombinedInfoRequest request;
   request.GetVirtualCurrency = true;
   request.GetAccountInfo = true;
+  LoadedInventory = false;
+  const uint64_t load = ++loadGeneration_;
+  pendingLoadAnswers_ = 0;
   Client().GetUserCombinedInfo(
-      request,
-      [](const svc::GetUserCombinedInfoResult& loaded) {
-        PlayFabManager& manager = Instance();
-        svc::GetUserCombinedInfoResult result = loaded;
-        // Pairs written on this device and not yet on the backend are newer than what it holds.
-        manager.LayKeptPairsOver(result.Data);
-        UserPtr user = manager._user;
-        if (!user) return;
-        user->isOwner = true;
-        if (result.AccountInfo && result.AccountInfo->TitleInfo.LastLogin)
-          manager.LoginDate = ParseUtc(*result.AccountInfo->TitleInfo.LastLogin);
-        manager.realtimeSinceLogin = static_cast<float>(engine::Device::Current().time().realtimeSinceStartup());
-        if (auto it = result.Data.find("tutorialFlag"); it != result.Data.end()) {
-          try {
-            user->SetTutorials(static_cast<Tutorials>(std::stoi(it->second.Value)));
-          } catch (const std::exception&) {
-            engine::LogError("tutorialFlag is not a number");
-          }
-        }
-        if (!manager.newAccount) manager.GetPlayerStats();
-        else manager.CallUserBack();
-      },
-      PlayFabErrorHandler::HandlePlayFabError);
+      request, [load](const svc::GetUserCombinedInfoResult& loaded) { Instance().OnCombinedInfo(load, loaded); },
+      [](const PlayFabError& error) { Instance().SignInRequestFailed(error); });
+}
+
+void PlayFabManager::OnCombinedInfo(uint64_t load, const svc::GetUserCombinedInfoResult& loaded) {
+  if (load != loadGeneration_) return;
+  svc::GetUserCombinedInfoResult result = loaded;
+  // Pairs written on this device and not yet on the backend are newer than what it holds.
+  LayKeptPairsOver(result.Data);
+  UserPtr user = _user;
+  if (!user) return;
+  engine::Device& device = engine::Device::Current();
+  BackendLinks& links = BackendLinks::Current();
+  const svc::UserTitleInfo title = result.AccountInfo ? result.AccountInfo->TitleInfo : svc::UserTitleInfo{};
+  // 1-3: the name and icon, the sign-in time.
+  if (!newAccount) user->ConvertToDisplayName(title.DisplayName, "noname");
+  const float running = static_cast<float>(device.time().realtimeSinceStartup());
+  engine::LogError("create date " + title.LastLogin.value_or("") + " " + SecondsText(running));
+  user->isOwner = true;
+  Inventory = result.Inventory;
+  if (title.LastLogin) LoginDate = ParseUtc(*title.LastLogin);
+  realtimeSinceLogin = running;
+  // 4: the collection.
+  user->ownedFigures.clear();
+  user->logos.clear();
+  user->banners.clear();
+  for (const svc::ItemInstance& item : result.Inventory) AddItemToUser(*user, item.ItemId, true);
+  // 5: too few figures: the inventory is read again.
+  engine::LogInfo("<color=green>Instance._user.ownedFigures.Count:</color>" + std::to_string(user->ownedFigures.size()));
+  if (user->ownedFigures.size() <= 5) {
+    WriteEvent("FigureBelow6", std::string("login with newaccount?:") + (newAccount ? "True" : "False"), "");
+    LoadedInventory = true;
+    ++pendingLoadAnswers_;
+    Client().GetUserInventory(
+        svc::GetUserInventoryRequest{},
+        [load](const svc::GetUserInventoryResult& inventory) {
+          PlayFabManager& manager = Instance();
+          if (load != manager.loadGeneration_) return;
+          manager.LoadInventory(inventory.Inventory);
+        },
+        [](const PlayFabError& error) { Instance().SignInRequestFailed(error); });
+  }
+  // 6: the keys read first.
+  if (auto it = result.Data.find("tutorialFlag"); it != result.Data.end()) {
+    if (auto flags = ReadInteger(it->second.Value, false)) user->SetTutorials(static_cast<Tutorials>(*flags));
+    else engine::LogError("tutorialFlag is not a number; the flags stay");
+  }
+  if (auto it = result.Data.find("shoprotatorLogos"); it != result.Data.end() && links.setRotatorJson)
+    links.setRotatorJson(it->second.Value);
+  // 7: tickets, and those kept after a refused grant given again.
+  if (auto tc = result.VirtualCurrency.find("tc"); tc != result.VirtualCurrency.end()) {
+    user->SetTickets(tc->second);
+    if (Stored().HasKey("tc"))
+      GrantKeptTickets([load](bool granted) {
+        // A pending leaving penalty is dropped only when the kept tickets reached the backend.
+        if (granted && load == Instance().loadGeneration_) Instance().isTcGivenLastTime = true;
+      });
+  } else {
+    engine::LogInfo("tickets not found");
+  }
+  // 8: every key, in the order of the result.
+  for (const auto& [key, record] : result.Data) VisitPlayerData(key, record.Value);
+  // 9.
+  if (links.loadUserChallengeDataDone) links.loadUserChallengeDataDone();
+  // 10: the links; their records are not logged (they can hold an e-mail address).
+  if (result.AccountInfo) {
+    userGoogleInfo = result.AccountInfo->GoogleInfo;
+    userGameCenter = result.AccountInfo->GameCenterInfo;
+    userFacebookInfo = result.AccountInfo->FacebookInfo;
+  } else {
+    userGoogleInfo.reset();
+    userGameCenter.reset();
+    userFacebookInfo.reset();
+  }
+  engine::LogInfo(std::string("Combined info GoogleInfo:") + (userGoogleInfo ? "linked" : "none"));
+  engine::LogInfo(std::string("Combined info GameCenterInfo:") + (userGameCenter ? "linked" : "none"));
+  engine::LogInfo(std::string("Combined info userFacebookInfo:") + (userFacebookInfo ? "linked" : "none"));
+  // 11: the statistics of an existing account; the load ends once every answer is in.
+  if (!newAccount) {
+    ++pendingLoadAnswers_;
+    GetPlayerStats();
+  } else if (!LoadedInventory) {
+    CallUserBack();
+  }
+}
+
+void PlayFabManager::VisitPlayerData(const std::string& key, const std::string& value) {
+  BackendLinks& links = BackendLinks::Current();
+  User& user = *_user;
+  if (StartsWith(key, "TradingOffers"))
+    if (auto ids = IdList(key, value)) user.TradingOffers.insert(user.TradingOffers.end(), ids->begin(), ids->end());
+  if (StartsWith(key, "TradingWishes"))
+    if (auto ids = IdList(key, value)) user.TradingWishes.insert(user.TradingWishes.end(), ids->begin(), ids->end());
+  if (key == "AcceptedTrades" && acceptedTradesReader) acceptedTradesReader(value, false);
+  if (key == "AcceptedTradesLog" && acceptedTradesLogReader) acceptedTradesLogReader(value);
+  if (key == "TradesCount" && tradesCountReader) tradesCountReader(value);
+  if (StartsWith(key, "OwnedLifeTime") && links.setOwnedLifeTime)
+    if (auto ids = IdList(key, value)) links.setOwnedLifeTime(*ids);
+  if (Stored().HasKey("NeededUpdateAchievement") && links.saveOnNetwork) links.saveOnNetwork();
+  if (StartsWith(key, "Achievement") && links.updateAchievement) links.updateAchievement(key, value);
+  if (StartsWith(key, "EditionToHide")) GameConfiguration::SetEditionToHideUser(value);
+  if (key == "CustomPlayers")
+    if (auto list = IntList(key, value)) Players = *list;
+  if (key == "CustomPlayersAI")
+    if (auto list = IntList(key, value)) PlayersAI = *list;
+  if (StartsWith(key, "GameInProgress")) {
+    LeavingGamePenaltyCups = 0;
+    engine::Settings& settings = Stored();
+    if (settings.HasKey("EndGameDone")) {
+      settings.DeleteKey("EndGameDone");
+      settings.Save();
+    } else {
+      auto penalty = value.empty() ? std::optional<int64_t>(0) : ReadInteger(value, false);
+      if (penalty) {
+        LeavingGamePenaltyCups = static_cast<int>(*penalty);
+      } else {
+        auto& configured = links.leavingGamePenaltyCups;
+        LeavingGamePenaltyCups = configured ? configured() : 30;
+      }
+      engine::LogInfo("LeavingGamePenaltyCups:" + std::to_string(*LeavingGamePenaltyCups));
+    }
+    DeleteData("GameInProgress");
+  }
+  if (StartsWith(key, "LastRanking"))
+    if (auto rank = ReadInteger(value, false)) user.LastRank = static_cast<int>(*rank);
+  if (StartsWith(key, "RedeemCodeUsed")) {
+    json list = json::parse(value, nullptr, false);
+    if (list.is_array()) {
+      user.RedeemCodeUsed.clear();
+      for (const json& v : list)
+        if (v.is_string()) user.RedeemCodeUsed.push_back(v.get<std::string>());
+    } else {
+      engine::LogError("Player data " + key + " is no JSON list; it is skipped");
+    }
+  }
+  if (StartsWith(key, "UserChallengeData") && links.loadUserChallengeData) links.loadUserChallengeData(value);
+  if (StartsWith(key, "LeaderBoardRewards"))
+    if (auto version = ReadInteger(value, true)) user.TotalCupsVersion = static_cast<uint32_t>(*version);
+  if (StartsWith(key, "ChallengeConfig") && links.setChallengeConfig) links.setChallengeConfig(value);
+  if (StartsWith(key, "SingleBuyPacks") && links.setSingleBuyPacks)
+    if (auto list = IntList(key, value)) links.setSingleBuyPacks(*list);
+  if (StartsWith(key, "Reviewed"))
+    if (auto n = ReadInteger(value, true); n && *n != 0) reviewed = true;
 }
 
 void PlayFabManager::GetPlayerStats() {
+  const uint64_t load = loadGeneration_;
   Client().GetPlayerStatistics(
       svc::GetPlayerStatisticsRequest{},
-      [](const svc::GetPlayerStatisticsResult& result) {
+      [load](const svc::GetPlayerStatisticsResult& result) {
         PlayFabManager& manager = Instance();
         UserPtr user = manager._user;
-        if (!user) return;
+        if (!user || load != manager.loadGeneration_) return;
         Registry().Register(user, "OWNER");
         std::map<std::string, int> values;
         std::map<std::string, uint32_t> versions;
         for (const auto& s : result.Statistics) {
+          if (values.count(s.StatisticName)) {
+            engine::LogError("GetPlayerStatistics: " + s.StatisticName + " came twice; the first is kept");
+            continue;
+          }
           values[s.StatisticName] = s.Value;
           versions[s.StatisticName] = s.Version;
         }
-        user->UserStatistics.SetData(values);
-        user->UserStatistics.SetVersionMap(versions);
+        UserDataManager::SetStats(user, values, versions);
         manager.UpdateOfflineStats();
-        manager.CallUserBack();
+        manager.LoadAnswerArrived();
       },
+      [](const PlayFabError& error) { Instance().SignInRequestFailed(error); });
+}
+
+void PlayFabManager::LoadAnswerArrived() {
+  if (pendingLoadAnswers_ > 0 && --pendingLoadAnswers_ > 0) return;
+  CallUserBack();
+}
+
+void PlayFabManager::SignInRequestFailed(const PlayFabError& error) {
+  // Published before the handler, so the sign-in scene shows its retry whatever the status.
+  MirellFramework::ApplicationController::Events().Publish(std::make_shared<SignInFailedEvent>(error));
+  PlayFabErrorHandler::HandlePlayFabError(error);
+}
+
+void PlayFabManager::SetCloud() {
+  svc::GetCloudScriptUrlRequest request;
+  request.Testing = false;
+  Client().GetCloudScriptUrl(
+      request, [](const svc::GetCloudScriptUrlResult&) { engine::LogInfo("URL is set"); },
       PlayFabErrorHandler::HandlePlayFabError);
 }
 
 void PlayFabManager::CallUserBack() {
+  ++callUserBackCount;
+  SetCloud();
   loginAsked = false;
+  JekSocial* social = JekSocial::Instance();
+  const LoginType type = social ? social->LoginTypeUsed : LoginType::None;
+  if (type == LoginType::GameCenter) {
+    engine::LogInfo("LinkGameCenterAccountToPlayFab??????:");
+    social->LinkGameCenterAccountToPlayFab();
+    if (auto& load = BackendLinks::Current().loadAchievements) load();
+  } else if (type == LoginType::GooglePlay) {
+    social->LinkGoogleAccountToPlayFab();
+    if (auto& load = BackendLinks::Current().loadAchievements) load();
+  }
+  if (IsIosPlatform()) IOSPushRegistrationUpdate();
   HelpShiftHelper::Instance().UpdateHelpshiftInfo();
   if (OnLogin) OnLogin(_user);
+}
+
+void PlayFabManager::UserInfoFinalizing() {
+  UserPtr user = _user;
+  if (!user) return;
+  for (uint32_t id : user->TradingOffers) {
+    auto it = std::find_if(user->ownedFigures.begin(), user->ownedFigures.end(),
+                           [id](const FigurePtr& f) { return f && f->id == id; });
+    const bool removed = it != user->ownedFigures.end();
+    if (removed) user->ownedFigures.erase(it);
+    engine::LogError("TradingOffers  Remove:" + std::to_string(id) + " : " + (removed ? "True" : "False"));
+  }
+  if (!Players.empty()) {
+    user->ownedFigures.clear();
+    for (int id : Players)
+      if (FigurePtr f = GameConfiguration::figuresInfos().Find(static_cast<uint32_t>(id))) user->ownedFigures.push_back(f);
+      else engine::LogError("CustomPlayers: figure " + std::to_string(id) + " is not in the catalogue");
+  }
+  GameConfiguration::HideEditionToUser();
+  engine::LogInfo("CallUserBack:");
+  if (LeavingGamePenaltyCups && *LeavingGamePenaltyCups > 0) {
+    if (!isTcGivenLastTime) {
+      const int penalty = *LeavingGamePenaltyCups;
+      engine::LogInfo("LeavingGamePenaltyCups" + std::to_string(user->cups()));
+      engine::LogInfo("LeavingGamePenaltyCups penality" + std::to_string(penalty));
+      user->setCups(user->cups() - penalty);
+      user->UserStatistics.SetUserStat(UserStatType::ConsecutiveWin, 0);
+      user->UserStatistics.Set(UserStatType::TotalGamesPlayed, user->UserStatistics.Get(UserStatType::TotalGamesPlayed) + 1);
+      PushStatsWithUpdate(user, {}, nullptr);
+      engine::LogInfo("LeavingGamePenaltyCups after" + std::to_string(user->cups()));
+    }
+  }
+  LeavingGamePenaltyCups.reset();
+  isTcGivenLastTime = false;
+  engine::LogError("PlayfabManager CallUserBack Subcribe user " + user->displayName() + " with " +
+                   std::to_string(user->cups()) + " cups");
+  Registry().Remove("OWNER");
+  user->isOwner = true;
+  Registry().Register(user, "OWNER");
+  engine::LogInfo("<color=red>GetLeaderBoardAroundPlayer</color>");
+  GetLeaderBoardAroundPlayer(
+      LeaderboardType::YOU, UserStatType::TotalCups,
+      [](LeaderboardType type, const std::vector<svc::PlayerLeaderboardEntry>& entries) { Instance().Callback(type, entries); },
+      1);
+}
+
+// ------------------------------------------------------------------------------ inventory
+
+namespace {
+std::optional<uint32_t> ParseItemId(const std::string& text) {
+  if (text.empty() || text.size() > 10) return std::nullopt;
+  uint64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<uint64_t>(c - '0');
+  }
+  if (value > 0xFFFFFFFFull) return std::nullopt;
+  return static_cast<uint32_t>(value);
+}
+}  // namespace
+
+bool PlayFabManager::AddItemToUser(User& user, const std::string& itemId, bool logMissingFigure) {
+  auto n = ParseItemId(itemId);
+  if (!n) return false;
+  if (*n >= 10000 && *n <= 10999) {
+    user.logos.push_back(static_cast<Logo>(*n - 10000));
+  } else if (*n >= 11000 && *n <= 19999) {
+    user.banners.push_back(static_cast<Banner>(*n - 11000));
+  } else if (FigurePtr figure = GameConfiguration::figuresInfos().Find(*n)) {
+    user.ownedFigures.push_back(figure);
+  } else if (logMissingFigure) {
+    engine::LogError("<color=green>item not found " + std::to_string(*n) + ":</color>");
+  }
+  return true;
+}
+
+void PlayFabManager::GetUserInventory(std::function<void(const std::vector<svc::ItemInstance>&)> callback) {
+  Client().GetUserInventory(
+      svc::GetUserInventoryRequest{},
+      [callback = std::move(callback)](const svc::GetUserInventoryResult& result) {
+        if (callback) callback(result.Inventory);
+      },
+      PlayFabErrorHandler::HandlePlayFabError);
+}
+
+void PlayFabManager::LoadInventory(const std::vector<svc::ItemInstance>& items) {
+  engine::LogError("<color=red>LoadInventory</color>");
+  Inventory = items;
+  if (_user) {
+    User& user = *_user;
+    user.ownedFigures.clear();
+    user.logos.clear();
+    user.banners.clear();
+    for (const svc::ItemInstance& item : items) {
+      auto n = ParseItemId(item.ItemId);
+      if (!n) {
+        engine::LogError("Item can not be parse " + item.ItemId);
+        continue;
+      }
+      if (FigurePtr figure = GameConfiguration::figuresInfos().Find(*n)) user.ownedFigures.push_back(figure);
+      else engine::LogError("Item not found" + std::to_string(*n));
+      if (*n >= 10000 && *n <= 10999) user.logos.push_back(static_cast<Logo>(*n - 10000));
+      else if (*n >= 11000 && *n <= 19999) user.banners.push_back(static_cast<Banner>(*n - 11000));
+    }
+  }
+  LoadAnswerArrived();
+}
+
+void PlayFabManager::CheckInventory(const std::string& id) {
+  engine::LogInfo("ValidateIOSReceipt GetUserInventory(compareInventory):" + id);
+  GetUserInventory([](const std::vector<svc::ItemInstance>& items) { Instance().CompareInventory(items); });
+}
+
+bool PlayFabManager::isAlreadyInventory(const svc::ItemInstance& item) const {
+  return std::any_of(Inventory.begin(), Inventory.end(),
+                     [&](const svc::ItemInstance& known) { return known.ItemInstanceId == item.ItemInstanceId; });
+}
+
+void PlayFabManager::CompareInventory(const std::vector<svc::ItemInstance>& items) {
+  std::vector<svc::ItemInstance> toAdd;
+  for (const svc::ItemInstance& item : items)
+    if (!isAlreadyInventory(item)) {
+      engine::LogInfo("isAlreadyInventory:" + item.ItemInstanceId);
+      toAdd.push_back(item);
+    }
+  if (toAdd.empty()) {
+    engine::LogInfo("isAlreadyInventory no ItemToAdd:");
+    return;
+  }
+  engine::LogInfo("isAlreadyInventory ItemToAdd:" + std::to_string(toAdd.size()));
+  Inventory.insert(Inventory.end(), toAdd.begin(), toAdd.end());
+  if (auto& grant = BackendLinks::Current().addItemsLocally) grant(toAdd);
+}
+
+void PlayFabManager::KeepTickets(int amount) {
+  engine::Settings& settings = Stored();
+  const int kept = settings.HasKey("tc") ? settings.GetInt("tc", 0) : 0;
+  settings.SetInt("tc", kept + amount);
+  settings.Save();
+}
+
+void PlayFabManager::SaveCurrency(int amount, const std::string& currency, std::function<void(bool)> callback) {
+  if (!IsConnected()) {
+    // Kept for the next sign-in, which grants it.
+    if (currency == "tc") KeepTickets(amount);
+    if (callback) callback(false);
+    return;
+  }
+  AddCurrencyOnBackend(amount, currency, [callback](bool granted) {
+    if (granted && callback) callback(true);
+  });
+}
+
+void PlayFabManager::AddCurrencyOnBackend(int amount, const std::string& currency, std::function<void(bool)> outcome) {
+  svc::AddUserVirtualCurrencyRequest request;
+  request.Amount = amount;
+  request.VirtualCurrency = currency;
+  Client().AddUserVirtualCurrency(
+      request,
+      [outcome](const svc::ModifyUserVirtualCurrencyResult&) {
+        if (outcome) outcome(true);
+      },
+      [amount, currency, outcome](const PlayFabError& error) {
+        if (currency == "tc") KeepTickets(amount);
+        PlayFabErrorHandler::HandlePlayFabError(error);
+        if (outcome) outcome(false);
+      });
+}
+
+void PlayFabManager::GrantKeptTickets(std::function<void(bool)> done) {
+  engine::Settings& settings = Stored();
+  if (!settings.HasKey("tc")) return;
+  int kept = settings.GetInt("tc", 0);
+  settings.DeleteKey("tc");
+  settings.Save();
+  if (kept < 1) {
+    if (done) done(false);
+    return;
+  }
+  struct Grants {
+    int left = 0;
+    bool all = true;
+    std::function<void(bool)> done;
+  };
+  auto grants = std::make_shared<Grants>();
+  grants->done = std::move(done);
+  grants->left = (kept + kMaxTicketsPerGrant - 1) / kMaxTicketsPerGrant;
+  const std::string information = "tc given again at sign-in";
+  while (kept > 0) {
+    const int amount = std::min(kept, kMaxTicketsPerGrant);
+    kept -= amount;
+    // As UserDataManager::AddCurrency, with the outcome of a refusal too.
+    WriteEvent("AddCurrency", "ticketsAmount : " + std::to_string(amount) + " information: " + information, "");
+    if (_user) _user->SetTickets(_user->tickets() + amount);
+    auto outcome = [grants](bool granted) {
+      grants->all = grants->all && granted;
+      if (--grants->left == 0 && grants->done) grants->done(grants->all);
+    };
+    if (IsConnected()) {
+      AddCurrencyOnBackend(amount, "tc", outcome);
+    } else {
+      KeepTickets(amount);
+      outcome(false);
+    }
+  }
+}
+
+void PlayFabManager::GetCurrencyInfo() {
+  svc::GetUserCombinedInfoRequest request;
+  request.GetVirtualCurrency = true;
+  Client().GetUserCombinedInfo(
+      request,
+      [](const svc::GetUserCombinedInfoResult& result) {
+        auto it = result.VirtualCurrency.find("tc");
+        if (it == result.VirtualCurrency.end()) {
+          engine::LogInfo("tickets not found");
+          return;
+        }
+        if (UserPtr owner = Registry().ResolveShared<User>("OWNER")) owner->SetTickets(it->second);
+      },
+      PlayFabErrorHandler::HandlePlayFabError);
 }
 
 // ------------------------------------------------------------------------------ player data

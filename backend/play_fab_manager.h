@@ -110,6 +110,11 @@ class PlayFabManager {
   void LinkFacebook(const std::string& accessToken);
   void UnLinkFacebook();
   void GetPlayFabIdFromFacebook(const std::string& facebookId);
+  // Pairs of (platform id, backend id) in the order of the answer.
+  void GetPlayFabIDsFromGoogleIDs(const std::vector<std::string>& ids,
+                                  std::function<void(const std::vector<std::pair<std::string, std::string>>&)> callback);
+  void GetPlayFabIDsFromGameCenterIDs(const std::vector<std::string>& ids,
+                                      std::function<void(const std::vector<std::pair<std::string, std::string>>&)> callback);
   void UpdateDisplayName(const std::string& name, std::function<void()> callback);
   void LoginPhoton();
   void OnPhotonAuthenticationSuccess(const engine::services::GetPhotonAuthenticationTokenResult& result);
@@ -120,12 +125,54 @@ class PlayFabManager {
   // is under way.
   void SignInAgain();
 
-  // ---- the load after a sign-in (the steps the sign-in calls)
+  // ---- the load after a sign-in
+  // The combined request (account, currency, inventory, player data); an existing account's
+  // statistics follow. The load ends in one CallUserBack once its last answer is in (the
+  // statistics and, with five figures or fewer, the inventory read again).
   void GetCombinatedInfo();
   void GetPlayerStats();
   void CallUserBack();
-  // Called with the profile when the sign-in and the player's data are loaded.
+  // The script address (its result is not used).
+  void SetCloud();
+  // Offered figures out of the collection, the custom team, hidden editions, a pending leaving
+  // penalty, the owner registered again and the rank read; the sign-in scene calls it last.
+  void UserInfoFinalizing();
+  // The network manager's action when the sign-in and the player's data are loaded.
   std::function<void(const UserPtr&)> OnLogin;
+  // The inventory is read again in this load (five figures or fewer).
+  bool LoadedInventory = false;
+  // CallUserBack runs so far (for the sign-in's checks).
+  int callUserBackCount = 0;
+  // Readers of the trade keys of the player data, set by the trading market when it starts;
+  // empty: the key is not applied.
+  std::function<void(const std::string& json, bool changeInventory)> acceptedTradesReader;
+  std::function<void(const std::string& json)> acceptedTradesLogReader;
+  std::function<void(const std::string& json)> tradesCountReader;
+
+  // ---- inventory and currency
+  // The backend's bound of one currency addition.
+  static constexpr int kMaxTicketsPerGrant = 1000;
+  void GetUserInventory(std::function<void(const std::vector<engine::services::ItemInstance>&)> callback);
+  // Inventory = items; the owner's figures, logos and banners rebuilt from them; then CallUserBack.
+  void LoadInventory(const std::vector<engine::services::ItemInstance>& items);
+  // Reads the inventory and grants what appeared since (after a validated purchase).
+  void CheckInventory(const std::string& id);
+  // Items whose instance id is new are added to Inventory and granted on the device.
+  void CompareInventory(const std::vector<engine::services::ItemInstance>& items);
+  bool isAlreadyInventory(const engine::services::ItemInstance& item) const;
+  // Adds the amount on the backend; callback(true) on success. A refused addition, and one made
+  // while not connected (callback(false)), is kept in the stored setting "tc".
+  void SaveCurrency(int amount, const std::string& currency, std::function<void(bool)> callback);
+  // The owner's tickets from the backend's balance.
+  void GetCurrencyInfo();
+  // Adds to the tickets kept in "tc", written to storage at once.
+  static void KeepTickets(int amount);
+  // The tickets kept in "tc" granted again, in grants within kMaxTicketsPerGrant; "tc" keeps
+  // what is refused. `done(all granted)` after the last answer.
+  void GrantKeptTickets(std::function<void(bool)> done);
+  // The item id rule: a logo (10000-10999), a banner (11000-19999) or a catalogue figure added to
+  // the user; false when the id is no number.
+  static bool AddItemToUser(User& user, const std::string& itemId, bool logMissingFigure);
 
   // ---- player data
   void SaveData(const std::string& key, const std::string& value);
@@ -255,6 +302,15 @@ class PlayFabManager {
     std::vector<std::function<void()>> callbacks;
   };
 
+  void OnCombinedInfo(uint64_t load, const engine::services::GetUserCombinedInfoResult& loaded);
+  // One player-data key through the tests of the load, in their order.
+  void VisitPlayerData(const std::string& key, const std::string& value);
+  // One of the load's closing answers arrived; CallUserBack after the last one.
+  void LoadAnswerArrived();
+  // A failure of a request the sign-in waits on: SignInFailedEvent, then the error handler.
+  void SignInRequestFailed(const engine::services::PlayFabError& error);
+  // The addition on the backend; outcome(false) after a refusal, whose amount is kept in "tc".
+  void AddCurrencyOnBackend(int amount, const std::string& currency, std::function<void(bool)> outcome);
   void QueuePair(const std::string& key, const std::string& value);
   void WritePairs(const std::vector<std::pair<std::string, std::string>>& pairs, std::function<void()> onSuccess);
   void SplitAndWrite(PlayerDataQueue& data, std::function<void()> callback);
@@ -282,6 +338,9 @@ class PlayFabManager {
   std::map<std::string, uint64_t> queuedSeq_;
   // The last sign-in made, for a new sign-in on HTTP 401.
   std::string lastPlatformToken_;
+  // Each load has a number; answers of an earlier load are dropped.
+  uint64_t loadGeneration_ = 0;
+  int pendingLoadAnswers_ = 0;
   bool pushRunning_ = false;
   std::optional<PushRequest> nextPush_;
   // The text of SharedErrorCallback, one buffer for every call.

@@ -6,13 +6,19 @@
 #include "match/model/model_links.h"
 #include "menus/bottom_menu.h"
 #include "menus/play_panel.h"
+#include "menus/shop_manager.h"
 
 void InstallMenuLinks() {
+  BackendLinks& backend = BackendLinks::Current();
+  backend.refreshNewPlayerNotif = [] {
+    if (BottomMenu* menu = MirellFramework::ApplicationController::Registry().Resolve<BottomMenu>()) menu->RefreshNewPlayerNotif();
+  };
+  backend.setRotatorJson = [](const std::string& json) { ShopManager::Instance().SetRotatorJson(json); };
+  backend.setSingleBuyPacks = [](const std::vector<int>& ids) { ShopManager::Instance().SingleBuyPacks = ids; };
   ModelLinks::Current().dequeuePlayerNotif = [](int id) {
     if (BottomMenu* menu = MirellFramework::ApplicationController::Registry().Resolve<BottomMenu>()) menu->DequeuePlayerNotif(id);
   };
 
-  BackendLinks& backend = BackendLinks::Current();
   backend.playPanelExists = [] { return PlayPanel::Find() != nullptr; };
   backend.updateNewsNotification = [](int amount) {
     if (PlayPanel* play = PlayPanel::Find()) play->UpdateNewsNotification(amount);

@@ -9,8 +9,25 @@
 #include "match/scene/dices_controller.h"
 #include "online/photon_manager.h"
 #include "platform/engine/device.h"
+#include "platform/services/local_configuration.h"
 
 JekNetworkManager& JekNetworkManager::Instance() { return engine::Device::Current().Get<JekNetworkManager>(); }
+
+JekNetworkManager::JekNetworkManager() { PlayFabManager::Instance().Setup(); }
+
+std::string JekNetworkManager::PlayFabTitleId() { return engine::services::LocalConfiguration::Current().playfabTitleId; }
+
+std::string JekNetworkManager::PhotonId() { return engine::services::LocalConfiguration::Current().photonAppId; }
+
+void JekNetworkManager::Login() {
+  engine::LogInfo("REQUESTED LOGIN ASKED");
+  PlayFabManager& backend = PlayFabManager::Instance();
+  if (backend.IsConnected()) return;
+  engine::LogInfo("REQUESTED LOGIN ASKED PlayFabManager.Instance.Login");
+  backend.Login(PlayFabTitleId());
+}
+
+std::function<void(const UserPtr&)>& JekNetworkManager::OnLogin() { return PlayFabManager::Instance().OnLogin; }
 
 namespace {
 struct PieceUpload {

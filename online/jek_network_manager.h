@@ -1,5 +1,5 @@
 #pragma once
-// The network manager: the parts the match model and the diagnostic log call.
+// The network manager: the parts the match model, the diagnostic log and the sign-in call.
 
 #include <functional>
 #include <memory>
@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "match/model/types.h"
+
+#include "match/model/user.h"
 
 #include "platform/engine/object.h"
 
@@ -17,6 +19,17 @@ struct DiceAutoCorrection;
 class JekNetworkManager {
  public:
   static JekNetworkManager& Instance();
+  // Sets the backend manager up (its title id and time-out).
+  JekNetworkManager();
+
+  // The title id and the realtime application id of the local configuration.
+  static std::string PlayFabTitleId();
+  static std::string PhotonId();
+  // The custom-id sign-in when the backend session is not up.
+  void Login();
+  // Called with the profile when the sign-in and the player's data are loaded (the backend
+  // manager's action, shared).
+  std::function<void(const UserPtr&)>& OnLogin();
 
   // Cuts the text into pieces of 9000 characters and writes them in order as the player events
   // "GameLogger" with the subject "Update_Part <label>: <n>/<count>", each after the previous

@@ -1,6 +1,7 @@
 #include "progression/league_data.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <nlohmann/json.hpp>
 
@@ -71,6 +72,48 @@ int LeagueData::GetMaxCupsOfLeague(int league) {
   const auto& data = LeagueData::data();
   if (!data || league < 1 || league > static_cast<int>(data->stepCups.size())) return 0;
   return data->stepCups[static_cast<size_t>(league - 1)];
+}
+
+int LeagueData::LeavingGamePenaltyCups() {
+  const auto& d = data();
+  return d ? d->valueCups : 30;
+}
+
+namespace {
+int AtLeague(const std::vector<int>& values, int league) {
+  if (league < 1 || static_cast<size_t>(league) > values.size()) return 0;
+  return values[static_cast<size_t>(league - 1)];
+}
+}  // namespace
+
+int LeagueData::LeaderboardRewardsCups(int league) {
+  const auto& d = data();
+  return d ? AtLeague(d->stepRewardsCups, league) : 0;
+}
+
+int LeagueData::LeaderboardRewardsTickets(int league) {
+  const auto& d = data();
+  return d ? AtLeague(d->stepRewardsTickets, league) : 0;
+}
+
+int LeagueData::GetCupsReward(GameType gameType, PlayerType winner, int diff) {
+  auto& table = gameTypeCupsRewardsPerWinnerType();
+  auto row = table.find(winner);
+  const int type = static_cast<int>(gameType);
+  if (row == table.end() || type < 0 || type > 2) return 0;
+  const int base = row->second[static_cast<size_t>(type)];
+  int compensation = 0;
+  if (const auto& d = data(); d && !d->cupsadjvalue.empty()) {
+    const int difference = std::abs(diff);
+    compensation = d->cupsadjvalue.back();
+    for (size_t i = 0; i < d->cupsadjstep.size() && i < d->cupsadjvalue.size(); ++i)
+      if (d->cupsadjstep[i] >= difference) {
+        compensation = d->cupsadjvalue[i];
+        break;
+      }
+  }
+  if (base == 0 || compensation <= 0) return base;
+  return diff <= 0 ? base + compensation : base - compensation;
 }
 
 int LeagueManager::LeagueNumber(int cups) {

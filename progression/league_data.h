@@ -39,6 +39,15 @@ class LeagueData {
   // The first cups above a league (for league 1 the shown upper bound); 0 without thresholds or
   // for a league outside them.
   static int GetMaxCupsOfLeague(int league);
+
+  // The cups penalty of leaving a ranked match: valueCups (30 without "StepCups").
+  static int LeavingGamePenaltyCups();
+  // The season-end cups and tickets of a league (1..8); 0 without a value for it.
+  static int LeaderboardRewardsCups(int league);
+  static int LeaderboardRewardsTickets(int league);
+  // The cups of a result: the base of the winner and game type, adjusted by the compensation of
+  // |diff| (diff = own cups - opponent's cups).
+  static int GetCupsReward(GameType gameType, PlayerType winner, int diff);
 };
 
 // The league component of the scenes; it keeps no state of its own.

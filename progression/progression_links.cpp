@@ -1,11 +1,14 @@
 #include "progression/progression_links.h"
 
+#include "backend/backend_links.h"
 #include "framework/core/object_extensions.h"
 #include "framework/services/language_manager.h"
 #include "framework/services/service_links.h"
 #include "match/model/model_links.h"
 #include "match/model/user.h"
+#include "progression/achievements_manager.h"
 #include "progression/challenge_event.h"
+#include "progression/challenge_manager.h"
 #include "progression/league_data.h"
 #include "progression/logo_event.h"
 
@@ -14,6 +17,31 @@ void InstallProgressionLinks() {
   links.leagueNumber = LeagueManager::LeagueNumber;
   links.minCupsOfLeague = LeagueData::GetMinCupsOfLeague;
   links.maxCupsOfLeague = LeagueData::GetMaxCupsOfLeague;
+  links.getCupsReward = LeagueData::GetCupsReward;
+  BackendLinks& backend = BackendLinks::Current();
+  backend.leaderboardRewardsCups = LeagueData::LeaderboardRewardsCups;
+  backend.leaderboardRewardsTickets = LeagueData::LeaderboardRewardsTickets;
+  backend.leavingGamePenaltyCups = LeagueData::LeavingGamePenaltyCups;
+  backend.leagueDataLoaded = LeagueData::LeagueDataLoaded;
+  backend.setOwnedLifeTime = [](const std::vector<uint32_t>& ids) {
+    if (AchievementsManager* a = AchievementsManager::Instance()) a->OwnedLifeTime = ids;
+  };
+  backend.ownedLifeTimeCount = []() -> size_t {
+    AchievementsManager* a = AchievementsManager::Instance();
+    return a ? a->OwnedLifeTime.size() : 0;
+  };
+  backend.saveOnNetwork = [] {
+    if (AchievementsManager* a = AchievementsManager::Instance()) a->SaveOnNetwork();
+  };
+  backend.updateAchievement = [](const std::string& key, const std::string& json) {
+    if (AchievementsManager* a = AchievementsManager::Instance()) a->UpdateAchievement(key, json);
+  };
+  backend.loadAchievements = [] {
+    if (AchievementsManager* a = AchievementsManager::Instance()) a->LoadAchievements();
+  };
+  backend.loadUserChallengeData = [](const std::string& json) { ChallengeManager::Instance().LoadUserChallengeData(json); };
+  backend.loadUserChallengeDataDone = [] { ChallengeManager::Instance().LoadUserChallengeDataDone(); };
+  backend.setChallengeConfig = [](const std::string& json) { ChallengeManager::Instance().SetConfig(json); };
   links.logosGiven = [](User& user, const std::vector<Logo>& logos) {
     MirellFramework::ObjectExtensions::Publish(&user, std::make_shared<LogoEvent>(logos));
   };

@@ -10,10 +10,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/services/local_configuration.h"
+
 namespace server {
 
 struct Settings {
-  std::string titleId = "1CE0";
+  std::string titleId = engine::services::kDefaultTitleId;
   // A session ends after this long without a request.
   int64_t sessionIdleSeconds = 24 * 3600;
 

@@ -51,7 +51,7 @@ struct DeviceFacts {
   NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
   std::string deviceId = "device-0";
   std::string platform = "desktop";
-  // The screen is kept from sleeping (the game asks it while it loads and plays matches).
+  // The screen is kept from sleeping (the sign-in scene, the relay scene and the match ask it).
   bool screenNeverSleeps = false;
 };
 

@@ -168,6 +168,54 @@ bool ReadGetUserData(const json& data, GetUserDataResult& out) {
   return ReadUserData(data, out.Data);
 }
 
+bool ReadInventory(const json& data, std::vector<ItemInstance>& out) {
+  return ReadList(data, "Inventory", out, [](const json& e, ItemInstance& item) {
+    item.ItemId = TextOf(e, "ItemId");
+    item.ItemInstanceId = TextOf(e, "ItemInstanceId");
+    item.ItemClass = TextOf(e, "ItemClass");
+    item.CatalogVersion = TextOf(e, "CatalogVersion");
+    item.BundleParent = OptionalTextOf(e, "BundleParent");
+  });
+}
+
+void ReadCurrency(const json& data, std::map<std::string, int>& out) {
+  if (auto c = data.find("VirtualCurrency"); c != data.end() && c->is_object())
+    for (auto e = c->begin(); e != c->end(); ++e)
+      if (e->is_number_integer()) out[e.key()] = e->get<int>();
+}
+
+bool ReadUserInventory(const json& data, GetUserInventoryResult& out) {
+  if (!ReadInventory(data, out.Inventory)) return false;
+  ReadCurrency(data, out.VirtualCurrency);
+  return true;
+}
+
+bool ReadModifyCurrency(const json& data, ModifyUserVirtualCurrencyResult& out) {
+  out.VirtualCurrency = TextOf(data, "VirtualCurrency");
+  out.BalanceChange = NumberOf<int>(data, "BalanceChange");
+  out.Balance = NumberOf<int>(data, "Balance");
+  return true;
+}
+
+bool ReadCloudScriptUrl(const json& data, GetCloudScriptUrlResult& out) {
+  out.Url = TextOf(data, "Url");
+  return true;
+}
+
+bool ReadGoogleIds(const json& data, GetPlayFabIDsFromGoogleIDsResult& out) {
+  return ReadList(data, "Data", out.Data, [](const json& e, GooglePlayFabIdPair& p) {
+    p.GoogleId = TextOf(e, "GoogleId");
+    p.PlayFabId = TextOf(e, "PlayFabId");
+  });
+}
+
+bool ReadGameCenterIds(const json& data, GetPlayFabIDsFromGameCenterIDsResult& out) {
+  return ReadList(data, "Data", out.Data, [](const json& e, GameCenterPlayFabIdPair& p) {
+    p.GameCenterId = TextOf(e, "GameCenterId");
+    p.PlayFabId = TextOf(e, "PlayFabId");
+  });
+}
+
 bool ReadCombinedInfo(const json& data, GetUserCombinedInfoResult& out) {
   out.PlayFabId = TextOf(data, "PlayFabId");
   if (auto a = data.find("AccountInfo"); a != data.end() && a->is_object()) {
@@ -182,17 +230,8 @@ bool ReadCombinedInfo(const json& data, GetUserCombinedInfoResult& out) {
     info.FacebookInfo = RecordOf(*a, "FacebookInfo");
     out.AccountInfo = std::move(info);
   }
-  if (!ReadList(data, "Inventory", out.Inventory, [](const json& e, ItemInstance& item) {
-        item.ItemId = TextOf(e, "ItemId");
-        item.ItemInstanceId = TextOf(e, "ItemInstanceId");
-        item.ItemClass = TextOf(e, "ItemClass");
-        item.CatalogVersion = TextOf(e, "CatalogVersion");
-        item.BundleParent = OptionalTextOf(e, "BundleParent");
-      }))
-    return false;
-  if (auto c = data.find("VirtualCurrency"); c != data.end() && c->is_object())
-    for (auto e = c->begin(); e != c->end(); ++e)
-      if (e->is_number_integer()) out.VirtualCurrency[e.key()] = e->get<int>();
+  if (!ReadInventory(data, out.Inventory)) return false;
+  ReadCurrency(data, out.VirtualCurrency);
   out.DataVersion = NumberOf<uint32_t>(data, "DataVersion");
   return ReadUserData(data, out.Data);
 }
@@ -447,6 +486,13 @@ HOCKEY_OPERATION(GetContentDownloadUrl, GetContentDownloadUrlRequest, GetContent
 HOCKEY_OPERATION(RegisterForIOSPushNotification, RegisterForIOSPushNotificationRequest, EmptyResult, ReadEmpty)
 HOCKEY_OPERATION(ExecuteCloudScript, ExecuteCloudScriptRequest, ExecuteCloudScriptResult, ReadExecuteCloudScript)
 HOCKEY_OPERATION(RunCloudScript, RunCloudScriptRequest, RunCloudScriptResult, ReadRunCloudScript)
+HOCKEY_OPERATION(GetUserInventory, GetUserInventoryRequest, GetUserInventoryResult, ReadUserInventory)
+HOCKEY_OPERATION(AddUserVirtualCurrency, AddUserVirtualCurrencyRequest, ModifyUserVirtualCurrencyResult, ReadModifyCurrency)
+HOCKEY_OPERATION(GetCloudScriptUrl, GetCloudScriptUrlRequest, GetCloudScriptUrlResult, ReadCloudScriptUrl)
+HOCKEY_OPERATION(GetPlayFabIDsFromGoogleIDs, GetPlayFabIDsFromGoogleIDsRequest, GetPlayFabIDsFromGoogleIDsResult,
+                 ReadGoogleIds)
+HOCKEY_OPERATION(GetPlayFabIDsFromGameCenterIDs, GetPlayFabIDsFromGameCenterIDsRequest,
+                 GetPlayFabIDsFromGameCenterIDsResult, ReadGameCenterIds)
 
 #undef HOCKEY_OPERATION
 
@@ -608,6 +654,24 @@ json BackendClient::ToJson(const ValidateGooglePlayPurchaseRequest& r) {
 }
 
 json BackendClient::ToJson(const GetPurchaseRequest& r) { return json{{"OrderId", r.OrderId}}; }
+
+json BackendClient::ToJson(const GetUserInventoryRequest&) { return json::object(); }
+
+json BackendClient::ToJson(const AddUserVirtualCurrencyRequest& r) {
+  return json{{"Amount", r.Amount}, {"VirtualCurrency", r.VirtualCurrency}};
+}
+
+json BackendClient::ToJson(const GetCloudScriptUrlRequest& r) {
+  json j = json::object();
+  SetIf(j, "Testing", r.Testing);
+  return j;
+}
+
+json BackendClient::ToJson(const GetPlayFabIDsFromGoogleIDsRequest& r) { return json{{"GoogleIDs", r.GoogleIDs}}; }
+
+json BackendClient::ToJson(const GetPlayFabIDsFromGameCenterIDsRequest& r) {
+  return json{{"GameCenterIDs", r.GameCenterIDs}};
+}
 
 json BackendClient::ToJson(const GetTitleDataRequest& r) {
   json j = json::object();

@@ -239,6 +239,50 @@ struct GetUserCombinedInfoResult {
   uint32_t DataVersion = 0;
 };
 
+// ---- inventory and currency
+struct GetUserInventoryRequest {};
+struct GetUserInventoryResult {
+  std::vector<ItemInstance> Inventory;
+  std::map<std::string, int> VirtualCurrency;
+};
+struct AddUserVirtualCurrencyRequest {
+  int Amount = 0;
+  std::string VirtualCurrency;
+};
+struct ModifyUserVirtualCurrencyResult {
+  std::string VirtualCurrency;
+  int BalanceChange = 0;
+  int Balance = 0;
+};
+struct GetCloudScriptUrlRequest {
+  std::optional<bool> Testing;
+};
+struct GetCloudScriptUrlResult {
+  std::string Url;
+};
+
+// ---- platform ids to backend ids
+struct GetPlayFabIDsFromGoogleIDsRequest {
+  std::vector<std::string> GoogleIDs;
+};
+struct GooglePlayFabIdPair {
+  std::string GoogleId;
+  std::string PlayFabId;
+};
+struct GetPlayFabIDsFromGoogleIDsResult {
+  std::vector<GooglePlayFabIdPair> Data;
+};
+struct GetPlayFabIDsFromGameCenterIDsRequest {
+  std::vector<std::string> GameCenterIDs;
+};
+struct GameCenterPlayFabIdPair {
+  std::string GameCenterId;
+  std::string PlayFabId;
+};
+struct GetPlayFabIDsFromGameCenterIDsResult {
+  std::vector<GameCenterPlayFabIdPair> Data;
+};
+
 // ---- statistics
 struct GetPlayerStatisticsRequest {
   // None: every statistic.
@@ -485,6 +529,16 @@ class BackendClient {
                           ErrorCallback onError);
   void RunCloudScript(const RunCloudScriptRequest& request, ResultCallback<RunCloudScriptResult> onSuccess,
                       ErrorCallback onError);
+  void GetUserInventory(const GetUserInventoryRequest& request, ResultCallback<GetUserInventoryResult> onSuccess,
+                        ErrorCallback onError);
+  void AddUserVirtualCurrency(const AddUserVirtualCurrencyRequest& request,
+                              ResultCallback<ModifyUserVirtualCurrencyResult> onSuccess, ErrorCallback onError);
+  void GetCloudScriptUrl(const GetCloudScriptUrlRequest& request, ResultCallback<GetCloudScriptUrlResult> onSuccess,
+                         ErrorCallback onError);
+  void GetPlayFabIDsFromGoogleIDs(const GetPlayFabIDsFromGoogleIDsRequest& request,
+                                  ResultCallback<GetPlayFabIDsFromGoogleIDsResult> onSuccess, ErrorCallback onError);
+  void GetPlayFabIDsFromGameCenterIDs(const GetPlayFabIDsFromGameCenterIDsRequest& request,
+                                      ResultCallback<GetPlayFabIDsFromGameCenterIDsResult> onSuccess, ErrorCallback onError);
 
   // -- the request bodies and the reading of results (also used by the tests and the server)
   static nlohmann::json ToJson(const LoginWithCustomIDRequest& r);
@@ -519,6 +573,11 @@ class BackendClient {
   static nlohmann::json ToJson(const RegisterForIOSPushNotificationRequest& r);
   static nlohmann::json ToJson(const ExecuteCloudScriptRequest& r);
   static nlohmann::json ToJson(const RunCloudScriptRequest& r);
+  static nlohmann::json ToJson(const GetUserInventoryRequest& r);
+  static nlohmann::json ToJson(const AddUserVirtualCurrencyRequest& r);
+  static nlohmann::json ToJson(const GetCloudScriptUrlRequest& r);
+  static nlohmann::json ToJson(const GetPlayFabIDsFromGoogleIDsRequest& r);
+  static nlohmann::json ToJson(const GetPlayFabIDsFromGameCenterIDsRequest& r);
   // The error of a reply; none when the reply is a success envelope.
   static std::optional<PlayFabError> ErrorOf(const Reply& reply);
 

@@ -56,6 +56,9 @@ LocalConfiguration LocalConfiguration::Read(const std::filesystem::path& file) {
     } else if (name == "backendTimeoutSeconds") {
       v.is_number() && v.get<double>() > 0 ? void(config.backendTimeoutSeconds = v.get<double>())
                                            : WrongKind(name, "a number above 0");
+    } else if (name == "signInTimeoutSeconds") {
+      v.is_number() && v.get<double>() > 0 ? void(config.signInTimeoutSeconds = v.get<double>())
+                                           : WrongKind(name, "a number above 0");
     } else {
       LogWarning("Local configuration \"" + name + "\" is not a setting of the game");
     }

@@ -7,7 +7,7 @@
 //
 //   {"backendUrl": "http://127.0.0.1:8480", "backendTimeoutSeconds": 10,
 //    "playfabTitleId": "1CE0", "photonAppId": "...",
-//    "playfabUseCustomAccount": false, "playfabCustomAccount": "",
+//    "playfabUseCustomAccount": false, "playfabCustomAccount": "", "signInTimeoutSeconds": 30,
 //    "supportApiKey": "...", "supportDomain": "...", "supportAppId": "...", "storePageUrl": "...",
 //    "storeReceiptKey": "..."}
 
@@ -16,13 +16,18 @@
 
 namespace engine::services {
 
+// The local backend's port and title id, shared by the client, the embedded and the standalone
+// server.
+inline constexpr int kDefaultBackendPort = 8480;
+inline constexpr const char* kDefaultTitleId = "1CE0";
+
 struct LocalConfiguration {
   static constexpr const char* kFileName = "local-config.json";
 
   // The embedded backend's address by default.
-  std::string backendUrl = "http://127.0.0.1:8480";
+  std::string backendUrl = "http://127.0.0.1:" + std::to_string(kDefaultBackendPort);
   double backendTimeoutSeconds = 10;
-  std::string playfabTitleId = "1CE0";
+  std::string playfabTitleId = kDefaultTitleId;
   std::string photonAppId;
   // Sign in with this custom id instead of the device's own; off and empty unless configured.
   bool playfabUseCustomAccount = false;
@@ -36,6 +41,8 @@ struct LocalConfiguration {
   // The local test store's signing key, the one the local backend checks receipts with (its
   // "storeReceiptKey"); empty: the test store sells nothing.
   std::string storeReceiptKey;
+  // Seconds the start-up sign-in waits for the backend, the league data and the profile.
+  double signInTimeoutSeconds = 30;
 
   // The device's configuration, read from its data folder at first use (defaults without one).
   static LocalConfiguration& Current();

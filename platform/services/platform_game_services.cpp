@@ -19,4 +19,47 @@ std::optional<GameCenterProof> ScriptablePlatformGameServices::GameCenterIdentit
   return SignGameCenterProof(playerId, bundleId, key, device.time().UtcNowMilliseconds(), salt);
 }
 
+void ScriptablePlatformGameServices::Connect() {
+  if (!connectSucceeds) {
+    state = "DISCONNECTED";
+    if (gameCenter) {
+      if (onGameCenterAuthenticated) onGameCenterAuthenticated(false);
+    } else if (onPlayerDisconnected) {
+      onPlayerDisconnected();
+    }
+    return;
+  }
+  state = "CONNECTED";
+  if (onPlayerConnected) onPlayerConnected();
+  if (gameCenter && onGameCenterAuthenticated) onGameCenterAuthenticated(true);
+}
+
+void ScriptablePlatformGameServices::Disconnect() {
+  if (state != "CONNECTED") return;
+  state = "DISCONNECTED";
+  if (onPlayerDisconnected) onPlayerDisconnected();
+}
+
+std::string ScriptablePlatformGameServices::Token() const {
+  const int64_t now = Device::Current().time().UtcNowMilliseconds();
+  IdentityClaims claims;
+  claims.provider = IdentityProvider::Google;
+  claims.subject = playerId;
+  claims.name = playerName;
+  claims.issuedAtMs = now;
+  claims.expiresAtMs = now + tokenLifetimeMs;
+  return SignIdentityToken(claims, key);
+}
+
+void ScriptablePlatformGameServices::RequestToken() {
+  ++tokenRequests;
+  if (!IsConnected() || key.empty()) return;
+  if (onTokenLoaded) onTokenLoaded(Token());
+}
+
+void ScriptablePlatformGameServices::LoadFriends() {
+  ++friendRequests;
+  if (onFriendsLoaded) onFriendsLoaded(IsConnected(), IsConnected() ? friendIds : std::vector<std::string>{});
+}
+
 }  // namespace engine::services

@@ -120,8 +120,8 @@ TEST(GameOptions, EachCaseWithItsMessageAndStatus) {
   // No display, no data folder from the environment, the player's files in the test's folder.
   const std::vector<std::string> env = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "HOCKEY_DATA",
                                         "XDG_DATA_HOME=" + here + "/home"};
-  const std::vector<std::string> every = {"--profile NAME", "--data DIR", "--frames N", "--headless",
-                                          "--screenshot FILE", "--size WxH", "--help"};
+  const std::vector<std::string> every = {"--profile NAME", "--server HOST:PORT", "--data DIR", "--frames N",
+                                          "--headless", "--screenshot FILE", "--size WxH", "--help"};
   const Case cases[] = {
       {{"--help"}, 0, every},
       {{"-h"}, 0, {"runs until stopped unless --frames is given"}},
@@ -144,6 +144,12 @@ TEST(GameOptions, EachCaseWithItsMessageAndStatus) {
       {{"--headless", "--frames", "2", "--size", "90x160", "--screenshot", "shot.png"}, 0, {"screenshot written: shot.png"}},
       {{"--headless", "--frames", "1", "--profile", "../x/y z"}, 0, {"hockey started (profile xyz, data "}},
       {{"--headless"}, 0, {"running headless until stopped"}, "running headless until stopped"},
+      {{"--headless", "--server", "somewhere"}, 2, {"hockey: --server takes HOST:PORT, not 'somewhere'"}},
+      // The embedded backend started, a new account signed in, the menu reached.
+      {{"--headless", "--profile", "first"},
+       0,
+       {"(embedded)", "(new account)", "MenuSceneManager OnLoadSceneCompleted"},
+       "MenuSceneManager OnLoadSceneCompleted"},
   };
   for (const auto& c : cases) Check(HOCKEY_PATH, c, tmp.path(), env);
   EXPECT_FALSE(fs::exists(tmp / "no")) << "no folder is made for a screenshot";

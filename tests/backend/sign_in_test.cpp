@@ -304,11 +304,10 @@ TEST_F(SignInTest, ATicketExpiredOnTheServerSignsInAgainToTheSameAccountAndDeliv
   EXPECT_EQ(ServerStat("TotalCups"), 30);
   EXPECT_FALSE(device()->settings().HasKey("StatsChange"));
   EXPECT_EQ(manager()._user->cups(), 30);
-  // The write waits for the next release.
-  EXPECT_EQ(*manager().dataTobeSaved.Find("LastRanking"), "4");
-  manager().SaveDataToPlayFab();
-  Settle();
+  // The write put back went out with the queue that the new sign-in's season check flushed.
+  EXPECT_TRUE(manager().dataTobeSaved.empty());
   EXPECT_EQ(ServerData("LastRanking"), "4");
+  EXPECT_EQ(ServerData("LeaderBoardRewards"), "");
   EXPECT_TRUE(serverLog_->Contains("InvalidSessionTicket"));
 }
 

@@ -142,7 +142,7 @@ TEST(RemoteConfigurationTest, EveryTitleDataKeyTakesItsValueIsLeftAloneWhenAbsen
   for (auto it = file.begin(); it != file.end(); ++it)
     if (!others.count(it.key())) fileKeys.insert(it.key());
   for (const auto& [key, setter] : Setters()) handled.insert(key);
-  EXPECT_EQ(fileKeys, handled) << "the title data holds every key and no other";
+  EXPECT_EQ(fileKeys, handled) << "the title data holds every key of the configuration and no other";
 
   // Bad values; the plain texts have none.
   const std::map<std::string, std::vector<std::string>> bad = {

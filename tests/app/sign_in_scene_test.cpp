@@ -1,0 +1,183 @@
+// The start-up against the embedded backend: the sign-in scene signs a profile in and reaches
+// "Menu"; the same profile comes back to its account, another profile gets another one; a dead
+// backend, a refused request and the time limit show the error panel, whose retry works; the
+// update panel and the local test mode stop the sign-in.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "app/boot.h"
+#include "app/embedded_backend.h"
+#include "backend/connection_scene_manager.h"
+#include "backend/play_fab_manager.h"
+#include "framework/core/application_controller.h"
+#include "framework/core/event_dispatcher.h"
+#include "framework/core/registry.h"
+#include "framework/events/application_events.h"
+#include "match/model/game_configuration.h"
+#include "platform/engine/headless.h"
+#include "platform/services/backend_client.h"
+#include "platform/services/local_configuration.h"
+#include "platform/temp_folder.h"
+#include "platform/ui/input_sim.h"
+#include "server/backend_server.h"
+
+namespace {
+
+using MirellFramework::ApplicationController;
+namespace fs = std::filesystem;
+
+class StartUpTest : public ::testing::Test {
+ protected:
+  testing_support::TempFolder dir_;
+  boot::Backend backend_;
+  std::unique_ptr<engine::HeadlessDevice> device_;
+  std::unique_ptr<engine::DeviceScope> scope_;
+  double timeLimit_ = 30;
+
+  void SetUp() override { StartBackend(); }
+  void TearDown() override { StopDevice(); }
+
+  void StartBackend() {
+    std::string why;
+    backend_ = boot::StartEmbeddedBackend(dir_ / "backend", HOCKEY_DATA_DIR, &why, 0);
+    ASSERT_FALSE(backend_.baseUrl.empty()) << why;
+  }
+  // A device of the profile, started as `hockey` starts it.
+  void StartDevice(const std::string& profile = "default") {
+    StopDevice();
+    engine::DeviceOptions options;
+    options.dataFolder = dir_ / profile;
+    options.resourcesRoot = HOCKEY_DATA_DIR;
+    device_ = std::make_unique<engine::HeadlessDevice>(options);
+    scope_ = std::make_unique<engine::DeviceScope>(device_->device());
+    auto& configuration = engine::services::LocalConfiguration::Current();
+    configuration.backendUrl = backend_.baseUrl;
+    configuration.signInTimeoutSeconds = timeLimit_;
+    device_->device().Set<engine::services::BackendClient>(
+        std::make_shared<engine::services::HttpBackendClient>(configuration.backendUrl, 5));
+    boot::InstallApplication(device_->device());
+  }
+  void StopDevice() {
+    scope_.reset();
+    device_.reset();
+  }
+  engine::HeadlessDevice& h() { return *device_; }
+  // Steps frames until the predicate holds, for at most `seconds` of real time.
+  bool StepUntil(const std::function<bool()>& done, double seconds = 20) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      h().StepFrame();
+    }
+    return true;
+  }
+  std::string SceneName() {
+    auto* manager = ApplicationController::CurrentSceneManager();
+    return manager ? manager->SceneName() : std::string();
+  }
+  bool AtMenu() { return SceneName() == "Menu" && !ApplicationController::Instance()->transitionRunning(); }
+  bool Shown(const char* path) {
+    engine::GameObject* panel = h()->world().Find(path);
+    return panel && panel->activeSelf();
+  }
+  bool ErrorShown() { return Shown("ConnectionCanvas/ErrorPanel"); }
+  UserPtr Owner() { return ApplicationController::Registry().ResolveShared<User>("OWNER"); }
+};
+
+TEST_F(StartUpTest, ANewProfileSignsInReachesTheMenuAndComesBackToItsAccount) {
+  StartDevice();
+  ASSERT_TRUE(StepUntil([&] { return AtMenu(); })) << "scene " << SceneName();
+  UserPtr owner = Owner();
+  ASSERT_NE(owner, nullptr);
+  EXPECT_TRUE(owner->isOwner);
+  EXPECT_GT(owner->ownedFigures.size(), 5u) << "the starter figures are owned";
+  EXPECT_FALSE(h()->settings().GetString("NewFigures").empty()) << "a new account's figures show as new";
+  const std::string id = PlayFabManager::Instance().PlayFabUserNameID;
+  ASSERT_FALSE(id.empty());
+  EXPECT_TRUE(PlayFabManager::Instance().dataTobeSavedOK) << "the menu released the player-data writes";
+
+  // The same profile again: the same account, not new.
+  StartDevice();
+  ASSERT_TRUE(StepUntil([&] { return AtMenu(); }));
+  EXPECT_EQ(PlayFabManager::Instance().PlayFabUserNameID, id);
+  EXPECT_FALSE(PlayFabManager::Instance().newAccount);
+
+  // Another profile: another account.
+  StartDevice("second");
+  ASSERT_TRUE(StepUntil([&] { return AtMenu(); }));
+  EXPECT_NE(PlayFabManager::Instance().PlayFabUserNameID, id);
+}
+
+TEST_F(StartUpTest, ASecondRunUsesTheBackendAlreadyRunning) {
+  boot::Backend second = boot::StartEmbeddedBackend(dir_ / "backend", HOCKEY_DATA_DIR, nullptr, 0);
+  EXPECT_EQ(second.baseUrl, backend_.baseUrl);
+  EXPECT_EQ(second.embedded, nullptr) << "the port file answers: no second server";
+}
+
+TEST_F(StartUpTest, ADeadBackendShowsTheErrorPanelAndTheRetryWorksOnceItRunsAgain) {
+  const int port = backend_.embedded->port();
+  backend_.embedded->Stop();
+  StartDevice();
+  ASSERT_TRUE(StepUntil([&] { return ErrorShown(); }));
+  EXPECT_EQ(SceneName(), "Connection");
+
+  // The backend comes back on its port; the retry signs in.
+  server::ServerOptions options;
+  options.port = port;
+  options.database = dir_ / "backend" / "hockey.db";
+  options.dataDir = HOCKEY_DATA_DIR;
+  auto again = std::make_unique<server::BackendServer>(options);
+  ASSERT_TRUE(again->Start());
+  engine::InputSimulator input(h());
+  input.Tap(input.At("ConnectionCanvas/ErrorPanel/Button"));
+  EXPECT_FALSE(ErrorShown());
+  ASSERT_TRUE(StepUntil([&] { return AtMenu(); }));
+  StopDevice();
+  again->Stop();
+}
+
+TEST_F(StartUpTest, ARefusedLoadAndTheTimeLimitShowTheErrorPanel) {
+  // Any status of a request the sign-in waits on.
+  backend_.embedded->faults().SetStatus("GetUserCombinedInfo", 400);
+  StartDevice();
+  ASSERT_TRUE(StepUntil([&] { return ErrorShown(); }));
+  backend_.embedded->faults().Clear();
+  engine::InputSimulator input(h());
+  input.Tap(input.At("ConnectionCanvas/ErrorPanel/Button"));
+  ASSERT_TRUE(StepUntil([&] { return AtMenu(); }));
+
+  // An answer slower than the limit.
+  timeLimit_ = 1;
+  backend_.embedded->faults().SetDelay("GetPlayerStatistics", 3);
+  StartDevice();
+  const double started = h()->time().realtimeSinceStartup();
+  ASSERT_TRUE(StepUntil([&] { return ErrorShown(); }, 2.5));
+  EXPECT_GE(h()->time().realtimeSinceStartup() - started, 1.0);
+  backend_.embedded->faults().Clear();
+}
+
+TEST_F(StartUpTest, TheUpdatePanelAndTheLocalTestModeStopTheSignIn) {
+  StartDevice();
+  ASSERT_TRUE(StepUntil([&] { return PlayFabManager::Instance().loginAsked; }));
+  ApplicationController::Events().Publish(std::make_shared<MirellFramework::OnUpdateNeeded>());
+  EXPECT_TRUE(Shown("ConnectionCanvas/UpdatePanel"));
+  EXPECT_TRUE(ConnectionSceneManager::Current()->_isUpdateNeeded);
+  h().StepFrames(200);
+  ASSERT_TRUE(StepUntil([&] { return PlayFabManager::Instance().callUserBackCount > 0; }));
+  h().StepFrames(10);
+  EXPECT_FALSE(ConnectionSceneManager::Current()->userFound) << "the sign-in's end changes nothing";
+  EXPECT_EQ(SceneName(), "Connection");
+
+  StartDevice("tester");
+  GameConfiguration::localTestMode(true);
+  ASSERT_TRUE(StepUntil([&] { return ConnectionSceneManager::Current() && ConnectionSceneManager::Current()->userFound; }));
+  h().StepFrames(30);
+  EXPECT_EQ(SceneName(), "Connection");
+  EXPECT_FALSE(PlayFabManager::Instance().IsConnected()) << "no sign-in in the local test mode";
+}
+
+}  // namespace
