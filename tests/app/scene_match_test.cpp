@@ -1,13 +1,18 @@
-// A training match entered and left through the game's own scenes: the relay scene, the match
-// loading screen, the match scene "Game", the presentation and the way back to the menu.
+// A training match entered and left through the game's own scenes: the sign-in against the
+// embedded backend, the menu, the relay scene, the match loading screen, the match scene "Game",
+// the presentation and the way back to the menu.
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "app/boot.h"
+#include "app/embedded_backend.h"
 #include "framework/core/application_controller.h"
 #include "framework/core/command_dispatcher.h"
 #include "framework/core/event_dispatcher.h"
@@ -23,17 +28,14 @@
 #include "match/scene/loading_screen_game.h"
 #include "match/scene/players_presentation_panel.h"
 #include "platform/engine/headless.h"
+#include "platform/services/backend_client.h"
+#include "platform/services/local_configuration.h"
+#include "platform/temp_folder.h"
 
 namespace {
 
 using MirellFramework::ApplicationController;
 using MirellFramework::SceneTransition;
-
-// The menu scene until the menus are built: a manager that only loads.
-class MenuStandIn : public MirellFramework::SceneManager {
- public:
-  engine::Task Load() override { co_return; }
-};
 
 // What the match's loading screen showed when it went away (a training load ends in the frame
 // that shows its game type).
@@ -67,23 +69,34 @@ std::string CurrentScene() {
   return m ? m->SceneName() : "";
 }
 
+// Steps frames until the predicate holds, for at most `seconds` of real time (the backend answers
+// on its own threads).
+bool StepInRealTime(engine::HeadlessDevice& h, const std::function<bool()>& done, double seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    h.StepFrame();
+  }
+  return true;
+}
+
 TEST(SceneMatch, ATrainingMatchThroughTheRealScenes) {
+  testing_support::TempFolder dir;
+  std::string why;
+  boot::Backend backend = boot::StartEmbeddedBackend(dir / "backend", HOCKEY_DATA_DIR, &why, 0);
+  ASSERT_FALSE(backend.baseUrl.empty()) << why;
   engine::DeviceOptions o;
   o.resourcesRoot = HOCKEY_DATA_DIR;
+  o.dataFolder = dir / "player";
   o.shuffleSeed = 7;
   engine::HeadlessDevice h(o);
-  boot::InstallApplication(h.device());
   engine::DeviceScope scope(h.device());
-  h->scenes().RegisterBuilder("Menu", [](engine::Scene&) {
-    auto* m = engine::GameObject::Create("MenuSceneManager")->AddComponent<MenuStandIn>();
-    m->_sceneName = "Menu";
-  });
-  auto owner = std::make_shared<User>(std::string("owner"));
-  owner->isOwner = true;
-  owner->setDisplayName("Alice");
-  owner->SetTutorials(Tutorials::required | Tutorials::dices | Tutorials::xDice);
-  owner->AddSeenTutorialStep(TutorialSteps::allRequired);
-  ApplicationController::Registry().Register(owner, "OWNER");
+  auto& configuration = engine::services::LocalConfiguration::Current();
+  configuration.backendUrl = backend.baseUrl;
+  h.device().Set<engine::services::BackendClient>(
+      std::make_shared<engine::services::HttpBackendClient>(configuration.backendUrl, 5));
+  boot::InstallApplication(h.device());
   ShownOnScreen shown;
   for (engine::TemplateRef& t : ApplicationController::Instance()->loadingScreens) {
     if (!t || t->name != "LoadingScreenGame") continue;
@@ -93,7 +106,12 @@ TEST(SceneMatch, ATrainingMatchThroughTheRealScenes) {
       engine::GameObject::Create("Recorder", &root)->AddComponent<ScreenRecorder>()->shown = &shown;
     });
   }
-  ASSERT_TRUE(h.StepUntil([] { return CurrentScene() == "Connection" && !ApplicationController::Instance()->transitionRunning(); }, 200));
+  // A new account signs in and reaches the menu.
+  ASSERT_TRUE(StepInRealTime(h, [] { return CurrentScene() == "Menu" && !ApplicationController::Instance()->transitionRunning(); }, 30));
+  User* owner = ApplicationController::Registry().Resolve<User>("OWNER");
+  ASSERT_NE(owner, nullptr);
+  owner->SetTutorials(Tutorials::required | Tutorials::dices | Tutorials::xDice);
+  owner->AddSeenTutorialStep(TutorialSteps::allRequired);
 
   // Short turns and a short clock: OWNER plays by its time-outs.
   GameConfiguration::gameTurnDurationInSeconds(3);

@@ -26,7 +26,7 @@ struct SocialEvents : MirellFramework::IEventHandler<OnSocialEvent> {
   void Handle(OnSocialEvent& e) override { got.push_back(e.EventType); }
 };
 
-class SocialTest : public ::testing::Test {
+class SocialSignInTest : public ::testing::Test {
  protected:
   engine::HeadlessDevice h;
   engine::DeviceScope scope{h.device()};
@@ -50,7 +50,7 @@ class SocialTest : public ::testing::Test {
   }
 };
 
-TEST_F(SocialTest, TwoConnectedReportsAskTheTokenOnceAndAnnounceTwice) {
+TEST_F(SocialSignInTest, TwoConnectedReportsAskTheTokenOnceAndAnnounceTwice) {
   Start("android");
   std::vector<std::string> tokens;
   jek->OnAccessCode = [&](const std::string& t) { tokens.push_back(t); };
@@ -75,7 +75,7 @@ TEST_F(SocialTest, TwoConnectedReportsAskTheTokenOnceAndAnnounceTwice) {
   EXPECT_EQ(events.got.size(), 3u);
 }
 
-TEST_F(SocialTest, GameCenterHandsItsPlayerIdOnAndAFailureIsAnnounced) {
+TEST_F(SocialSignInTest, GameCenterHandsItsPlayerIdOnAndAFailureIsAnnounced) {
   Start("ios");
   std::vector<std::string> tokens;
   jek->OnAccessCode = [&](const std::string& t) { tokens.push_back(t); };
@@ -89,7 +89,7 @@ TEST_F(SocialTest, GameCenterHandsItsPlayerIdOnAndAFailureIsAnnounced) {
   EXPECT_EQ(jek->LoginTypeUsed, LoginType::GameCenter);
 }
 
-TEST_F(SocialTest, FriendsAreMappedToBackendIdsAndEmptyIdsAskNothing) {
+TEST_F(SocialSignInTest, FriendsAreMappedToBackendIdsAndEmptyIdsAskNothing) {
   Start("android");
   jek->Authenticate();
   std::vector<std::vector<std::string>> answers;
@@ -110,7 +110,7 @@ TEST_F(SocialTest, FriendsAreMappedToBackendIdsAndEmptyIdsAskNothing) {
   EXPECT_EQ(answers[1], (std::vector<std::string>{"P1"}));
 }
 
-TEST_F(SocialTest, TheSocialNetworkSignsInAgainAtAMenuLoadOnceItWasUsed) {
+TEST_F(SocialSignInTest, TheSocialNetworkSignsInAgainAtAMenuLoadOnceItWasUsed) {
   Start("desktop");
   auto menuLoad = [] {
     MirellFramework::ApplicationController::Events().Publish(std::make_shared<MirellFramework::OnSceneLoaded>());
