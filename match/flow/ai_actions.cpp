@@ -29,11 +29,6 @@ void Announce(std::shared_ptr<C> command) {
   AnnounceAndExecute<Announcement>(&kSource, std::move(command));
 }
 
-bool IsGoal(BP p) { return p == BP::OWNER_GOAL || p == BP::PROXY_GOAL; }
-bool IsDefender(BP p) {
-  return p == BP::OWNER_DEFENDER_1 || p == BP::OWNER_DEFENDER_2 || p == BP::PROXY_DEFENDER_1 || p == BP::PROXY_DEFENDER_2;
-}
-
 FigurePtr FigureOn(BP position) {
   auto& board = GameCore::instance().figuresPositions;
   auto it = board.find(position);

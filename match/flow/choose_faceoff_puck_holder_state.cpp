@@ -47,8 +47,7 @@ void ChooseFaceoffPuckHolderState::Execute(ChooseFaceOffPuckHolderCommand& comma
   FigurePtr holder = flow::FigureOn(puck);
   bool onCentre = puck == BoardPosition::OWNER_FORWARD_2 || puck == BoardPosition::PROXY_FORWARD_2;
   bool accepted = false;
-  if (onCentre && holder && holder->bonustype == BonusType::chooseFaceoffPosition &&
-      (command.position == BoardPosition::OWNER_GOAL || command.position == BoardPosition::PROXY_GOAL)) {
+  if (onCentre && holder && holder->bonustype == BonusType::chooseFaceoffPosition && IsGoal(command.position)) {
     isGoalerChosen = command.position == BoardPosition::OWNER_GOAL ? 2 : 1;
     accepted = true;
   } else if (GameCore::GameGetPlayerType(command.position) != _playerType) {

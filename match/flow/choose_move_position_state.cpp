@@ -19,11 +19,6 @@ using BP = BoardPosition;
 
 const char* Flag(bool b) { return b ? "True" : "False"; }
 
-bool IsGoal(BP p) { return p == BP::OWNER_GOAL || p == BP::PROXY_GOAL; }
-bool IsForward(BP p) {
-  return p == BP::OWNER_FORWARD_1 || p == BP::OWNER_FORWARD_2 || p == BP::OWNER_FORWARD_3 || p == BP::PROXY_FORWARD_1 ||
-         p == BP::PROXY_FORWARD_2 || p == BP::PROXY_FORWARD_3;
-}
 
 void WriteEvent(const std::string& name, const std::string& subject, const std::string& body) {
   if (auto& write = ModelLinks::Current().writeEvent) write(name, subject, body);
@@ -133,8 +128,7 @@ std::string ChooseMovePositionState::GetGameMessage(BoardPosition destination) c
 
 void ChooseMovePositionState::Execute(TimedActionTimeOutCommand&) {
   if (isFinished()) return;
-  bool side = _playerType == PlayerType::OWNER || _playerType == PlayerType::PROXY;
-  if (side || GameConfiguration::localTestMode() || MatchFacts::opponentLeft())
+  if (IsSide(_playerType) || GameConfiguration::localTestMode() || MatchFacts::opponentLeft())
     AIActions::ChooseMovePosition(_currentPuckPosition, AIDifficulty::easy);
 }
 

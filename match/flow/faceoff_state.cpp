@@ -309,7 +309,7 @@ void FaceoffState::Handle(OnDicesWinnerFound& e) {
 void FaceoffState::Decide(PlayerType w) {
   if (dicesRollPresetWinner != PlayerType::NONE && dicesRollPresetWinner != w)
     engine::LogError("The winner has been preset for tutorial but the real winner is not the same");
-  if (w == PlayerType::OWNER || w == PlayerType::PROXY)
+  if (IsSide(w))
     if (StatsManager* stats = StatsManager::Resolve())
       if (FigurePtr centre = flow::FigureOn(CentreOf(w))) stats->AddActivityWinner(w, *centre);
   if (_ownerDicesState && !_ownerDicesState->isFinished())

@@ -181,7 +181,7 @@ void GameLoopState::OnMovePuckStateComplete() {
   engine::LogInfo("OnMovePuckStateComplete ACTION:");
   const auto& scores = GameCore::instance().scores;
   int max = GameConfiguration::gameMaxPoints();
-  if (scores[static_cast<size_t>(PlayerType::OWNER)] >= max || scores[static_cast<size_t>(PlayerType::PROXY)] >= max) {
+  if (scores[PlayerType::OWNER] >= max || scores[PlayerType::PROXY] >= max) {
     endGame = true;
     loopStates->Cancel();
     ObjectExtensions::Publish(this, std::make_shared<EndGameEvent>());

@@ -71,7 +71,7 @@ void GoalerPlayerState::Execute(GoalerChoiceCommand& command) {
     engine::LogWarning("GoalerChoiceCommand came from the wrong player: " + ToString(command.player));
     return;
   }
-  if (_playerType == PlayerType::OWNER || _playerType == PlayerType::PROXY || GameConfiguration::localTestMode())
+  if (IsSide(_playerType) || GameConfiguration::localTestMode())
     GoalerChoiceToTake = command.Choice;
   if (gameTimer) gameTimer->StopTimedActionTimer();
   Complete();

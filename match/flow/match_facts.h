@@ -24,10 +24,10 @@ class MatchFactsRecord {
   // Ranked: set while the placement and the loop run.
   bool isStarted = false;
   bool restartAfterEndGame = false;
-  // Points budget of each side, by PlayerType: kPointsBudget at the start of every match, a
+  // Points budget of each side: kPointsBudget at the start of every match, a
   // rematch included; raised by salary discounts during placement.
   static constexpr int kPointsBudget = 25;
-  std::array<int, 2> pointTotals{kPointsBudget, kPointsBudget};
+  SideArray<int> pointTotals{kPointsBudget, kPointsBudget};
 
   // Whether a computer player is attached, and its difficulty (medium when none is attached).
   bool UseAI() const { return _useAI; }

@@ -22,10 +22,6 @@ namespace {
 using BP = BoardPosition;
 
 const char* Flag(bool b) { return b ? "True" : "False"; }
-bool IsGoal(BP p) { return p == BP::OWNER_GOAL || p == BP::PROXY_GOAL; }
-bool IsDefender(BP p) {
-  return p == BP::OWNER_DEFENDER_1 || p == BP::OWNER_DEFENDER_2 || p == BP::PROXY_DEFENDER_1 || p == BP::PROXY_DEFENDER_2;
-}
 bool Running(const std::shared_ptr<State>& s) { return s && !s->isFinished(); }
 std::string Plain(BP p) { return flow::FigureName(p); }
 std::string ColouredName(BP p) { return flow::Colored(flow::FigureName(p), GameCore::GameGetPlayerType(p)); }
@@ -377,7 +373,7 @@ void MovePuckState::OnInterceptionFailed() {
   if (shot) {
     ShowMessage(flow::Text("gameMessage_interceptionFailed_score", {{"#FROM", from}}), PlayerType::NONE, [this] { Complete(); });
     auto& scores = GameCore::instance().scores;
-    if (holder == PlayerType::OWNER || holder == PlayerType::PROXY) ++scores[static_cast<size_t>(holder)];
+    if (IsSide(holder)) ++scores[holder];
     ObjectExtensions::Publish(this, std::make_shared<OnGoalEvent>(GameCore::GameGetPlayerType(puck)));
     return;
   }

@@ -19,7 +19,6 @@ namespace {
 
 using BP = BoardPosition;
 
-size_t SideIndex(PlayerType side) { return side == PlayerType::PROXY ? 1 : 0; }
 const char* Flag(bool b) { return b ? "True" : "False"; }
 bool InList(const FigureList& list, uint32_t id) { return ContainsFigureId(list, id); }
 bool Placed(const IdList& ids, uint32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
@@ -39,7 +38,7 @@ PlaceAFigureState::PlaceAFigureState(PlayerType playerType, std::shared_ptr<Figu
 
 int PlaceAFigureState::Budget() const {
   MatchFactsRecord* facts = MatchFacts::Current();
-  return facts ? facts->pointTotals[SideIndex(_playerType)] : MatchFactsRecord::kPointsBudget;
+  return facts ? facts->pointTotals[_playerType] : MatchFactsRecord::kPointsBudget;
 }
 
 FigureList PlaceAFigureState::PlacedOnBoard() const { return GameCore::instance().GetFiguresOnBoard(_playerType); }
@@ -184,13 +183,12 @@ void PlaceAFigureState::NewFigurePlaced(const FigurePtr& figure, BoardPosition p
   for (const FigurePtr& f : PlacedOnBoard())
     for (const std::string& logo : discountLogos)
       if (f->logo == logo) ++budget;
-  if (MatchFactsRecord* facts = MatchFacts::Current()) facts->pointTotals[SideIndex(_playerType)] = budget;
+  if (MatchFactsRecord* facts = MatchFacts::Current()) facts->pointTotals[_playerType] = budget;
 }
 
 void PlaceAFigureState::Execute(TimedActionTimeOutCommand&) {
   if (isFinished()) return;
-  bool side = _playerType == PlayerType::OWNER || _playerType == PlayerType::PROXY;
-  if (side || GameConfiguration::localTestMode() || MatchFacts::opponentLeft())
+  if (IsSide(_playerType) || GameConfiguration::localTestMode() || MatchFacts::opponentLeft())
     AIActions::PlaceFigureOnBoard(_playerType, _availableFigures, *_placedFigures, AIDifficulty::easy);
 }
 
@@ -219,16 +217,16 @@ PlaceAllFiguresState::PlaceAllFiguresState() : StateList(true, false) {
   auto& registry = MirellFramework::ApplicationController::Registry();
   owner = registry.ResolveShared<User>("OWNER");
   proxy = registry.ResolveShared<User>("PROXY");
-  minimumPointsTeams[0] = std::make_shared<FigureList>(owner ? MinimumTeam(*owner) : FigureList{});
-  minimumPointsTeams[1] = std::make_shared<FigureList>(proxy ? MinimumTeam(*proxy) : FigureList{});
-  placedFigures[0] = std::make_shared<IdList>();
-  placedFigures[1] = std::make_shared<IdList>();
+  minimumPointsTeams[PlayerType::OWNER] = std::make_shared<FigureList>(owner ? MinimumTeam(*owner) : FigureList{});
+  minimumPointsTeams[PlayerType::PROXY] = std::make_shared<FigureList>(proxy ? MinimumTeam(*proxy) : FigureList{});
+  placedFigures[PlayerType::OWNER] = std::make_shared<IdList>();
+  placedFigures[PlayerType::PROXY] = std::make_shared<IdList>();
 }
 
 void PlaceAllFiguresState::OnStateStarted() {
   PlayerType side = GameCore::instance().player1() == PlayerType::PROXY ? PlayerType::PROXY : PlayerType::OWNER;
   for (int turn = 0; turn < 12; ++turn) {
-    auto state = std::make_shared<PlaceAFigureState>(side, minimumPointsTeams[SideIndex(side)], placedFigures[SideIndex(side)]);
+    auto state = std::make_shared<PlaceAFigureState>(side, minimumPointsTeams[side], placedFigures[side]);
     state->Block();
     Add(state);
     side = OtherSide(side);

@@ -12,6 +12,7 @@
 #include "match/flow/match_commands.h"
 #include "match/flow/state.h"
 #include "match/flow/state_support.h"
+#include "match/model/types.h"
 #include "match/model/user.h"
 
 using FigureList = std::vector<FigurePtr>;
@@ -58,8 +59,8 @@ class PlaceAllFiguresState : public StateList {
  public:
   PlaceAllFiguresState();
 
-  std::array<std::shared_ptr<FigureList>, 2> minimumPointsTeams;
-  std::array<std::shared_ptr<IdList>, 2> placedFigures;
+  SideArray<std::shared_ptr<FigureList>> minimumPointsTeams;
+  SideArray<std::shared_ptr<IdList>> placedFigures;
   UserPtr owner;
   UserPtr proxy;
 

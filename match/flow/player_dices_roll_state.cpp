@@ -15,8 +15,6 @@ namespace {
 
 const char* Flag(bool b) { return b ? "True" : "False"; }
 
-int SideIndex(PlayerType side) { return side == PlayerType::PROXY ? 1 : 0; }
-
 std::vector<Source> With(std::vector<Source> sources, Source s) {
   if (std::find(sources.begin(), sources.end(), s) == sources.end()) sources.push_back(s);
   return sources;
@@ -56,7 +54,7 @@ PlayerDicesRollState::PlayerDicesRollState(PlayerType side, FigurePtr figure, in
   if (presetDices) {
     engine::LogError("<color=red>presetDices</color>");
     isTutorial = true;
-    auto& sequence = GameCore::instance().playerDicesSequence[static_cast<size_t>(SideIndex(side))];
+    auto& sequence = GameCore::instance().playerDicesSequence[side];
     for (size_t i = 0; i < presetDices->size(); ++i) {
       if (controller) controller->AppendDice(side, DiceResult((*presetDices)[i], -1 - static_cast<int>(i)), {});
       if (i < sequence.size()) sequence[i] = (*presetDices)[i];

@@ -13,15 +13,12 @@ using MirellFramework::LanguageManager;
 using MirellFramework::TextParameters;
 
 struct BonusState {
-  std::array<BonusType, 2> currentBonus{BonusType::none, BonusType::none};
-  std::array<ActionType, 2> currentActionType{ActionType::None, ActionType::None};
-  std::array<FigurePtr, 2> currentFigure;
+  SideArray<BonusType> currentBonus{BonusType::none, BonusType::none};
+  SideArray<ActionType> currentActionType{ActionType::None, ActionType::None};
+  SideArray<FigurePtr> currentFigure;
   std::vector<FigurePtr> givenFigures;
 };
 BonusState& State() { return engine::Device::Current().Get<BonusState>(); }
-
-bool IsSide(PlayerType side) { return side == PlayerType::OWNER || side == PlayerType::PROXY; }
-size_t Index(PlayerType side) { return static_cast<size_t>(side); }
 
 constexpr BonusType kRerollKinds[] = {BonusType::rerollXDice, BonusType::rerollXDiceDuo};
 constexpr BonusType kChangeKinds[] = {BonusType::changeXDice, BonusType::changeXDiceWhenPlayersOnBoard,
@@ -58,13 +55,13 @@ int Count(const Figure& figure, ActionType action, PlayerType side, std::span<co
   for (const FigurePtr& giver : BonusController::GetBonusDiceToBeAddedFromAnotherFigure(side, figure)) {
     int c = CountOfKinds(*giver, kinds, action, side);
     total += c;
-    if (c > 0 && IsSide(side)) current[Index(side)] = giver->bonustype;
+    if (c > 0 && IsSide(side)) current[side] = giver->bonustype;
   }
   int own = 0;
   if (figure.bonusto.empty()) {
     own = CountOfKinds(figure, kinds, action, side);
     total += own;
-    if (ownSetsCurrent && own > 0 && IsSide(side)) current[Index(side)] = figure.bonustype;
+    if (ownSetsCurrent && own > 0 && IsSide(side)) current[side] = figure.bonustype;
   }
   if (ownCount) *ownCount = own;
   return total;
@@ -83,9 +80,9 @@ std::vector<std::string> Partners(const std::string& bonusduo) {
 
 }  // namespace
 
-std::array<BonusType, 2>& BonusController::currentBonus() { return State().currentBonus; }
-std::array<ActionType, 2>& BonusController::currentActionType() { return State().currentActionType; }
-std::array<FigurePtr, 2>& BonusController::currentFigure() { return State().currentFigure; }
+SideArray<BonusType>& BonusController::currentBonus() { return State().currentBonus; }
+SideArray<ActionType>& BonusController::currentActionType() { return State().currentActionType; }
+SideArray<FigurePtr>& BonusController::currentFigure() { return State().currentFigure; }
 std::vector<FigurePtr>& BonusController::GivenFigures() { return State().givenFigures; }
 
 void BonusController::SetCurrentBonus(PlayerType side, const FigurePtr& figure, BonusType bonus, ActionType action) {
@@ -94,20 +91,20 @@ void BonusController::SetCurrentBonus(PlayerType side, const FigurePtr& figure, 
     return;
   }
   BonusState& s = State();
-  s.currentFigure[Index(side)] = figure;
-  s.currentBonus[Index(side)] = bonus;
-  s.currentActionType[Index(side)] = action;
+  s.currentFigure[side] = figure;
+  s.currentBonus[side] = bonus;
+  s.currentActionType[side] = action;
   engine::LogError("<color=green> SetCurrentBonus " + ToString(side) + " " + ToString(bonus) + " </color>");
 }
 
 BonusType BonusController::GetCurrentBonus(PlayerType side) {
-  BonusType bonus = IsSide(side) ? State().currentBonus[Index(side)] : BonusType::none;
+  BonusType bonus = IsSide(side) ? State().currentBonus[side] : BonusType::none;
   engine::LogError("<color=green> GetCurrentBonus " + ToString(side) + " " + ToString(bonus) + " </color>");
   return bonus;
 }
 
 void BonusController::ClearCurrentBonus(PlayerType side) {
-  BonusType bonus = IsSide(side) ? State().currentBonus[Index(side)] : BonusType::none;
+  BonusType bonus = IsSide(side) ? State().currentBonus[side] : BonusType::none;
   engine::LogError("<color=green> ClearCurrentBonus " + ToString(side) + " " + ToString(bonus) + " </color>");
 }
 
@@ -173,15 +170,15 @@ std::vector<FigurePtr> BonusController::GetBonusDiceToBeAddedFromAnotherFigure(P
 
 bool BonusController::IsFirePuckEnabled(PlayerType side) {
   if (!IsSide(side)) return true;
-  return State().currentBonus[Index(OtherSide(side))] != BonusType::disableFirePucks;
+  return State().currentBonus[OtherSide(side)] != BonusType::disableFirePucks;
 }
 
 bool BonusController::IsBonusEnabled(PlayerType side) {
   PlayerType other = OtherSide(side);
   const BonusState& s = State();
-  BonusType bonus = s.currentBonus[Index(other)];
+  BonusType bonus = s.currentBonus[other];
   if (bonus == BonusType::disableOpponentBonus) return false;
-  if (bonus == BonusType::disableOpponentBonusWhenPlayersOnBoard && DuoOnBoard(other, s.currentFigure[Index(other)]))
+  if (bonus == BonusType::disableOpponentBonusWhenPlayersOnBoard && DuoOnBoard(other, s.currentFigure[other]))
     return false;
   return true;
 }
@@ -189,10 +186,10 @@ bool BonusController::IsBonusEnabled(PlayerType side) {
 bool BonusController::DisableBonus(PlayerType side) {
   if (!IsSide(side)) return false;
   const BonusState& s = State();
-  BonusType bonus = s.currentBonus[Index(side)];
+  BonusType bonus = s.currentBonus[side];
   if (bonus == BonusType::disableOpponentBonus) return true;
   if (bonus == BonusType::disableOpponentBonusWhenPlayersOnBoard) {
-    const FigurePtr& figure = s.currentFigure[Index(side)];
+    const FigurePtr& figure = s.currentFigure[side];
     return !figure || DuoOnBoard(side, figure);
   }
   return false;
@@ -203,9 +200,9 @@ int BonusController::ReduceResultBonus(PlayerType side) {
   BonusType bonus = GetCurrentBonus(other);
   if (!IsSide(side)) return 0;
   const BonusState& s = State();
-  const FigurePtr& figure = s.currentFigure[Index(other)];
+  const FigurePtr& figure = s.currentFigure[other];
   if (!figure) return 0;
-  if (!IsActionTypeCompatible(s.currentActionType[Index(side)], figure->bonusactiontype)) return 0;
+  if (!IsActionTypeCompatible(s.currentActionType[side], figure->bonusactiontype)) return 0;
   if (bonus == BonusType::reduceResult) return figure->bonusvalue;
   if (bonus == BonusType::reduceResultWhenPlayersOnBoard && DuoOnBoard(other, figure)) return figure->bonusvalue;
   return 0;

@@ -20,9 +20,9 @@
 class BonusController {
  public:
   // Indexed by PlayerType (OWNER 0, PROXY 1).
-  static std::array<BonusType, 2>& currentBonus();
-  static std::array<ActionType, 2>& currentActionType();
-  static std::array<FigurePtr, 2>& currentFigure();
+  static SideArray<BonusType>& currentBonus();
+  static SideArray<ActionType>& currentActionType();
+  static SideArray<FigurePtr>& currentFigure();
   // The figures with a bonus for another figure found by the last GetBonusDiceToBeAddedFromAnotherFigure.
   static std::vector<FigurePtr>& GivenFigures();
 

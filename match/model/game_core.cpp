@@ -73,8 +73,6 @@ struct GameCoreSlot {
 };
 GameCoreSlot& Slot() { return engine::Device::Current().Get<GameCoreSlot>(); }
 
-bool IsDefender(BP p) { return p == OD1 || p == OD2 || p == PD1 || p == PD2; }
-
 bool Holds(const IntervenantGroup& group, BP p) { return std::find(group.begin(), group.end(), p) != group.end(); }
 
 void WriteEvent(const std::string& name, const std::string& subject, const std::string& body) {
@@ -324,9 +322,9 @@ std::string GameCore::FingerprintText() const {
   std::string text = "board";
   for (const auto& [position, id] : board) text += " " + std::to_string(position) + "=" + id;
   text += "; puck " + std::to_string(static_cast<int>(frame(_currentPuckPosition)));
-  const size_t first = static_cast<size_t>(local(PlayerType::OWNER)), second = static_cast<size_t>(local(PlayerType::PROXY));
+  const PlayerType first = local(PlayerType::OWNER), second = local(PlayerType::PROXY);
   text += "; scores " + std::to_string(scores[first]) + ":" + std::to_string(scores[second]);
-  for (size_t side : {first, second}) {
+  for (PlayerType side : {first, second}) {
     text += "; dice";
     for (Dice face : playerDicesSequence[side]) text += " " + std::to_string(static_cast<int>(face));
     text += " taken " + std::to_string(playerDequeue[side]) + " left";

@@ -58,7 +58,7 @@ class GameCore {
   std::map<BoardPosition, FigurePtr> figuresPositions;
   std::map<PlayerType, std::vector<FigurePtr>> placedFigures;
   // Goals of OWNER and PROXY.
-  std::array<int, 2> scores{0, 0};
+  SideArray<int> scores{0, 0};
   // The move table, 40 entries.
   std::vector<PositionIntervenants> intervenants;
 
@@ -104,11 +104,11 @@ class GameCore {
   // seed or for a side other than OWNER and PROXY.
   static constexpr int MAX_DICE = 20;
   // The faces of each side's current sequence not yet taken; made by SetBaseSeedValue.
-  std::array<std::optional<std::deque<Dice>>, 2> playerDices;
+  SideArray<std::optional<std::deque<Dice>>> playerDices;
   // Each side's current sequence in draw order; the tutorial's preset rolls write into it too.
-  std::array<std::array<Dice, MAX_DICE>, 2> playerDicesSequence;
+  SideArray<std::array<Dice, MAX_DICE>> playerDicesSequence;
   // Faces each side has taken from its current sequence.
-  std::array<int, 2> playerDequeue{0, 0};
+  SideArray<int> playerDequeue{0, 0};
 
   // Takes the match's base seed (the sum of both sides' start seeds); only the first call after
   // construction counts. A fixed seed of the configuration replaces it.

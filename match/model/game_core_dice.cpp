@@ -6,9 +6,6 @@
 
 namespace {
 
-bool IsSide(PlayerType side) { return side == PlayerType::OWNER || side == PlayerType::PROXY; }
-size_t Index(PlayerType side) { return static_cast<size_t>(side); }
-
 engine::Random& Generator() { return engine::Device::Current().random(); }
 
 // Draw r in [0, 12): LOSING below `losing`, WINNINGEXTRA from 10 on, WINNING between.
@@ -29,8 +26,8 @@ void GameCore::SetBaseSeedValue(int seedValue) {
     _nextRandomSeedValue = seedValue;
     GameConfiguration::seedNumber(seedValue);
   }
-  playerDices[Index(PlayerType::OWNER)].emplace();
-  playerDices[Index(PlayerType::PROXY)].emplace();
+  playerDices[PlayerType::OWNER].emplace();
+  playerDices[PlayerType::PROXY].emplace();
   SetNextRandomSeedValue();
 }
 
@@ -49,12 +46,12 @@ void GameCore::GenerateDicesForPlayer(int nbDices, PlayerType side, AIDifficulty
     nbDices = MAX_DICE;
   }
   engine::LogInfo("<color=red>GenerateDicesForPlayer:" + ToString(side) + "</color>");
-  std::deque<Dice>& queue = *playerDices[Index(side)];
+  std::deque<Dice>& queue = *playerDices[side];
   queue.clear();
-  playerDequeue[Index(side)] = 0;
+  playerDequeue[side] = 0;
   for (int i = 0; i < nbDices; ++i) {
     Dice face = GetNewDice();
-    playerDicesSequence[Index(side)][static_cast<size_t>(i)] = face;
+    playerDicesSequence[side][static_cast<size_t>(i)] = face;
     queue.push_back(face);
   }
 }
@@ -72,7 +69,7 @@ bool GameCore::CanRoll(PlayerType side, const char* operation) const {
 }
 
 std::optional<Dice> GameCore::TakeNextFace(PlayerType side) {
-  std::deque<Dice>& queue = *playerDices[Index(side)];
+  std::deque<Dice>& queue = *playerDices[side];
   if (queue.empty()) {
     engine::LogWarning("No die for " + ToString(side) + ": the " + std::to_string(MAX_DICE) +
                        " faces of its sequence are taken");
@@ -96,7 +93,7 @@ std::optional<std::vector<Dice>> GameCore::RollFaces(int nbDices, PlayerType sid
   std::vector<Dice> faces;
   for (int k = 0; k < nbDices; ++k) {
     Dice face = *TakeNextFace(side);
-    ++playerDequeue[Index(side)];
+    ++playerDequeue[side];
     if (noWinningExtra && face == Dice::WINNINGEXTRA) face = Dice::WINNING;
     faces.push_back(face);
   }
@@ -127,7 +124,7 @@ std::optional<Dice> GameCore::GetNextDiceElement(PlayerType side) {
   GameCore& core = instance();
   if (!core.CanRoll(side, "GetNextDice")) return std::nullopt;
   std::optional<Dice> face = core.TakeNextFace(side);
-  if (face) ++core.playerDequeue[Index(side)];
+  if (face) ++core.playerDequeue[side];
   return face;
 }
 
@@ -136,7 +133,7 @@ std::optional<DiceResult> GameCore::GetNextDice(PlayerType side) {
   if (!core.CanRoll(side, "GetNextDice")) return std::nullopt;
   std::optional<Dice> face = core.TakeNextFace(side);
   if (!face) return std::nullopt;
-  int c = core.playerDequeue[Index(side)]++;
+  int c = core.playerDequeue[side]++;
   return DiceResult(*face, c);
 }
 

@@ -12,8 +12,6 @@
 
 namespace {
 
-int SideIndex(PlayerType side) { return side == PlayerType::PROXY ? 1 : 0; }
-
 std::optional<uint32_t> ParseId(const std::string& text) {
   uint32_t id = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
@@ -36,14 +34,14 @@ std::optional<StatsPlayer> StatsPlayer::FromJson(const std::string& json) {
 
 void StatsManager::AddActivity(PlayerType side, const Figure& figure) {
   if (side != PlayerType::OWNER && side != PlayerType::PROXY) return;
-  auto& map = Player[SideIndex(side)];
+  auto& map = Player[side];
   auto it = map.try_emplace(figure.id, figure.id, side).first;
   ++it->second.TotalActivities;
 }
 
 void StatsManager::AddActivityWinner(PlayerType side, const Figure& figure) {
   if (side != PlayerType::OWNER && side != PlayerType::PROXY) return;
-  auto& map = Player[SideIndex(side)];
+  auto& map = Player[side];
   auto it = map.find(figure.id);
   if (it == map.end()) {
     engine::LogWarning("StatsManager: a won duel of figure " + std::to_string(figure.id) + " without its duel");

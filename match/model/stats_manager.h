@@ -47,8 +47,8 @@ class StatsManager {
 
   StatsManager() = default;
 
-  // Indexed by PlayerType (OWNER 0, PROXY 1); by figure id.
-  std::array<std::map<uint32_t, StatsFigure>, 2> Player;
+  // By side, then by figure id.
+  SideArray<std::map<uint32_t, StatsFigure>> Player;
   MostPlayedPlayers mostPlayed;
 
   // One more duel of the figure for the side (its entry made on first use).

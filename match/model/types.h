@@ -2,6 +2,8 @@
 // The shared value types of a match: sides, board positions, figure kinds, actions, dice and
 // the statistics kept per player. Every enumeration has the numbers of the game's data.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -121,6 +123,32 @@ std::string ToString(UserStatType value);
 // The other side: PROXY for OWNER, OWNER for any other value.
 constexpr PlayerType OtherSide(PlayerType side) {
   return side == PlayerType::OWNER ? PlayerType::PROXY : PlayerType::OWNER;
+}
+
+// Whether a value names one of the two players: OWNER or PROXY, not NONE.
+constexpr bool IsSide(PlayerType side) { return side == PlayerType::OWNER || side == PlayerType::PROXY; }
+
+// A side's slot in a SideArray: 1 for PROXY, 0 for any other value (NONE reads OWNER's slot).
+constexpr size_t SideIndex(PlayerType side) { return side == PlayerType::PROXY ? 1 : 0; }
+
+// One value per side, OWNER's first; indexed by a side (through SideIndex) or by its number.
+template <class T>
+struct SideArray : std::array<T, 2> {
+  using std::array<T, 2>::operator[];
+  constexpr T& operator[](PlayerType side) { return (*this)[SideIndex(side)]; }
+  constexpr const T& operator[](PlayerType side) const { return (*this)[SideIndex(side)]; }
+};
+
+// The kinds of board position, of either side; FACE_OFF and NONE are none of them.
+constexpr bool IsGoal(BoardPosition p) { return p == BoardPosition::OWNER_GOAL || p == BoardPosition::PROXY_GOAL; }
+constexpr bool IsForward(BoardPosition p) {
+  return p == BoardPosition::OWNER_FORWARD_1 || p == BoardPosition::OWNER_FORWARD_2 ||
+         p == BoardPosition::OWNER_FORWARD_3 || p == BoardPosition::PROXY_FORWARD_1 ||
+         p == BoardPosition::PROXY_FORWARD_2 || p == BoardPosition::PROXY_FORWARD_3;
+}
+constexpr bool IsDefender(BoardPosition p) {
+  return p == BoardPosition::OWNER_DEFENDER_1 || p == BoardPosition::OWNER_DEFENDER_2 ||
+         p == BoardPosition::PROXY_DEFENDER_1 || p == BoardPosition::PROXY_DEFENDER_2;
 }
 
 // A position as the other device of the match sees it: each side's positions become the other

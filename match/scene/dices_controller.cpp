@@ -25,8 +25,6 @@ DicesControllerSlot& Slot() { return engine::Device::Current().Get<DicesControll
 
 double Now() { return engine::Device::Current().time().realtimeSinceStartup(); }
 
-int SideIndex(PlayerType side) { return side == PlayerType::PROXY ? 1 : 0; }
-
 bool HasSource(const std::vector<Source>& sources, Source s) {
   return std::find(sources.begin(), sources.end(), s) != sources.end();
 }
@@ -555,7 +553,7 @@ void DicesController::OnDestroy() {
   if (Slot().instance.Get() == this) Slot().instance = engine::Ref<DicesController>();
 }
 
-VisualDices& DicesController::Side(PlayerType side) { return VisualDicesSet[static_cast<size_t>(SideIndex(side))]; }
+VisualDices& DicesController::Side(PlayerType side) { return VisualDicesSet[side]; }
 
 void DicesController::StartDicesUpdate(PlayerType side) {
   if (!IsStarted) {

@@ -17,6 +17,7 @@
 #include "match/flow/match_events.h"
 #include "match/model/dice.h"
 #include "match/model/figure.h"
+#include "match/model/types.h"
 #include "platform/engine/object.h"
 
 class DiceComponent;
@@ -181,7 +182,7 @@ class DicesController : public engine::Behaviour,
   // The scene's controller; none when there is none.
   static DicesController* Instance();
 
-  std::array<VisualDices, 2> VisualDicesSet;
+  SideArray<VisualDices> VisualDicesSet;
   bool IsStarted = false;
 
   VisualDices& Side(PlayerType side);

@@ -205,8 +205,8 @@ void EndGamePresentationPanel::SetGameResult() {
 
   // Outcome and goal bonus.
   const auto scores = GameCore::instance().scores;
-  const int s0 = scores[static_cast<int>(PlayerType::OWNER)];
-  const int s1 = scores[static_cast<int>(PlayerType::PROXY)];
+  const int s0 = scores[PlayerType::OWNER];
+  const int s1 = scores[PlayerType::PROXY];
   PlayerType winner = PlayerType::NONE;
   _goalBonus = 0;
   if (s0 > s1) {

@@ -11,13 +11,6 @@
 #include "match/scene/game_scene_manager.h"
 #include "platform/engine/device.h"
 
-namespace {
-
-int SideIndex(PlayerType side) { return side == PlayerType::PROXY ? 1 : 0; }
-bool IsSide(PlayerType side) { return side == PlayerType::OWNER || side == PlayerType::PROXY; }
-
-}  // namespace
-
 GameTimer* GameTimer::Registered() { return MirellFramework::ApplicationController::Registry().Resolve<GameTimer>("gameTimer"); }
 
 float GameTimer::Now() const { return static_cast<float>(engine::Device::Current().time().realtimeSinceStartup()); }
@@ -87,8 +80,8 @@ void GameTimer::StartTimedActionTimer(float duration, PlayerType playerType, boo
   float length = placingFigureStage ? GameConfiguration::placingTurnDurationInSeconds()
                                     : GameConfiguration::gameTurnDurationInSeconds();
   if (!placingFigureStage && IsSide(playerType))
-    length = std::min(length, gameTurnDurationPerPlayer[SideIndex(playerType)]);
-  if (IsSide(playerType)) gameTurnDurationPerPlayer[SideIndex(playerType)] = length;
+    length = std::min(length, gameTurnDurationPerPlayer[playerType]);
+  if (IsSide(playerType)) gameTurnDurationPerPlayer[playerType] = length;
   _lastActionIsPlacement = placingFigureStage;
   _currentPlayerType = playerType;
   _currentTimedActionDuration = length;
@@ -103,7 +96,7 @@ void GameTimer::StopTimedActionTimer() {
   float full = _lastActionIsPlacement ? GameConfiguration::placingTurnDurationInSeconds()
                                       : GameConfiguration::gameTurnDurationInSeconds();
   if (IsSide(_currentPlayerType)) {
-    float& turn = gameTurnDurationPerPlayer[SideIndex(_currentPlayerType)];
+    float& turn = gameTurnDurationPerPlayer[_currentPlayerType];
     if (MatchFacts::gameType() == GameType::ranked && !MatchFacts::opponentLeft()) {
       float old = turn;
       float next = full;
@@ -139,7 +132,7 @@ void GameTimer::Handle(OnTurnDurationChangedEvent& e) {
     engine::LogWarning("OnTurnDurationChangedEvent refused: the turn length is not a number");
     return;
   }
-  gameTurnDurationPerPlayer[SideIndex(e.playerType)] =
+  gameTurnDurationPerPlayer[e.playerType] =
       std::clamp(e.newDuration, GameConfiguration::minimumGameTurnDuration(), GameConfiguration::gameTurnDurationInSeconds());
 }
 

@@ -9,6 +9,7 @@
 #include "framework/core/event_dispatcher.h"
 #include "framework/core/subscriptions.h"
 #include "match/flow/match_events.h"
+#include "match/model/types.h"
 #include "platform/engine/object.h"
 
 // A side's countdown started; the head-up display shows it against `totalTime`.
@@ -47,7 +48,7 @@ class GameTimer : public engine::Behaviour,
   float _timedActionPauseTime = 0;
   bool _timedActionTimerPaused = false;
   float _currentTimedActionDuration = 0;
-  std::array<float, 2> gameTurnDurationPerPlayer{30, 30};
+  SideArray<float> gameTurnDurationPerPlayer{30, 30};
   PlayerType _currentPlayerType = PlayerType::NONE;
   float gameMaxDurationInSeconds = 300;
 

@@ -51,7 +51,7 @@ struct Played : MirellFramework::IEventHandler<SkillEvent>,
                 MirellFramework::IEventHandler<OnGoalEvent>,
                 MirellFramework::IEventHandler<OnGoalerChoice> {
   int faceoffs = 0, duels = 0, goalieDecisions = 0;
-  std::array<int, 2> goals{0, 0};
+  SideArray<int> goals{0, 0};
   Played() {
     auto& e = MirellFramework::ApplicationController::Events();
     e.Subscribe<SkillEvent>(this);
@@ -65,7 +65,9 @@ struct Played : MirellFramework::IEventHandler<SkillEvent>,
     e.Unsubscribe<OnGoalerChoice>(this);
   }
   void Handle(SkillEvent& e) override { ++(e.isActionTypeToBeDetermined ? duels : faceoffs); }
-  void Handle(OnGoalEvent& e) override { ++goals[static_cast<size_t>(e.playerType)]; }
+  void Handle(OnGoalEvent& e) override {
+    if (IsSide(e.playerType)) ++goals[e.playerType];
+  }
   void Handle(OnGoalerChoice&) override { ++goalieDecisions; }
 };
 
@@ -99,9 +101,8 @@ void Play(uint32_t seed, Outcome& out) {
   GameCore& core = GameCore::instance();
   MatchObject& record = MatchManager::GetCurrentMatch();
   for (PlayerType side : {PlayerType::OWNER, PlayerType::PROXY}) {
-    size_t i = static_cast<size_t>(side);
-    EXPECT_EQ(core.scores[i], played.goals[i]) << "seed " << seed << " " << ToString(side);
-    EXPECT_EQ(record.skillsManager.GetScore(side), core.scores[i]) << "seed " << seed << " " << ToString(side);
+    EXPECT_EQ(core.scores[side], played.goals[side]) << "seed " << seed << " " << ToString(side);
+    EXPECT_EQ(record.skillsManager.GetScore(side), core.scores[side]) << "seed " << seed << " " << ToString(side);
   }
   EXPECT_LE(std::max(core.scores[0], core.scores[1]), GameConfiguration::gameMaxPoints());
   int recorded = record.CountSkills(PlayerType::OWNER) + record.CountSkills(PlayerType::PROXY);
@@ -125,7 +126,7 @@ void Play(uint32_t seed, Outcome& out) {
                               [&](const FigurePtr& f) { return f->id == figure->id; }));
     }
     for (const FigurePtr& f : first->GetBoardElement(side)) points += f->points;
-    EXPECT_LE(points, match.objects().scene->pointTotals[static_cast<size_t>(side)]) << ToString(side);
+    EXPECT_LE(points, match.objects().scene->pointTotals[side]) << ToString(side);
   }
   auto unexpected = Unexpected(h.capture());
   EXPECT_TRUE(unexpected.empty()) << "seed " << seed << ": " << (unexpected.empty() ? "" : unexpected.front());

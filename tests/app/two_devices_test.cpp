@@ -68,8 +68,8 @@ struct Side {
 
 struct Seen {
   std::map<BP, uint32_t> board;
-  std::array<int, 2> scores{};
-  std::array<std::string, 2> dice;
+  SideArray<int> scores{};
+  SideArray<std::string> dice;
   std::string state;
   bool ended = false;
 };
@@ -86,7 +86,7 @@ Seen Read(Side& side) {
     std::string faces;
     if (const auto* list = record.GetDices(t))
       for (const DiceData& d : *list) faces += std::to_string(static_cast<int>(d.dice)) + ",";
-    s.dice[static_cast<size_t>(t)] = faces;
+    s.dice[t] = faces;
   }
   s.ended = side.match->ended();
   s.state = side.match->objects().scene->controller->GetCurrentStateMessage();

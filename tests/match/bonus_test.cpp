@@ -188,7 +188,7 @@ TEST_F(BonusTest, BothDevicesReachTheSameBonusState) {
     EXPECT_TRUE(core.TryPlaceFigureOnBoard(team[2], second));
     BonusController::SetCurrentBonus(side, team[0], BonusType::none, ActionType::shot);
     EXPECT_EQ(BonusController::GetNbReRoll(*team[0], ActionType::shot, side), 2);
-    Seen seen{BonusController::currentBonus()[static_cast<size_t>(side)], {}};
+    Seen seen{BonusController::currentBonus()[side], {}};
     for (const FigurePtr& f : BonusController::GivenFigures()) seen.givers.push_back(f->id);
     return seen;
   };

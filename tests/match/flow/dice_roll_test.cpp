@@ -28,7 +28,7 @@ class DiceRollTest : public MatchSceneTest {
     FAIL() << "no seed found";
   }
   // The faces the side's next drawn dice take (bonus dice, rerolls).
-  void NextFaces(PlayerType side, std::deque<Dice> faces) { *core().playerDices[static_cast<size_t>(side)] = std::move(faces); }
+  void NextFaces(PlayerType side, std::deque<Dice> faces) { *core().playerDices[side] = std::move(faces); }
 
   std::shared_ptr<PlayerDicesRollState> Roll(PlayerType side, int base, int added = 0, int rerolls = 0, int changes = 0,
                                              std::optional<std::vector<Dice>> preset = std::nullopt) {

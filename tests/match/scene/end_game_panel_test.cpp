@@ -67,7 +67,7 @@ class EndGameTest : public MatchSceneTest {
     StatsFigure f(id, side);
     f.TotalActivities = total;
     f.TotalActivitiesSucceed = won;
-    stats->Player[static_cast<int>(side)].insert_or_assign(id, f);
+    stats->Player[side].insert_or_assign(id, f);
   }
   bool Shown(const engine::Ref<engine::GameObject>& o) { return o->activeSelf(); }
   engine::Vector2 At(const engine::Ref<engine::Text>& t) { return t->gameObject()->rectTransform().anchoredPosition; }
