@@ -23,7 +23,7 @@ std::string Text(const char* key) { return MirellFramework::LanguageManager::Tex
 
 }  // namespace
 
-ConnectionSceneManager* ConnectionSceneManager::Current() { return State().current.Get(); }
+ConnectionSceneManager* ConnectionSceneManager::CurrentOrNull() { return State().current.Get(); }
 
 void ConnectionSceneManager::Awake() {
   SceneManager::Awake();

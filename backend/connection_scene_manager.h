@@ -37,7 +37,7 @@ class ConnectionSceneManager : public MirellFramework::SceneManager,
   double timeLimitSeconds = 30;
 
   // The scene's manager while it exists.
-  static ConnectionSceneManager* Current();
+  static ConnectionSceneManager* CurrentOrNull();
 
   void OnLoadSceneStart() override;
   engine::Task Load() override;

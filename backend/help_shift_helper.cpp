@@ -18,7 +18,7 @@ HelpShiftHelper& HelpShiftHelper::Instance() { return engine::Device::Current().
 
 HelpShiftHelper::HelpShiftHelper() {
   if (!OnPhone()) return;
-  help = engine::services::SupportClient::Current();
+  help = engine::services::SupportClient::CurrentOrNull();
   if (!help) return;
   const auto& config = engine::services::LocalConfiguration::Current();
   help->Install(config.supportApiKey, config.supportDomain, config.supportAppId);

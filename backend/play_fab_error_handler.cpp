@@ -31,7 +31,7 @@ void PlayFabErrorHandler::HandlePlayFabError(const engine::services::PlayFabErro
   }
   events.Publish(std::make_shared<OnPlayFabError>(error));
   // The match scene's handler of the failure.
-  if (GameSceneManager* match = GameSceneManager::Current()) match->HandleBackendError(error.HttpCode, error.ErrorName);
+  if (GameSceneManager* match = GameSceneManager::CurrentOrNull()) match->HandleBackendError(error.HttpCode, error.ErrorName);
 }
 
 PlayFabDataStore& PlayFabDataStore::Instance() { return engine::Device::Current().Get<PlayFabDataStore>(); }

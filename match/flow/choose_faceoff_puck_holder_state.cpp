@@ -24,7 +24,7 @@ void ChooseFaceoffPuckHolderState::OnStateStarted() {
 
 void ChooseFaceoffPuckHolderState::Begin() {
   if (flow::HasSeen(Tutorials::required) && flow::LocalUser()) {
-    gameTimer = GameTimer::Registered();
+    gameTimer = GameTimer::Find();
     if (gameTimer) gameTimer->StartTimedActionTimer(GameConfiguration::gameTurnDurationInSeconds(), _playerType, false);
   }
   bool own = _playerType == PlayerType::OWNER || GameConfiguration::localTestMode();

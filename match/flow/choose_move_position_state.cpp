@@ -54,19 +54,19 @@ void ChooseMovePositionState::ShowMessageToPlayer() {
     } else {
       flow::PlaySound(TypeOfSound::VORA_NewTurn_Opponent, 0.6f, 1);
       if (!MatchFacts::UseAI())
-        if (GameMessagePanel* panel = GameMessagePanel::Current())
+        if (GameMessagePanel* panel = GameMessagePanel::CurrentOrNull())
           panel->SetPermanentTextAfterDelay(flow::Text("gameMessage_chooseIntervenant_proxyTurn"), _playerType, 0);
       _messageState = flow::StartMessage(this, flow::Text("gameMessage_chooseMove_proxyTurn"), PlayerType::NONE, false);
     }
   } else if (_playerType == PlayerType::PROXY && !MatchFacts::UseAI()) {
-    if (GameMessagePanel* panel = GameMessagePanel::Current())
+    if (GameMessagePanel* panel = GameMessagePanel::CurrentOrNull())
       panel->SetPermanentTextAfterDelay(flow::Text("gameMessage_chooseIntervenant_proxyTurn"), PlayerType::PROXY, 0.1f);
   }
 }
 
 void ChooseMovePositionState::BeginState() {
   if (flow::HasSeen(Tutorials::required)) {
-    gameTimer = GameTimer::Registered();
+    gameTimer = GameTimer::Find();
     if (gameTimer) gameTimer->StartTimedActionTimer(GameConfiguration::gameTurnDurationInSeconds(), _playerType, false);
   }
   MirellFramework::ObjectExtensions::Publish(this, std::make_shared<ChooseMovePositionEvent>(_currentPuckPosition, presetTarget));
@@ -93,7 +93,7 @@ void ChooseMovePositionState::Execute(MovePuckCommand& command) {
       this, std::make_shared<MovePositionChosenEvent>(_playerType, _currentPuckPosition, command.position));
   if (_currentTutorialStep == TutorialSteps::shotFromAttack) {
     if (UserPtr user = flow::UserOf(_playerType)) user->AddSeenTutorialStep(_currentTutorialStep);
-    TutorialMessagePanel* panel = TutorialMessagePanel::Current();
+    TutorialMessagePanel* panel = TutorialMessagePanel::CurrentOrNull();
     auto done = flow::Guarded(this, [this] { Complete(); });
     if (panel)
       panel->SetText(flow::Text("tutorial_shotFromForward_3"), done, TutorialMessagePosition::center);
@@ -102,7 +102,7 @@ void ChooseMovePositionState::Execute(MovePuckCommand& command) {
     return;
   }
   if (_currentTutorialStep != TutorialSteps::none) {
-    if (TutorialMessagePanel* panel = TutorialMessagePanel::Current()) panel->Remove();
+    if (TutorialMessagePanel* panel = TutorialMessagePanel::CurrentOrNull()) panel->Remove();
     if (UserPtr user = flow::UserOf(_playerType)) user->AddSeenTutorialStep(_currentTutorialStep);
   }
   if (_freePass) {
@@ -160,14 +160,14 @@ void ChooseIntervenantState::OnStateStarted() {
 
 void ChooseIntervenantState::BeginState() {
   if (flow::HasSeen(Tutorials::required)) {
-    gameTimer = GameTimer::Registered();
+    gameTimer = GameTimer::Find();
     if (gameTimer) gameTimer->StartTimedActionTimer(GameConfiguration::gameTurnDurationInSeconds(), _playerType, false);
   }
   MirellFramework::ObjectExtensions::Publish(this, std::make_shared<ShowIntervenantEvent>(_playerType, nextIntervenants, _isShot));
   ShowMessageToPlayer();
   if (isFinished()) return;
   if (_playerType != PlayerType::OWNER && !GameConfiguration::localTestMode()) {
-    gameTimer = GameTimer::Registered();
+    gameTimer = GameTimer::Find();
     if (gameTimer) gameTimer->StartTimedActionTimer(GameConfiguration::gameTurnDurationInSeconds(), PlayerType::PROXY, false);
   }
 }

@@ -35,7 +35,7 @@ int WinningFaces(const std::vector<Dice>& faces) {
 // A blocking tutorial text; without the overlay the script goes on at once.
 void TutorialText(const std::string& key, const MirellFramework::TextParameters& parameters, TutorialMessagePosition position,
                   std::function<void()> then) {
-  if (TutorialMessagePanel* panel = TutorialMessagePanel::Current())
+  if (TutorialMessagePanel* panel = TutorialMessagePanel::CurrentOrNull())
     panel->SetText(flow::Text(key, parameters), std::move(then), position);
   else
     then();
@@ -154,7 +154,7 @@ void FaceoffState::ShowMessage(const std::string& text, PlayerType side, std::fu
 void FaceoffState::OnStateStarted() {
   subscriptions.Subscribe<OnDicesWinnerFound>(this);
   subscriptions.Subscribe<OnPlayerLeft>(this);
-  if (GameTimer* timer = GameTimer::Registered()) {
+  if (GameTimer* timer = GameTimer::Find()) {
     if (timer->isStarted())
       timer->Resume();
     else
@@ -184,7 +184,7 @@ void FaceoffState::BeginFaceoff() {
     }
   }
   ShowMessage(flow::Text("actionType_firstUpper_faceoff"), PlayerType::NONE, [this] { CreateRolls(); });
-  if (StatsManager* stats = StatsManager::Resolve()) {
+  if (StatsManager* stats = StatsManager::Find()) {
     if (ownerCentre) stats->AddActivity(PlayerType::OWNER, *ownerCentre);
     if (proxyCentre) stats->AddActivity(PlayerType::PROXY, *proxyCentre);
   }
@@ -310,7 +310,7 @@ void FaceoffState::Decide(PlayerType w) {
   if (dicesRollPresetWinner != PlayerType::NONE && dicesRollPresetWinner != w)
     engine::LogError("The winner has been preset for tutorial but the real winner is not the same");
   if (IsSide(w))
-    if (StatsManager* stats = StatsManager::Resolve())
+    if (StatsManager* stats = StatsManager::Find())
       if (FigurePtr centre = flow::FigureOn(CentreOf(w))) stats->AddActivityWinner(w, *centre);
   if (_ownerDicesState && !_ownerDicesState->isFinished())
     _ownerDicesState->Cancel();
@@ -342,7 +342,7 @@ void FaceoffState::Decide(PlayerType w) {
                  TutorialMessagePosition::center, Guard([this] { ScriptedPuckPlacement(); }));
   }
   if (owner)
-    if (TutorialMessagePanel* panel = TutorialMessagePanel::Current()) panel->ShowPositionNumbers();
+    if (TutorialMessagePanel* panel = TutorialMessagePanel::CurrentOrNull()) panel->ShowPositionNumbers();
   _ownerDone = _proxyDone = false;
   _ownerDicesState.reset();
   _proxyDicesState.reset();
@@ -368,7 +368,7 @@ void FaceoffState::RollForPuckHolder() {
 void FaceoffState::ScriptedPuckPlacement() {
   PublishHideDices(this);
   if (localUser) localUser->AddSeenTutorialStep(TutorialSteps::faceoffDiceRoll);
-  TutorialMessagePanel* panel = TutorialMessagePanel::Current();
+  TutorialMessagePanel* panel = TutorialMessagePanel::CurrentOrNull();
   auto afterTap = Guard([this] {
     _getFaceoffPuckHolderState = std::make_shared<GetFaceoffPuckHolderState>(_winner, firstPuckHolderNbDices);
     _getFaceoffPuckHolderState->OnCompleted.Add(Guard([this] {
@@ -379,7 +379,7 @@ void FaceoffState::ScriptedPuckPlacement() {
                    {{"#FIGURE_NAME", flow::Colored(flow::FigureName(puck), side)},
                     {"#NB_DICES", std::to_string(firstPuckHolderNbDices)}},
                    TutorialMessagePosition::top, Guard([this] {
-                     if (TutorialMessagePanel* p = TutorialMessagePanel::Current()) p->HidePositionNumbers();
+                     if (TutorialMessagePanel* p = TutorialMessagePanel::CurrentOrNull()) p->HidePositionNumbers();
                      if (localUser) localUser->AddSeenTutorialStep(TutorialSteps::faceoffPuckPosition);
                      Complete();
                    }));
@@ -408,7 +408,7 @@ void FaceoffState::Handle(OnPlayerLeft&) {
 void FaceoffState::OnStateCompleted() {
   subscriptions.Clear();
   PublishHideDices(this);
-  if (TutorialMessagePanel* panel = TutorialMessagePanel::Current()) panel->HidePositionNumbers();
+  if (TutorialMessagePanel* panel = TutorialMessagePanel::CurrentOrNull()) panel->HidePositionNumbers();
 }
 
 void FaceoffState::OnStateCancelled() {

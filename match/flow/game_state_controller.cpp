@@ -54,7 +54,7 @@ void StartState::OnStateStarted() {
 void StartState::BeginState() {
   if (begun_) return;
   begun_ = true;
-  if (PlayersPresentationPanel* panel = PlayersPresentationPanel::Current()) {
+  if (PlayersPresentationPanel* panel = PlayersPresentationPanel::CurrentOrNull()) {
     panel->Open();
     panel->ShowPlayersInfos();
     panel->GameSceneLoadingDone();
@@ -104,7 +104,7 @@ void StartState::Execute(StartGameCommand& c) {
     return;
   }
   FixSeed();
-  TutorialMessagePanel* tutorial = MatchFacts::isTutorial() ? TutorialMessagePanel::Current() : nullptr;
+  TutorialMessagePanel* tutorial = MatchFacts::isTutorial() ? TutorialMessagePanel::CurrentOrNull() : nullptr;
   if (!tutorial) {
     Complete();
     return;
@@ -113,9 +113,9 @@ void StartState::Execute(StartGameCommand& c) {
       flow::Text("tutorial_start_1"),
       flow::Guarded(this,
                     [this] {
-                      if (TutorialMessagePanel* t = TutorialMessagePanel::Current())
+                      if (TutorialMessagePanel* t = TutorialMessagePanel::CurrentOrNull())
                         t->SetText(flow::Text("tutorial_start_2"), flow::Guarded(this, [this] {
-                                     if (TutorialMessagePanel* p = TutorialMessagePanel::Current()) p->Remove();
+                                     if (TutorialMessagePanel* p = TutorialMessagePanel::CurrentOrNull()) p->Remove();
                                      Complete();
                                    }),
                                    TutorialMessagePosition::center);
@@ -164,7 +164,7 @@ void GameLoopState::SetNewLoop() {
   loopStates->Start();
   if (_gamestateshort) {
     _faceoffState->Cancel();
-    if (GameTimer* timer = GameTimer::Registered()) timer->Resume();
+    if (GameTimer* timer = GameTimer::Find()) timer->Resume();
     _gamestateshort = false;
   }
 }
@@ -202,7 +202,7 @@ void GameLoopState::OnGoalerStateCompleted() {
       break;
     case GoalerChoice::none: break;
   }
-  if (GameTimer* timer = GameTimer::Registered()) timer->Pause();
+  if (GameTimer* timer = GameTimer::Find()) timer->Pause();
 }
 
 void GameLoopState::OnMovePuckStateCancelled() {
@@ -228,7 +228,7 @@ void GameLoopState::Execute(GameTimeOutCommand&) {
       _movePuckState->chooseMoveState->isFinished()) {
     _gameTimeIsOut = true;
     _movePuckState->OnGameTimeOut();
-    if (MainHUDPanel* hud = MainHUDPanel::Current()) hud->ShowLastActionMessage();
+    if (MainHUDPanel* hud = MainHUDPanel::CurrentOrNull()) hud->ShowLastActionMessage();
     return;
   }
   DoGameTimeOut();
@@ -276,24 +276,24 @@ void EndGameState::OnStateStarted() {
   if (type == GameType::ranked && links.deleteData) links.deleteData("GameInProgress");
   if (type != GameType::training && links.backendConnected && links.backendConnected())
     engine::LogInfo("Validate scores on server");
-  if (EndGamePresentationPanel* panel = EndGamePresentationPanel::Current()) {
+  if (EndGamePresentationPanel* panel = EndGamePresentationPanel::CurrentOrNull()) {
     panel->SetGameResult();
     panel->ShowRematchButton(type == GameType::friendly);
   }
   if (links.saveDataToPlayFab) links.saveDataToPlayFab();
-  if (GameSceneManager* scene = GameSceneManager::Current()) scene->OpenEndPresentationPanel(2);
-  if (MatchFactsRecord* facts = MatchFacts::Current(); facts && type == GameType::ranked) facts->isStarted = false;
+  if (GameSceneManager* scene = GameSceneManager::CurrentOrNull()) scene->OpenEndPresentationPanel(2);
+  if (MatchFactsRecord* facts = MatchFacts::CurrentOrNull(); facts && type == GameType::ranked) facts->isStarted = false;
 }
 
 void EndGameState::Execute(GoBackToMenuCommand&) {
   if (isFinished()) return;
-  if (MatchFactsRecord* facts = MatchFacts::Current()) facts->restartAfterEndGame = false;
+  if (MatchFactsRecord* facts = MatchFacts::CurrentOrNull()) facts->restartAfterEndGame = false;
   Complete();
 }
 
 void EndGameState::Execute(RestartGameCommand& c) {
   if (isFinished()) return;
-  MatchFactsRecord* facts = MatchFacts::Current();
+  MatchFactsRecord* facts = MatchFacts::CurrentOrNull();
   auto restart = [this, facts] {
     if (facts) facts->restartAfterEndGame = true;
     Complete();
@@ -316,7 +316,7 @@ void EndGameState::Execute(RestartGameCommand& c) {
 void EndGameState::Handle(OnPlayerLeft& e) {
   if (isFinished() || e.playerType == PlayerType::OWNER) return;
   _opponentRematchState = 0;
-  if (MatchFactsRecord* facts = MatchFacts::Current()) facts->restartAfterEndGame = false;
+  if (MatchFactsRecord* facts = MatchFacts::CurrentOrNull()) facts->restartAfterEndGame = false;
   ShowWindow("rematch_title_opponentLeft", "rematch_txt_opponentLeft");
 }
 
@@ -338,7 +338,7 @@ std::string EndGameState::GetDebugMessage() const {
 
 void EndGameState::OnStateCompleted() {
   subscriptions.Clear();
-  if (EndGamePresentationPanel* panel = EndGamePresentationPanel::Current()) panel->Close();
+  if (EndGamePresentationPanel* panel = EndGamePresentationPanel::CurrentOrNull()) panel->Close();
 }
 
 

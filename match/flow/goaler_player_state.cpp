@@ -30,7 +30,7 @@ void GoalerPlayerState::OnStateStarted() {
       _messageState = message("gameMessage_chooseMove_proxyTurn");
       flow::PlaySound(TypeOfSound::VORA_NewTurn_Opponent, 0.6f, 1);
       if (!MatchFacts::UseAI())
-        if (GameMessagePanel* panel = GameMessagePanel::Current())
+        if (GameMessagePanel* panel = GameMessagePanel::CurrentOrNull())
           panel->SetPermanentTextAfterDelay(flow::Text("gameMessage_chooseIntervenant_proxyTurn"), _playerType, 0);
     }
     _messageState->Start();
@@ -40,7 +40,7 @@ void GoalerPlayerState::OnStateStarted() {
 
 void GoalerPlayerState::BeginState() {
   engine::LogInfo("BeginState goalerPlayerCOMPLETE:");
-  gameTimer = GameTimer::Registered();
+  gameTimer = GameTimer::Find();
   if (gameTimer) gameTimer->StartTimedActionTimer(GameConfiguration::gameTurnDurationInSeconds(), _playerType, false);
   BoardPosition puck = GameCore::instance().currentPuckPosition();
   if (puck != BoardPosition::OWNER_GOAL && puck != BoardPosition::PROXY_GOAL) {

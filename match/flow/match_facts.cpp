@@ -14,7 +14,7 @@ struct LastCarrier {
 LastCarrier& Last() { return engine::Device::Current().Get<LastCarrier>(); }
 }  // namespace
 
-MatchFactsRecord* Current() {
+MatchFactsRecord* CurrentOrNull() {
   if (auto* facts = dynamic_cast<MatchFactsRecord*>(MirellFramework::ApplicationController::CurrentSceneManager()))
     return facts;
   LastCarrier& last = Last();
@@ -28,23 +28,23 @@ void Remember(engine::Behaviour* carrier, MatchFactsRecord* facts) {
 }
 
 GameType gameType() {
-  MatchFactsRecord* m = Current();
+  MatchFactsRecord* m = CurrentOrNull();
   return m ? m->gameType : GameType::training;
 }
 bool isTutorial() {
-  MatchFactsRecord* m = Current();
+  MatchFactsRecord* m = CurrentOrNull();
   return m && m->isTutorial;
 }
 bool opponentLeft() {
-  MatchFactsRecord* m = Current();
+  MatchFactsRecord* m = CurrentOrNull();
   return m && m->opponentLeft;
 }
 bool UseAI() {
-  MatchFactsRecord* m = Current();
+  MatchFactsRecord* m = CurrentOrNull();
   return m && m->UseAI();
 }
 AIDifficulty getAIDifficulty() {
-  MatchFactsRecord* m = Current();
+  MatchFactsRecord* m = CurrentOrNull();
   return m ? m->getAIDifficulty() : AIDifficulty::medium;
 }
 bool IsLocalMatch() { return GameConfiguration::localTestMode() || gameType() == GameType::training || opponentLeft(); }

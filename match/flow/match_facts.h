@@ -47,7 +47,7 @@ class MatchFactsRecord {
 namespace MatchFacts {
 // The facts of the current scene manager when it carries them, else those of the carrier made
 // last on this device while it lives; none when there is none.
-MatchFactsRecord* Current();
+MatchFactsRecord* CurrentOrNull();
 // A carrier remembers itself when it is made and is forgotten when it is destroyed.
 void Remember(engine::Behaviour* carrier, MatchFactsRecord* facts);
 

@@ -164,7 +164,7 @@ void MovePuckState::ChooseIntervenantDone() {
     // The rest of the move (the goalie's duel of the same shot) follows the swap rules.
     MarkLocalStep(TutorialSteps::interception);
     currentTutorial = TutorialSteps::swap;
-    if (TutorialMessagePanel* panel = TutorialMessagePanel::Current()) panel->Remove();
+    if (TutorialMessagePanel* panel = TutorialMessagePanel::CurrentOrNull()) panel->Remove();
   }
   _isLastIntervenant = !GameCore::instance().GameGetNextIntervenants().has_value();
   SetIntervenantDiceRollStats();
@@ -193,7 +193,7 @@ void MovePuckState::RollDices() {
   PlayerType intervenant = holder == PlayerType::PROXY ? PlayerType::OWNER : PlayerType::PROXY;
   FigurePtr holderFigure = flow::FigureOn(currentPuckPosition());
   FigurePtr intervenantFigure = flow::FigureOn(currentIntervenantPosition());
-  if (StatsManager* stats = StatsManager::Resolve()) {
+  if (StatsManager* stats = StatsManager::Find()) {
     if (holderFigure) stats->AddActivity(holder, *holderFigure);
     if (intervenantFigure) stats->AddActivity(intervenant, *intervenantFigure);
   }
@@ -315,7 +315,7 @@ void MovePuckState::OnInterceptionSucceeded() {
   FigurePtr holderFigure = flow::FigureOn(currentPuckPosition());
   FigurePtr intervenantFigure = flow::FigureOn(intervenantPosition);
   bool shot = isShot();
-  if (StatsManager* stats = StatsManager::Resolve())
+  if (StatsManager* stats = StatsManager::Find())
     if (intervenantFigure) stats->AddActivityWinner(intervenantSide, *intervenantFigure);
   ObjectExtensions::Publish(this, std::make_shared<OnGameActionResult>(holder, holderFigure, intervenantFigure, shot, false));
   ObjectExtensions::Publish(this, std::make_shared<SkillEvent>(holder, holderFigure, intervenantFigure, shot, false, -1));
@@ -349,7 +349,7 @@ void MovePuckState::OnInterceptionFailed() {
   FigurePtr holderFigure = flow::FigureOn(puck);
   FigurePtr intervenantFigure = flow::FigureOn(intervenantPosition);
   bool shot = isShot();
-  if (StatsManager* stats = StatsManager::Resolve())
+  if (StatsManager* stats = StatsManager::Find())
     if (holderFigure) stats->AddActivityWinner(holder, *holderFigure);
   GameCore::instance().GameSetPuckPositionOnArrow();
   TypeOfSound passSound = holder == PlayerType::OWNER ? TypeOfSound::VORA_Crowd_Pass_Good : TypeOfSound::VORA_Crowd_pass_fail;
@@ -467,14 +467,14 @@ void MovePuckState::TutorialText(const std::string& key, TutorialSteps step, voi
   auto then = flow::Guarded(this, [this, step, next] {
     if (currentTutorial == step) (this->*next)();
   });
-  if (TutorialMessagePanel* panel = TutorialMessagePanel::Current())
+  if (TutorialMessagePanel* panel = TutorialMessagePanel::CurrentOrNull())
     panel->SetText(flow::Text(key), then, TutorialMessagePosition::center);
   else
     then();
 }
 
 void MovePuckState::TutorialInstruction(const std::string& key, TutorialSteps step, TutorialMessagePosition position) {
-  if (TutorialMessagePanel* panel = TutorialMessagePanel::Current()) panel->SetPermanentText(flow::Text(key), step, position);
+  if (TutorialMessagePanel* panel = TutorialMessagePanel::CurrentOrNull()) panel->SetPermanentText(flow::Text(key), step, position);
 }
 
 void MovePuckState::BeginPassTutorial() {

@@ -37,7 +37,7 @@ PlaceAFigureState::PlaceAFigureState(PlayerType playerType, std::shared_ptr<Figu
 }
 
 int PlaceAFigureState::Budget() const {
-  MatchFactsRecord* facts = MatchFacts::Current();
+  MatchFactsRecord* facts = MatchFacts::CurrentOrNull();
   return facts ? facts->pointTotals[_playerType] : MatchFactsRecord::kPointsBudget;
 }
 
@@ -79,7 +79,7 @@ void PlaceAFigureState::Update() {
 
 void PlaceAFigureState::BeginTurn() {
   if (flow::HasSeen(Tutorials::required)) {
-    _gameTimer = GameTimer::Registered();
+    _gameTimer = GameTimer::Find();
     if (_gameTimer) _gameTimer->StartTimedActionTimer(GameConfiguration::placingTurnDurationInSeconds(), _playerType, true);
   }
   auto& catalogue = GameConfiguration::figuresInfos();
@@ -108,7 +108,7 @@ void PlaceAFigureState::BeginTurn() {
     UserPtr local = flow::LocalUser();
     if (_playerType == PlayerType::OWNER && MatchFacts::isTutorial() && local &&
         !local->HasSeenRequiredTutorialStep(TutorialSteps::placeFigure))
-      if (TutorialMessagePanel* panel = TutorialMessagePanel::Current())
+      if (TutorialMessagePanel* panel = TutorialMessagePanel::CurrentOrNull())
         panel->SetPermanentText(flow::Text("tutorial_placeFigure_1"), TutorialMessagePosition::top, false);
     _messageState = flow::StartMessage(this, flow::Text("gameMessage_placeFigure_yourTurn"), _playerType, false);
   } else {
@@ -183,7 +183,7 @@ void PlaceAFigureState::NewFigurePlaced(const FigurePtr& figure, BoardPosition p
   for (const FigurePtr& f : PlacedOnBoard())
     for (const std::string& logo : discountLogos)
       if (f->logo == logo) ++budget;
-  if (MatchFactsRecord* facts = MatchFacts::Current()) facts->pointTotals[_playerType] = budget;
+  if (MatchFactsRecord* facts = MatchFacts::CurrentOrNull()) facts->pointTotals[_playerType] = budget;
 }
 
 void PlaceAFigureState::Execute(TimedActionTimeOutCommand&) {
@@ -232,7 +232,7 @@ void PlaceAllFiguresState::OnStateStarted() {
     side = OtherSide(side);
   }
   if (MatchFacts::gameType() != GameType::ranked) return;
-  if (MatchFactsRecord* facts = MatchFacts::Current()) facts->isStarted = true;
+  if (MatchFactsRecord* facts = MatchFacts::CurrentOrNull()) facts->isStarted = true;
   ModelLinks& links = ModelLinks::Current();
   int cups = links.getPenalityCupsOnLeaving ? links.getPenalityCupsOnLeaving() : 0;
   if (links.saveData) links.saveData("GameInProgress", std::to_string(cups));

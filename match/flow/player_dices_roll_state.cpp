@@ -140,15 +140,15 @@ void PlayerDicesRollState::DiceRollDoneHandler(VisualDices&, const DiceEventData
 
 void PlayerDicesRollState::StartDicesTutorial() {
   MirellFramework::ObjectExtensions::Publish(this, std::make_shared<MirellFramework::OnFirstTimeSwap>());
-  TutorialMessagePanel* panel = TutorialMessagePanel::Current();
+  TutorialMessagePanel* panel = TutorialMessagePanel::CurrentOrNull();
   if (!panel) return;
   panel->SetTextInDicesPanel(
       flow::Text("tutorial_dices_1"),
       [] {
-        if (TutorialMessagePanel* p = TutorialMessagePanel::Current())
+        if (TutorialMessagePanel* p = TutorialMessagePanel::CurrentOrNull())
           p->SetText(flow::Text("tutorial_dices_2"),
                      [] {
-                       if (TutorialMessagePanel* q = TutorialMessagePanel::Current())
+                       if (TutorialMessagePanel* q = TutorialMessagePanel::CurrentOrNull())
                          q->SetPermanentText(flow::Text("tutorial_dices_3"), TutorialMessagePosition::top, true);
                      },
                      TutorialMessagePosition::center);
@@ -159,11 +159,11 @@ void PlayerDicesRollState::StartDicesTutorial() {
 void PlayerDicesRollState::StartXDiceTutorial() {
   if (xDiceTutorialShown_) return;
   xDiceTutorialShown_ = true;
-  TutorialMessagePanel* panel = TutorialMessagePanel::Current();
+  TutorialMessagePanel* panel = TutorialMessagePanel::CurrentOrNull();
   if (!panel) return;
   panel->SetText(flow::Text("tutorial_dices_4"),
                  [] {
-                   if (TutorialMessagePanel* p = TutorialMessagePanel::Current())
+                   if (TutorialMessagePanel* p = TutorialMessagePanel::CurrentOrNull())
                      p->SetPermanentText(flow::Text("tutorial_dices_5"), TutorialMessagePosition::top, false);
                  },
                  TutorialMessagePosition::center);
@@ -218,7 +218,7 @@ void PlayerDicesRollState::Handle(TryRollBonusDiceEvent& e) {
   VisualDice* clicked = controller->GetVisualDice(playerType, e.index);
   if (playerType == PlayerType::OWNER && MatchFacts::isTutorial() && !flow::HasSeen(Tutorials::dices) &&
       clicked->diceResult.dice == Dice::WINNINGEXTRA) {
-    if (TutorialMessagePanel* panel = TutorialMessagePanel::Current()) panel->Remove();
+    if (TutorialMessagePanel* panel = TutorialMessagePanel::CurrentOrNull()) panel->Remove();
     flow::MarkSeen(Tutorials::dices);
   }
   engine::LogInfo("Received RollBonusDiceCommand SetRollBonusDice:" + ToString(playerType) + " " + std::to_string(e.index));
@@ -249,7 +249,7 @@ void PlayerDicesRollState::Handle(TryRerollXDiceEvent& e) {
   if (!Accept(Click::Reroll, e.index)) return;
   VisualDice* old = controller->GetVisualDice(playerType, e.index);
   if (playerType == PlayerType::OWNER && !flow::HasSeen(Tutorials::xDice) && old->diceResult.dice == Dice::LOSING) {
-    if (TutorialMessagePanel* panel = TutorialMessagePanel::Current()) panel->Remove();
+    if (TutorialMessagePanel* panel = TutorialMessagePanel::CurrentOrNull()) panel->Remove();
     flow::MarkSeen(Tutorials::xDice);
   }
   std::optional<DiceResult> fresh = GameCore::GetNextDice(playerType);
@@ -273,7 +273,7 @@ void PlayerDicesRollState::Handle(TryChangeXDiceEvent& e) {
   if (!Accept(Click::Change, e.index)) return;
   VisualDice* die = controller->GetVisualDice(playerType, e.index);
   if (playerType == PlayerType::OWNER && !flow::HasSeen(Tutorials::xDice) && die->diceResult.dice == Dice::LOSING) {
-    if (TutorialMessagePanel* panel = TutorialMessagePanel::Current()) panel->Remove();
+    if (TutorialMessagePanel* panel = TutorialMessagePanel::CurrentOrNull()) panel->Remove();
     flow::MarkSeen(Tutorials::xDice);
   }
   MirellFramework::ObjectExtensions::Publish(this, std::make_shared<ChangeXDiceEvent>(playerType, die->diceResult));

@@ -43,7 +43,7 @@ std::string ShowGameMessageState::GetCurrentStateMessage() const {
 }
 
 void ShowGameMessageState::OnStateStarted() {
-  GameMessagePanel* panel = GameMessagePanel::Current();
+  GameMessagePanel* panel = GameMessagePanel::CurrentOrNull();
   if (_isPermanent) {
     if (panel) panel->SetPermanentText(_message, _playerType);
     return;

@@ -35,7 +35,7 @@ void SwapPlayerState::OnStateStarted() {
 
 void SwapPlayerState::BeginState() {
   if (flow::HasSeen(Tutorials::required)) {
-    gameTimer = GameTimer::Registered();
+    gameTimer = GameTimer::Find();
     if (gameTimer) gameTimer->StartTimedActionTimer(GameConfiguration::gameTurnDurationInSeconds(), _playerType, false);
   }
   UserPtr user = flow::LocalUser();
@@ -51,20 +51,20 @@ void SwapPlayerState::BeginState() {
     _messageState = flow::StartMessage(this, flow::Text("gameMessage_swap_ownerTurn"), _playerType, false);
   }
   ObjectExtensions::Publish(this, std::make_shared<ReadyToSwapPlayersEvent>(_playerType, presetTutorialPosition));
-  if (PlayerPositionsPanel* board = PlayerPositionsPanel::Current()) board->ShowSwapIcon(_playerType);
+  if (PlayerPositionsPanel* board = PlayerPositionsPanel::CurrentOrNull()) board->ShowSwapIcon(_playerType);
 }
 
 void SwapPlayerState::SwapTutorial() {
   ObjectExtensions::Publish(this, std::make_shared<MirellFramework::OnFirstGoalTaken>());
-  TutorialMessagePanel* panel = TutorialMessagePanel::Current();
+  TutorialMessagePanel* panel = TutorialMessagePanel::CurrentOrNull();
   if (!panel) return;
   panel->SetText(flow::Text("tutorial_swap_1"),
                  flow::Guarded(this,
                                [] {
-                                 if (TutorialMessagePanel* p = TutorialMessagePanel::Current())
+                                 if (TutorialMessagePanel* p = TutorialMessagePanel::CurrentOrNull())
                                    p->SetText(flow::Text("tutorial_swap_2"),
                                               [] {
-                                                if (TutorialMessagePanel* q = TutorialMessagePanel::Current())
+                                                if (TutorialMessagePanel* q = TutorialMessagePanel::CurrentOrNull())
                                                   q->SetPermanentText(flow::Text("tutorial_swap_3"), TutorialSteps::swap,
                                                                       TutorialMessagePosition::center);
                                               },
@@ -111,7 +111,7 @@ void SwapPlayerState::Execute(SwapFigureOnBoardCommand& c) {
   }
   if (_playerType == PlayerType::OWNER && MatchFacts::isTutorial()) {
     if (UserPtr user = flow::LocalUser()) user->AddSeenTutorialStep(TutorialSteps::swap);
-    if (TutorialMessagePanel* panel = TutorialMessagePanel::Current()) panel->Remove();
+    if (TutorialMessagePanel* panel = TutorialMessagePanel::CurrentOrNull()) panel->Remove();
   }
   if (gameTimer) gameTimer->StopTimedActionTimer();
   ShowResult(text);
@@ -138,7 +138,7 @@ void SwapPlayerState::Execute(SwapFigureInInventoryCommand& c) {
   }
   if (gameTimer) gameTimer->StopTimedActionTimer();
   ShowResult(text);
-  if (PlayerPositionsPanel* board = PlayerPositionsPanel::Current()) board->HideSwapIcon();
+  if (PlayerPositionsPanel* board = PlayerPositionsPanel::CurrentOrNull()) board->HideSwapIcon();
 }
 
 void SwapPlayerState::ShowResult(const std::string& text) {
@@ -155,7 +155,7 @@ void SwapPlayerState::Execute(TimedActionTimeOutCommand&) {
 std::string SwapPlayerState::GetCurrentStateMessage() const { return SyncStateText() + " "; }
 
 void SwapPlayerState::OnStateCompleted() {
-  if (PlayerPositionsPanel* board = PlayerPositionsPanel::Current()) board->HideSwapIcon();
+  if (PlayerPositionsPanel* board = PlayerPositionsPanel::CurrentOrNull()) board->HideSwapIcon();
   subscriptions.Clear();
   ObjectExtensions::Publish(this, std::make_shared<BoardEvent>());
 }

@@ -220,7 +220,7 @@ void GameCore::GameSetPuckPositionOnArrow() {
   } else {
     return;
   }
-  if (PlayerPositionsPanel* panel = PlayerPositionsPanel::Current()) panel->SetPuckPosition(step);
+  if (PlayerPositionsPanel* panel = PlayerPositionsPanel::CurrentOrNull()) panel->SetPuckPosition(step);
 }
 
 void GameCore::SetFaceoffPuckPosition(PlayerType winner, int nbWinningDices) {

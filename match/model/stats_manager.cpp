@@ -130,6 +130,6 @@ bool StatsManager::SetMostPlayed(const std::string& json) {
   return true;
 }
 
-StatsManager* StatsManager::Resolve() {
+StatsManager* StatsManager::Find() {
   return MirellFramework::ApplicationController::Registry().Resolve<StatsManager>("StatsManager");
 }

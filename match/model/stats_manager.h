@@ -68,5 +68,5 @@ class StatsManager {
   std::string MostPlayedJson() const;
 
   // The match scene's manager, registered under "StatsManager"; none when there is none.
-  static StatsManager* Resolve();
+  static StatsManager* Find();
 };

@@ -518,7 +518,7 @@ void VisualDices::ErrorsDices(const std::string& json) {
 
 void VisualDices::ReplaceFixDice(int id, Dice face) {
   AppendDice(DiceResult(face, id), {Source::Fixes});
-  if (DicesPanel* panel = DicesPanel::Current())
+  if (DicesPanel* panel = DicesPanel::CurrentOrNull())
     if (DiceComponent* view = panel->CreateProxyDice()) AppendView(id, view);
 }
 

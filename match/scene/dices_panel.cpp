@@ -18,7 +18,7 @@ PlayerType RowSide(PlayerType side) { return side == PlayerType::OWNER ? PlayerT
 
 }  // namespace
 
-DicesPanel* DicesPanel::Current() { return CurrentPanel<DicesPanel>(); }
+DicesPanel* DicesPanel::CurrentOrNull() { return FindPanel<DicesPanel>(); }
 
 DicesPanel* DicesPanel::Create(engine::GameObject* parent) {
   engine::GameObject* root = engine::ui::CreateRect("DicesPanel", parent, {}, {1080, 400});

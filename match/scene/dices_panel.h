@@ -49,7 +49,7 @@ class DicesPanel : public MirellFramework::UI::Panel,
   int ViewCount(PlayerType side) const;
 
   // The panel of the match scene's interface manager, else the one made last on this device.
-  static DicesPanel* Current();
+  static DicesPanel* CurrentOrNull();
   // Builds the panel and its rows under `parent`.
   static DicesPanel* Create(engine::GameObject* parent);
 

@@ -88,7 +88,7 @@ std::vector<StatsFigure> RankCandidates(const StatsManager& stats) {
 
 }  // namespace
 
-EndGamePresentationPanel* EndGamePresentationPanel::Current() { return CurrentPanel<EndGamePresentationPanel>(); }
+EndGamePresentationPanel* EndGamePresentationPanel::CurrentOrNull() { return FindPanel<EndGamePresentationPanel>(); }
 
 EndGamePresentationPanel* EndGamePresentationPanel::Create(engine::GameObject* parent) {
   using engine::Color;
@@ -256,7 +256,7 @@ void EndGamePresentationPanel::SetGameResult() {
   // The most valuable figure.
   int mvpTickets = 0;
   std::vector<StatsFigure> candidates;
-  if (StatsManager* stats = StatsManager::Resolve()) candidates = RankCandidates(*stats);
+  if (StatsManager* stats = StatsManager::Find()) candidates = RankCandidates(*stats);
   if (candidates.empty()) {
     _mvpPlayer = PlayerType::NONE;
     _mvpFigure = nullptr;
@@ -294,7 +294,7 @@ void EndGamePresentationPanel::SetGameResult() {
 
   // The result as a backend player event.
   const std::string subject = winner == PlayerType::OWNER ? "User won" : winner == PlayerType::PROXY ? "Opponent won" : "Draw";
-  GameSceneManager* scene = GameSceneManager::Current();
+  GameSceneManager* scene = GameSceneManager::CurrentOrNull();
   const std::string body = "Score: " + std::to_string(s0) + " / " + std::to_string(s1) +
                            " Name: Owner:" + flow::DisplayNameOf(PlayerType::OWNER) +
                            " / Proxy:" + flow::DisplayNameOf(PlayerType::PROXY) +

@@ -80,7 +80,7 @@ class EndGamePresentationPanel : public MirellFramework::UI::Panel, public Mirel
   bool dailyBonusCheck() const { return _dailyBonusCheck; }
 
   // The panel of the match scene's interface manager, else the one made last on this device.
-  static EndGamePresentationPanel* Current();
+  static EndGamePresentationPanel* CurrentOrNull();
   // Builds the panel (hidden) under `parent`.
   static EndGamePresentationPanel* Create(engine::GameObject* parent);
 

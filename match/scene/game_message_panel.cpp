@@ -14,7 +14,7 @@ constexpr const char* kTimerKey = "messageTimer";
 
 }  // namespace
 
-GameMessagePanel* GameMessagePanel::Current() { return CurrentPanel<GameMessagePanel>(); }
+GameMessagePanel* GameMessagePanel::CurrentOrNull() { return FindPanel<GameMessagePanel>(); }
 
 GameMessagePanel* GameMessagePanel::Create(engine::GameObject* parent) {
   engine::GameObject* root = engine::ui::CreateRect("GameMessagePanel", parent, {}, {1080, 600});

@@ -50,7 +50,7 @@ class GameMessagePanel : public MirellFramework::UI::Panel, public engine::IPoin
   void OnPointerClick(engine::PointerEventData& eventData) override;
 
   // The panel of the match scene's interface manager, else the one made last on this device.
-  static GameMessagePanel* Current();
+  static GameMessagePanel* CurrentOrNull();
   // Builds the panel's widgets under `parent` (a canvas), hidden.
   static GameMessagePanel* Create(engine::GameObject* parent);
 

@@ -134,7 +134,7 @@ engine::Task GameSceneManager::Load() {
   if (auto* ui = MirellFramework::UI::UIManager::Current()) ui->ScanForPanels();
   CommunicationManager::ResetEmoticonsChannel();
 
-  LoadingScreenGame* screen = LoadingScreenGame::Current();
+  LoadingScreenGame* screen = LoadingScreenGame::CurrentOrNull();
   if (screen) {
     engine::GameObject* root = screen->gameObject();
     if (auto* button = root->GetComponentInChildren<engine::Button>(true)) {
@@ -325,6 +325,6 @@ void GameSceneManager::OnLoadSceneCompleted() {
   }
   engine::LogInfo("figures:" + std::to_string(proxy->ownedFigures.size()));
   ApplicationController::Registry().Register(proxy, "PROXY", true);
-  if (MainHUDPanel* hud = MainHUDPanel::Current()) hud->SetProxy();
+  if (MainHUDPanel* hud = MainHUDPanel::CurrentOrNull()) hud->SetProxy();
   StartController();
 }

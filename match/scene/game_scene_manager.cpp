@@ -27,9 +27,9 @@
 
 #include <nlohmann/json.hpp>
 
-GameSceneManager* GameSceneManager::Current() {
+GameSceneManager* GameSceneManager::CurrentOrNull() {
   if (auto* m = dynamic_cast<GameSceneManager*>(MirellFramework::ApplicationController::CurrentSceneManager())) return m;
-  return LastMade<GameSceneManager>::Get();
+  return LastMade<GameSceneManager>::Find();
 }
 
 void GameSceneManager::Awake() {
@@ -287,7 +287,7 @@ std::string GameSceneManager::ShowGameState() {
   GameCore& core = GameCore::instance();
   nlohmann::ordered_json report;
   report["Scores"] = std::to_string(core.scores[0]) + ":" + std::to_string(core.scores[1]);
-  if (GameTimer* timer = GameTimer::Registered()) {
+  if (GameTimer* timer = GameTimer::Find()) {
     const int left = static_cast<int>(timer->timeLeftInSeconds());
     report["TimeLeft"] = TwoDigits(left / 60) + ":" + TwoDigits(left % 60);
   } else {
@@ -368,7 +368,7 @@ engine::Task GameSceneManager::OpenEndPresentation(int value) {
   if (engine::Animation* arena = _arenaAnimationComponent.Get())
     if (arena->GetClip("ArenaZoomOut")) arena->Play("ArenaZoomOut");
   co_await engine::WaitForSeconds{static_cast<double>(value)};
-  if (EndGamePresentationPanel* panel = EndGamePresentationPanel::Current()) panel->Open();
+  if (EndGamePresentationPanel* panel = EndGamePresentationPanel::CurrentOrNull()) panel->Open();
 }
 
 std::string GameSceneManager::GetCurrentState() const {

@@ -106,7 +106,7 @@ class GameSceneManager : public MirellFramework::SceneManager,
 
   // The current scene manager when it is the match scene's, else the match scene manager made
   // last on this device; none when there is none.
-  static GameSceneManager* Current();
+  static GameSceneManager* CurrentOrNull();
 
   engine::Task Load() override;
   void OnLoadSceneCompleted() override;

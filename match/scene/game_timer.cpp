@@ -11,7 +11,7 @@
 #include "match/scene/game_scene_manager.h"
 #include "platform/engine/device.h"
 
-GameTimer* GameTimer::Registered() { return MirellFramework::ApplicationController::Registry().Resolve<GameTimer>("gameTimer"); }
+GameTimer* GameTimer::Find() { return MirellFramework::ApplicationController::Registry().Resolve<GameTimer>("gameTimer"); }
 
 float GameTimer::Now() const { return static_cast<float>(engine::Device::Current().time().realtimeSinceStartup()); }
 

@@ -53,7 +53,7 @@ class GameTimer : public engine::Behaviour,
   float gameMaxDurationInSeconds = 300;
 
   // The timer registered under "gameTimer"; none when there is none.
-  static GameTimer* Registered();
+  static GameTimer* Find();
 
   float timeLeftInSeconds() const;
   float timedActionTimeLeft() const;

@@ -10,7 +10,7 @@
 
 using MirellFramework::ApplicationController;
 
-GameUIManager* GameUIManager::Current() { return dynamic_cast<GameUIManager*>(MirellFramework::UI::UIManager::Current()); }
+GameUIManager* GameUIManager::CurrentOrNull() { return dynamic_cast<GameUIManager*>(MirellFramework::UI::UIManager::Current()); }
 
 void GameUIManager::Awake() {
   UIManager::Awake();

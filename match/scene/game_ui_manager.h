@@ -56,7 +56,7 @@ class GameUIManager : public MirellFramework::UI::UIManager,
   void Handle(ChooseFaceOffPositionEvent& e) override;
 
   // The match scene's manager, none outside the match scene.
-  static GameUIManager* Current();
+  static GameUIManager* CurrentOrNull();
   const char* TypeName() const override { return "GameUIManager"; }
 
  protected:

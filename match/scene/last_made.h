@@ -8,7 +8,7 @@
 template <class T>
 class LastMade {
  public:
-  static T* Get() { return Slot().last.Get(); }
+  static T* Find() { return Slot().last.Get(); }
   static void Set(T* object) { Slot().last = object; }
   // Forgets the object when it is the one remembered.
   static void Forget(const T* object) {
@@ -23,8 +23,8 @@ class LastMade {
 };
 
 template <class T>
-T* CurrentPanel() {
+T* FindPanel() {
   if (auto* ui = MirellFramework::UI::UIManager::Current())
     if (T* panel = ui->GetPanel<T>()) return panel;
-  return LastMade<T>::Get();
+  return LastMade<T>::Find();
 }

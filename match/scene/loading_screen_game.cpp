@@ -29,7 +29,7 @@ std::string GameTypeName(GameType type) {
 
 }  // namespace
 
-LoadingScreenGame* LoadingScreenGame::Current() { return LastMade<LoadingScreenGame>::Get(); }
+LoadingScreenGame* LoadingScreenGame::CurrentOrNull() { return LastMade<LoadingScreenGame>::Find(); }
 
 void LoadingScreenGame::Awake() { LastMade<LoadingScreenGame>::Set(this); }
 

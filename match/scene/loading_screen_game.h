@@ -20,7 +20,7 @@ class LoadingScreenGame : public MirellFramework::LoadingScreen {
   void OnClickCancel();
 
   // The screen made last on this device, none when there is none.
-  static LoadingScreenGame* Current();
+  static LoadingScreenGame* CurrentOrNull();
   const char* TypeName() const override { return "LoadingScreenGame"; }
 
  protected:

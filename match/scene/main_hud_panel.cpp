@@ -15,7 +15,7 @@
 #include "match/scene/last_made.h"
 #include "platform/engine/device.h"
 
-MainHUDPanel* MainHUDPanel::Current() { return CurrentPanel<MainHUDPanel>(); }
+MainHUDPanel* MainHUDPanel::CurrentOrNull() { return FindPanel<MainHUDPanel>(); }
 
 MainHUDPanel* MainHUDPanel::Create(engine::GameObject* parent) {
   engine::GameObject* root = engine::ui::CreateRect("MainIngameHUD", parent, {}, {1080, 200});
@@ -63,7 +63,7 @@ void MainHUDPanel::SetProxy() {
   if (_proxyBanner && proxy->banner() != Banner::basic)
     if (auto sprite = MirellFramework::ResourcesCache::Load<engine::Sprite>("banners/" + ToString(proxy->banner()) + "ProxyInGame"))
       _proxyBanner->sprite = sprite;
-  GameSceneManager* scene = GameSceneManager::Current();
+  GameSceneManager* scene = GameSceneManager::CurrentOrNull();
   if (scene) scene->InitShowGameState();
   User* owner = MirellFramework::ApplicationController::Registry().Resolve<User>("OWNER");
   const bool tutorialDone = owner && owner->HasSeenRequiredTutorialStep(TutorialSteps::allRequired);
@@ -81,13 +81,13 @@ void MainHUDPanel::SetProxy() {
 
 engine::Task MainHUDPanel::SyncTask() {
   engine::LogWarning("Check sync enter:------------------------------");
-  GameSceneManager* scene = GameSceneManager::Current();
+  GameSceneManager* scene = GameSceneManager::CurrentOrNull();
   engine::Ref<GameSceneManager> sceneRef(scene);
   if (scene) scene->InitShowGameState();
   engine::Ref<GameTimer> timer;
   for (;;) {
     co_await engine::WaitForSeconds{5};
-    if (!timer) timer = engine::Ref<GameTimer>(GameTimer::Registered());
+    if (!timer) timer = engine::Ref<GameTimer>(GameTimer::Find());
     if (!timer) {
       engine::LogWarning("timer null exit:");
       break;
@@ -101,7 +101,7 @@ engine::Task MainHUDPanel::SyncTask() {
         MirellFramework::ObjectExtensions::Publish(this,
                                                    std::make_shared<OnSyncGameTimer>(PlayerType::OWNER, static_cast<int>(left)));
     }
-    if (!sceneRef) sceneRef = engine::Ref<GameSceneManager>(GameSceneManager::Current());
+    if (!sceneRef) sceneRef = engine::Ref<GameSceneManager>(GameSceneManager::CurrentOrNull());
     if (GameSceneManager* m = sceneRef.Get()) m->ShowGameState();
     if (last) break;
   }

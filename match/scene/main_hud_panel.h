@@ -20,7 +20,7 @@ class MainHUDPanel : public MirellFramework::UI::Panel {
   void SetProxy();
 
   // The panel of the match scene's interface manager, else the one made last on this device.
-  static MainHUDPanel* Current();
+  static MainHUDPanel* CurrentOrNull();
   static MainHUDPanel* Create(engine::GameObject* parent);
   const char* TypeName() const override { return "MainHUDPanel"; }
 

@@ -41,7 +41,7 @@ PlayerActionTimer* PlayerActionTimer::Create(engine::GameObject* parent, PlayerT
 
 void PlayerActionTimer::Awake() {
   MirellFramework::ApplicationController::Events().Subscribe<OnTimedActionBegin>(this);
-  _gameTimer = GameTimer::Registered();
+  _gameTimer = GameTimer::Find();
 }
 
 void PlayerActionTimer::OnDestroy() { MirellFramework::ApplicationController::Events().Unsubscribe<OnTimedActionBegin>(this); }
@@ -80,7 +80,7 @@ void PlayerActionTimer::StopTimer() {
 }
 
 void PlayerActionTimer::Update() {
-  if (!_gameTimer) _gameTimer = GameTimer::Registered();
+  if (!_gameTimer) _gameTimer = GameTimer::Find();
   GameTimer* timer = _gameTimer.Get();
   if (!timer || !timer->timedActionEnabled()) {
     StopTimer();

@@ -30,7 +30,7 @@ void PlayerPositionsPanel::HideSwapIcon() {
   if (engine::GameObject* icon = swapIcon.Get()) icon->SetActive(false);
 }
 
-PlayerPositionsPanel* PlayerPositionsPanel::Current() { return LastMade<PlayerPositionsPanel>::Get(); }
+PlayerPositionsPanel* PlayerPositionsPanel::CurrentOrNull() { return LastMade<PlayerPositionsPanel>::Find(); }
 
 void PlayerPositionsPanel::Awake() { LastMade<PlayerPositionsPanel>::Set(this); }
 

@@ -29,7 +29,7 @@ class PlayerPositionsPanel : public engine::Behaviour {
 
   // The board panel of the current scene, none when there is none. Stands for the interface
   // manager's panel lookup of the match scene.
-  static PlayerPositionsPanel* Current();
+  static PlayerPositionsPanel* CurrentOrNull();
 
   const char* TypeName() const override { return "PlayerPositionsPanel"; }
 

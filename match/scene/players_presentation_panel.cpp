@@ -56,7 +56,7 @@ int DrawSeed() { return static_cast<int>(engine::Device::Current().shuffleRandom
 
 }  // namespace
 
-PlayersPresentationPanel* PlayersPresentationPanel::Current() { return CurrentPanel<PlayersPresentationPanel>(); }
+PlayersPresentationPanel* PlayersPresentationPanel::CurrentOrNull() { return FindPanel<PlayersPresentationPanel>(); }
 
 PlayersPresentationPanel* PlayersPresentationPanel::Create(engine::GameObject* parent) {
   using engine::ui::CreateImage;

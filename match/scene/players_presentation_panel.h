@@ -34,7 +34,7 @@ class PlayersPresentationPanel : public MirellFramework::UI::Panel {
   void GameSceneLoadingDone();
 
   // The panel of the match scene's interface manager, else the one made last on this device.
-  static PlayersPresentationPanel* Current();
+  static PlayersPresentationPanel* CurrentOrNull();
   // Builds the panel (hidden) with its two cards under `parent`.
   static PlayersPresentationPanel* Create(engine::GameObject* parent);
 

@@ -5,7 +5,7 @@
 #include "match/scene/last_made.h"
 #include "platform/engine/device.h"
 
-TutorialMessagePanel* TutorialMessagePanel::Current() { return CurrentPanel<TutorialMessagePanel>(); }
+TutorialMessagePanel* TutorialMessagePanel::CurrentOrNull() { return FindPanel<TutorialMessagePanel>(); }
 
 TutorialMessagePanel* TutorialMessagePanel::Create(engine::GameObject* parent) {
   engine::GameObject* numbers = engine::ui::CreateRect("PositionsNumberPanel", parent);
@@ -40,14 +40,14 @@ void TutorialMessagePanel::OnDestroy() {
 }
 
 void TutorialMessagePanel::OnEnable() {
-  if (GameTimer* timer = GameTimer::Registered()) {
+  if (GameTimer* timer = GameTimer::Find()) {
     timer->Pause();
     timer->PauseTimedAction();
   }
 }
 
 void TutorialMessagePanel::OnDisable() {
-  if (GameTimer* timer = GameTimer::Registered()) {
+  if (GameTimer* timer = GameTimer::Find()) {
     timer->Resume();
     timer->ResumeTimedAction();
   }

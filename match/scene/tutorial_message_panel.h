@@ -36,7 +36,7 @@ class TutorialMessagePanel : public MirellFramework::UI::Panel, public engine::I
   void OnPointerClick(engine::PointerEventData& eventData) override;
 
   // The panel of the match scene's interface manager, else the one made last on this device.
-  static TutorialMessagePanel* Current();
+  static TutorialMessagePanel* CurrentOrNull();
   // Builds the overlay (hidden) and the position numbers under `parent`.
   static TutorialMessagePanel* Create(engine::GameObject* parent);
 

@@ -4,7 +4,7 @@
 
 namespace engine::services {
 
-SupportClient* SupportClient::Current() { return Device::Current().Find<SupportClient>(); }
+SupportClient* SupportClient::CurrentOrNull() { return Device::Current().Find<SupportClient>(); }
 
 void RecordingSupportClient::Install(const std::string& key, const std::string& d, const std::string& id) {
   calls.push_back("Install");

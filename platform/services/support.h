@@ -29,7 +29,7 @@ class SupportClient {
 
   // The device's support client: the one set with Device::Set<SupportClient>, none otherwise
   // (the desktop has none).
-  static SupportClient* Current();
+  static SupportClient* CurrentOrNull();
 };
 
 // Test double: every call as one line ("Install", "SetMetaData", "ShowFAQs" and so on), the last

@@ -98,7 +98,7 @@ TEST_P(MatchScreens, PresentationAtRest) {
   ApplicationController::Registry().Register(proxy, "PROXY");
   MatchSceneObjects objects = BuildMatchScene();
   objects.scene->ShowArena(3, true);
-  PlayersPresentationPanel* panel = PlayersPresentationPanel::Current();
+  PlayersPresentationPanel* panel = PlayersPresentationPanel::CurrentOrNull();
   panel->Open();
   panel->ShowPlayersInfos();
   panel->GameSceneLoadingDone();

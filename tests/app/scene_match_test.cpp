@@ -130,17 +130,17 @@ TEST(SceneMatch, ATrainingMatchThroughTheRealScenes) {
   ASSERT_TRUE(h.StepUntil([] { return CurrentScene() == "DummyScene"; }, 200));
 
   // 2. The loading screen of the match shows the game type.
-  ASSERT_TRUE(h.StepUntil([&] { return LoadingScreenGame::Current() != nullptr; }, 200));
+  ASSERT_TRUE(h.StepUntil([&] { return LoadingScreenGame::CurrentOrNull() != nullptr; }, 200));
   ASSERT_TRUE(h.StepUntil([&] { return shown.gone; }, 200));
   EXPECT_EQ(shown.gameType, MirellFramework::LanguageManager::Text("loading_gameType_training"));
   EXPECT_EQ(shown.message, MirellFramework::LanguageManager::Text("loading_message_searching"));
 
   // 3. The presentation opens in the match scene.
   ASSERT_TRUE(h.StepUntil([] {
-    auto* p = PlayersPresentationPanel::Current();
+    auto* p = PlayersPresentationPanel::CurrentOrNull();
     return p && p->isOpen();
   }, 600));
-  GameSceneManager* scene = GameSceneManager::Current();
+  GameSceneManager* scene = GameSceneManager::CurrentOrNull();
   ASSERT_NE(scene, nullptr);
   EXPECT_EQ(CurrentScene(), "Game");
   EXPECT_EQ(scene->gameType, GameType::training);
@@ -150,12 +150,12 @@ TEST(SceneMatch, ATrainingMatchThroughTheRealScenes) {
   User* proxy = ApplicationController::Registry().Resolve<User>("PROXY");
   ASSERT_NE(proxy, nullptr);
   EXPECT_FALSE(proxy->ownedFigures.empty());
-  EXPECT_EQ(LoadingScreenGame::Current(), nullptr) << "the loading screen is gone";
+  EXPECT_EQ(LoadingScreenGame::CurrentOrNull(), nullptr) << "the loading screen is gone";
 
   // 4. The match to its end.
   ASSERT_TRUE(h.StepUntil([&] { return scene->controller && scene->controller->gameLoopState->isFinished(); }, 60 * 60 * 30));
   ASSERT_TRUE(h.StepUntil([] {
-    auto* result = EndGamePresentationPanel::Current();
+    auto* result = EndGamePresentationPanel::CurrentOrNull();
     return result && result->isOpen();
   }, 600));
 

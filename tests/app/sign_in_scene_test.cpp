@@ -165,16 +165,16 @@ TEST_F(StartUpTest, TheUpdatePanelAndTheLocalTestModeStopTheSignIn) {
   ASSERT_TRUE(StepUntil([&] { return PlayFabManager::Instance().loginAsked; }));
   ApplicationController::Events().Publish(std::make_shared<MirellFramework::OnUpdateNeeded>());
   EXPECT_TRUE(Shown("ConnectionCanvas/UpdatePanel"));
-  EXPECT_TRUE(ConnectionSceneManager::Current()->_isUpdateNeeded);
+  EXPECT_TRUE(ConnectionSceneManager::CurrentOrNull()->_isUpdateNeeded);
   h().StepFrames(200);
   ASSERT_TRUE(StepUntil([&] { return PlayFabManager::Instance().callUserBackCount > 0; }));
   h().StepFrames(10);
-  EXPECT_FALSE(ConnectionSceneManager::Current()->userFound) << "the sign-in's end changes nothing";
+  EXPECT_FALSE(ConnectionSceneManager::CurrentOrNull()->userFound) << "the sign-in's end changes nothing";
   EXPECT_EQ(SceneName(), "Connection");
 
   StartDevice("tester");
   GameConfiguration::localTestMode(true);
-  ASSERT_TRUE(StepUntil([&] { return ConnectionSceneManager::Current() && ConnectionSceneManager::Current()->userFound; }));
+  ASSERT_TRUE(StepUntil([&] { return ConnectionSceneManager::CurrentOrNull() && ConnectionSceneManager::CurrentOrNull()->userFound; }));
   h().StepFrames(30);
   EXPECT_EQ(SceneName(), "Connection");
   EXPECT_FALSE(PlayFabManager::Instance().IsConnected()) << "no sign-in in the local test mode";

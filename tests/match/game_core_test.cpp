@@ -349,7 +349,7 @@ TEST_F(GameCoreTest, ThePuckPictureAdvancesAlongTheArrowByStep) {
   panel->arrowConfirmedImageTransform = shaft;
   panel->puck = puck;
   h.StepFrame();
-  ASSERT_EQ(PlayerPositionsPanel::Current(), panel);
+  ASSERT_EQ(PlayerPositionsPanel::CurrentOrNull(), panel);
   shaft->rectTransform().sizeDelta = {20, 840};
 
   struct Case {

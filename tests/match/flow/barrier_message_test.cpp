@@ -122,7 +122,7 @@ TEST(StateSynchronizerTest, OnlyThePeersMessageOfTheSameStepAndTurnCompletesIt) 
 TEST(StateSynchronizerTest, NothingWaitsInTrainingOrOnceTheOpponentLeft) {
   Side side;
   engine::DeviceScope scope(side.h.device());
-  auto* scene = GameSceneManager::Current();
+  auto* scene = GameSceneManager::CurrentOrNull();
   scene->gameType = GameType::training;
   int continued = 0;
   auto barrier = std::make_shared<StateSynchronizer>(SynchronizedStates::startGame, PlayerType::NONE);
