@@ -8,6 +8,7 @@ data/teamColors.json for the arenas.
     loading        LoadingScreen/background
     goalie panel   GoaliePanel/panel, button
     countdown      Countdown/frame, bar
+    team logos     iconTeamLogo/<logo> (every value of the logo list)
 
 The output depends only on this file and data/teamColors.json: run it again to re-make the
 pictures, or with --check to verify that the pictures in the repository are what it makes.
@@ -17,6 +18,7 @@ pictures, or with --check to verify that the pictures in the repository are what
 
 import argparse
 import json
+import math
 import os
 import sys
 
@@ -130,14 +132,18 @@ def arena_band(n, colour, top):
 
 # ---------------------------------------------------------------- presentation, loading, panels
 
+CARD_WIDTH = 720
+
+
 def card(colour):
-    body = [rect(0, 0, 780, 420, NAVY_LIGHT, 36),
-            rect(8, 8, 764, 404, "none", 30, ' stroke="%s" stroke-width="8"' % colour),
-            '<path d="M 0 300 L 780 180 L 780 384 Q 780 420 744 420 L 36 420 Q 0 420 0 384 Z" fill="%s"/>' % colour,
-            '<path d="M 0 330 L 780 210 L 780 236 L 0 356 Z" fill="%s"/>' % mix(colour, WHITE, 0.5),
+    w = CARD_WIDTH
+    body = [rect(0, 0, w, 420, NAVY_LIGHT, 36),
+            rect(8, 8, w - 16, 404, "none", 30, ' stroke="%s" stroke-width="8"' % colour),
+            '<path d="M 0 300 L %d 180 L %d 384 Q %d 420 %d 420 L 36 420 Q 0 420 0 384 Z" fill="%s"/>' % (w, w, w, w - 36, colour),
+            '<path d="M 0 330 L %d 210 L %d 236 L 0 356 Z" fill="%s"/>' % (w, w, mix(colour, WHITE, 0.5)),
             circle(140, 210, 130, mix(NAVY, colour, 0.3)),
             circle(140, 210, 118, "none", ' stroke="%s" stroke-width="6"' % ICE)]
-    return svg(780, 420, body)
+    return svg(w, 420, body)
 
 
 def loading_background():
@@ -184,6 +190,89 @@ def countdown_bar():
     return svg(240, 40, [rect(0, 0, 240, 40, WHITE, 20)])
 
 
+# ---------------------------------------------------------------- team logos
+
+def logo_names():
+    """The names of the logo values 0 to 54, as the game writes them."""
+    special = {0: "blank", 19: "partner19", 34: "conference34", 35: "conference35", 36: "partner36",
+               37: "partner37", 38: "partner38", 49: "goldtrophy", 50: "silvertrophy", 51: "bronzetrophy"}
+    names = []
+    for v in range(55):
+        if v in special:
+            names.append(special[v])
+        elif 45 <= v <= 48 or v in (52, 53):
+            names.append("event%02d" % v)
+        else:
+            names.append("club%02d" % v)
+    return names
+
+
+def star(cx, cy, outer, inner, fill):
+    points = []
+    for i in range(10):
+        r = outer if i % 2 == 0 else inner
+        a = math.pi * (i / 5 - 0.5)
+        points.append("%.1f,%.1f" % (cx + r * math.cos(a), cy + r * math.sin(a)))
+    return '<polygon points="%s" fill="%s"/>' % (" ".join(points), fill)
+
+
+def badge(ground, ring, motif):
+    """A round badge that fills the card's logo circle: ground, ring, then the motif (drawn inside
+    the ring, as the renderer clips nothing)."""
+    return svg(200, 200, [circle(100, 100, 96, ground), circle(100, 100, 86, "none", ' stroke="%s" stroke-width="8"' % ring)]
+               + motif)
+
+
+def club_motif(kind, a, b):
+    """One of six flat club emblems in the club's colours a (ground) and b (figure)."""
+    if kind == 0:  # a diagonal sash
+        return ['<path d="M 50 128 L 128 50 L 150 72 L 72 150 Z" fill="%s"/>' % b]
+    if kind == 1:  # a chevron
+        return ['<path d="M 40 120 L 100 70 L 160 120" fill="none" stroke="%s" stroke-width="26" stroke-linejoin="round"/>' % b]
+    if kind == 2:  # two crossed sticks
+        return [line(55, 50, 140, 150, b, 14), line(145, 50, 60, 150, b, 14),
+                rect(118, 142, 34, 14, b, 6), rect(48, 142, 34, 14, b, 6)]
+    if kind == 3:  # a star
+        return [star(100, 104, 58, 24, b)]
+    if kind == 4:  # a puck seen from the side
+        return ['<ellipse cx="100" cy="122" rx="54" ry="20" fill="%s"/>' % mix(b, NAVY, 0.35),
+                rect(46, 92, 108, 30, mix(b, NAVY, 0.35)),
+                '<ellipse cx="100" cy="92" rx="54" ry="20" fill="%s"/>' % b]
+    return [rect(22, 82, 156, 36, b), circle(100, 100, 30, b), circle(100, 100, 16, a)]  # a band and a face-off dot
+
+
+def trophy(metal):
+    light = mix(metal, WHITE, 0.45)
+    return badge(NAVY_LIGHT, metal, [
+        '<path d="M 62 52 L 138 52 L 132 102 Q 100 126 68 102 Z" fill="%s"/>' % metal,
+        '<path d="M 62 60 Q 36 62 46 86 Q 54 98 70 98" fill="none" stroke="%s" stroke-width="8"/>' % metal,
+        '<path d="M 138 60 Q 164 62 154 86 Q 146 98 130 98" fill="none" stroke="%s" stroke-width="8"/>' % metal,
+        rect(92, 112, 16, 26, metal), rect(70, 136, 60, 16, metal, 4), rect(78, 60, 10, 34, light, 5)])
+
+
+def logo(value, name, clubs):
+    if name == "blank":
+        return svg(200, 200, [circle(100, 100, 96, ICE_SHADE),
+                              circle(100, 100, 84, "none", ' stroke="%s" stroke-width="6" stroke-dasharray="14 10"' % ICE_LINE)])
+    if name.startswith("club"):
+        a, b = clubs[value % len(clubs)]
+        return badge(a, b, club_motif(value % 6, a, b))
+    if name.startswith("partner"):
+        return badge(ICE, STEEL, ['<path d="M 100 40 L 160 100 L 100 160 L 40 100 Z" fill="%s"/>' % OWNER,
+                                  '<path d="M 100 68 L 132 100 L 100 132 L 68 100 Z" fill="%s"/>' % ICE])
+    if name.startswith("conference"):
+        return badge(NAVY, GOLD, [star(100, 104, 60, 26, GOLD)])
+    if name.startswith("event"):
+        arms = []
+        for i in range(3):
+            a = math.pi * i / 3
+            dx, dy = 62 * math.cos(a), 62 * math.sin(a)
+            arms.append(line(round(100 - dx, 1), round(100 - dy, 1), round(100 + dx, 1), round(100 + dy, 1), ICE, 10))
+        return badge(mix(NAVY, OWNER, 0.35 + 0.1 * (value % 3)), ICE, arms + [circle(100, 100, 16, OWNER)])
+    metal = {"goldtrophy": GOLD, "silvertrophy": "#c9d3dc", "bronzetrophy": "#c8804a"}[name]
+    return trophy(metal)
+
+
 # ---------------------------------------------------------------- output
 
 def make(data):
@@ -203,6 +292,10 @@ def make(data):
     out["GoaliePanel/button.svg"] = goalie_button()
     out["Countdown/frame.svg"] = countdown_frame()
     out["Countdown/bar.svg"] = countdown_bar()
+    # The clubs' pairs of colours, in the file's order.
+    clubs = [(hex_colour(colours[k]), hex_colour(colours[k + "2"])) for k in colours if k + "2" in colours]
+    for value, name in enumerate(logo_names()):
+        out["iconTeamLogo/%s.svg" % name] = logo(value, name, clubs)
     return out
 
 

@@ -23,6 +23,7 @@
 #include "match/scene/last_made.h"
 #include "platform/engine/device.h"
 #include "platform/engine/log.h"
+#include "platform/engine/utc_time.h"
 #include "platform/ui/animation.h"
 
 #include <nlohmann/json.hpp>
@@ -301,8 +302,8 @@ std::string GameSceneManager::ShowGameState() {
 
   const auto now = engine::Device::Current().time().UtcNow();
   if (gameCurrentState != gamePreviousState) {
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
-    engine::LogInfo("<color=green>GrabInformation UtcNow:</color>" + std::to_string(seconds));
+    engine::LogInfo("<color=green>GrabInformation UtcNow:</color>" +
+                    engine::FormatUtc(engine::Device::Current().time().UtcNowMilliseconds(), engine::UtcForm::isoMilliseconds));
     time = now;
     gamePreviousState = gameCurrentState;
     return text;

@@ -47,7 +47,11 @@ void FillCard(const User& user, const engine::Ref<engine::Text>& team, const eng
   SetText(team, user.displayName());
   SetText(league, LeagueText(user.league()));
   SetText(cups, std::to_string(user.cups()));
-  SetSprite(logo, "iconTeamLogo/" + ToString(user.icon()));
+  if (logo)
+    if (auto sprite = MirellFramework::ResourcesCache::Load<engine::Sprite>("iconTeamLogo/" + ToString(user.icon()))) {
+      logo->sprite = sprite;
+      logo->color = engine::Color::White();
+    }
   if (user.banner() != Banner::basic) SetSprite(banner, "banners/" + ToString(user.banner()) + bannerSuffix);
 }
 
@@ -71,17 +75,22 @@ PlayersPresentationPanel* PlayersPresentationPanel::Create(engine::GameObject* p
   };
   auto makeCard = [&](const std::string& name, float y, const char* picture) {
     Card c{};
-    c.panel = CreateRect(name, root, {0, y}, {780, 420});
+    // 720 wide: at rest, 150 off the centre, a card keeps 30 from the screen's edge.
+    c.panel = CreateRect(name, root, {0, y}, {720, 420});
     // The card's own picture is the default banner; a banner other than basic replaces it.
-    c.banner = CreateImage("Banner", c.panel, engine::Color::White(), {}, {780, 420});
+    c.banner = CreateImage("Banner", c.panel, engine::Color::White(), {}, {720, 420});
     if (auto sprite = MirellFramework::ResourcesCache::Load<engine::Sprite>(picture)) c.banner->sprite = sprite;
     else c.banner->color = engine::Color(0.2f, 0.3f, 0.5f, 1);
-    c.logo = CreateImage("Logo", c.panel, engine::Color::White(), {-250, 0}, {200, 200});
-    c.team = CreateText("Team", c.panel, "", 52, {120, 110}, {500, 70});
-    // Other players' names are plain text.
+    // In the card picture's circle; a logo without a picture stays hidden.
+    c.logo = CreateImage("Logo", c.panel, engine::Color(1, 1, 1, 0), {-220, 0}, {200, 200});
+    c.team = CreateText("Team", c.panel, "", 52, {125, 110}, {430, 70});
+    // Other players' names are plain text, shrunk to fit the card.
     c.team->richText = false;
-    c.league = CreateText("League", c.panel, "", 40, {120, 20}, {500, 60});
-    c.cups = CreateText("Cups", c.panel, "", 40, {120, -70}, {500, 60});
+    c.team->resizeTextForBestFit = true;
+    c.team->resizeTextMinSize = 24;
+    c.team->resizeTextMaxSize = 52;
+    c.league = CreateText("League", c.panel, "", 40, {125, 20}, {430, 60});
+    c.cups = CreateText("Cups", c.panel, "", 40, {125, -70}, {430, 60});
     for (engine::Text* t : {c.team, c.league, c.cups}) {
       t->color = engine::Color::White();
       t->alignment = engine::TextAnchor::MiddleLeft;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -48,6 +49,8 @@ class MatchScreens : public ::testing::TestWithParam<Shape> {
     app->AddComponent<MirellFramework::LanguageManager>();
     app->AddComponent<MirellFramework::SoundManager>();
     GameConfiguration::instance();
+    // The language manager starts in the first frame and loads English, as at the game's start.
+    h.StepFrame();
   }
   std::string File(const std::string& name) const {
     return "screenshots/" + name + "_" + std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height) + ".png";
@@ -80,6 +83,7 @@ TEST_P(MatchScreens, LoadingScreen) {
   loading->SetCurrentProgress(0.6f, MirellFramework::LanguageManager::Text("loading_txt_connecting"));
   h.StepFrame();
   EXPECT_EQ(loading->_leagueType->text, "LEAGUE 8");
+  EXPECT_EQ(loading->_OnclickCancel->gameObject()->Find("Text")->GetComponent<engine::Text>()->text, "CANCEL");
   EXPECT_GT(Drawn(), 0.3);
   EXPECT_TRUE(renderer.SavePng(File("match_loading")));
 }
@@ -104,6 +108,13 @@ TEST_P(MatchScreens, PresentationAtRest) {
   panel->GameSceneLoadingDone();
   h.Advance(1.5);
   EXPECT_FALSE(panel->_opponentTeam->richText);
+  // At rest both cards stand inside the reference canvas's width.
+  for (engine::GameObject* card : {panel->_opponentPanel.Get(), panel->_localPanel.Get()}) {
+    const engine::RectTransform& rt = card->rectTransform();
+    EXPECT_LE(std::abs(rt.anchoredPosition.x) + rt.sizeDelta.x / 2, 1080 / 2 - 20) << card->name();
+  }
+  EXPECT_EQ(panel->_typeOfGame->text, MirellFramework::LanguageManager::Text("gameType_upperCase_trainingGame"));
+  EXPECT_NE(panel->_typeOfGame->text, "gameType_upperCase_trainingGame") << "the English texts are loaded";
   EXPECT_GT(Drawn(), 0.3);
   EXPECT_TRUE(renderer.SavePng(File("match_presentation")));
 }

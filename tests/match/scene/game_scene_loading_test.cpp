@@ -6,14 +6,19 @@
 #include <climits>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "framework/core/application_controller.h"
 #include "framework/core/command_dispatcher.h"
 #include "framework/core/event_dispatcher.h"
 #include "framework/core/registry.h"
 #include "framework/services/language_manager.h"
 #include "match/flow/ai_player.h"
+#include "match/flow/choose_move_position_state.h"
 #include "match/flow/game_state_controller.h"
+#include "match/scene/dices_controller.h"
 #include "match/scene/game_scene_manager.h"
+#include "match/scene/game_timer.h"
 #include "match/scene/players_presentation_panel.h"
 #include "../flow/match_scene_fixture.h"
 
@@ -296,6 +301,193 @@ TEST_F(LoadingTest, ComputerDifficultyInLeagueEight) {
   ModelLinks::Current().leagueNumber = [](int) { return 8; };
   MirellFramework::ObjectExtensions::Publish(nullptr, std::make_shared<OnPlayingGameWithAI>());
   EXPECT_EQ(scene->getAIDifficulty(), AIDifficulty::easy);
+}
+
+// ---------------------------------------------------------------- the stuck-match watch
+
+// A step that stays as it is: the placement list's queued turns.
+struct Queued : State {
+  void Update() override {}
+  void OnStateStarted() override {}
+  void OnStateCompleted() override {}
+  void OnStateCancelled() override {}
+};
+
+// The watch over a controller that is never stepped: the test moves it from step to step and
+// moves the UTC clock.
+class WatchTest : public LoadingTest {
+ protected:
+  std::shared_ptr<GameStateController> controller = std::make_shared<GameStateController>();
+  std::unique_ptr<CommandLog<TimedActionTimeOutCommand>> timeOuts;
+  std::unique_ptr<EventLog<OnPlayingGameWithAI>> handovers;
+  std::unique_ptr<EventLog<ErrorEvents>> errors;
+  void SetUp() override {
+    LoadingTest::SetUp();
+    GameConfiguration::gameTurnDurationInSeconds(30);
+    GameConfiguration::placingTurnDurationInSeconds(30);
+    timeOuts = std::make_unique<CommandLog<TimedActionTimeOutCommand>>();
+    handovers = std::make_unique<EventLog<OnPlayingGameWithAI>>();
+    errors = std::make_unique<EventLog<ErrorEvents>>();
+    scene->controller = controller;
+    scene->InitShowGameState();
+  }
+  void Wait(double seconds) { h.clock().Advance(seconds); }
+  void ToPlacement() { controller->startState->Complete(); }
+  void ToMoveStep() {
+    ToPlacement();
+    controller->placeFigureState->Complete();
+    controller->gameLoopState->_movePuckState = std::make_shared<MovePuckState>();
+  }
+  // The watch's own events written since the last call (name, subject, body).
+  std::vector<std::array<std::string, 3>> Stuck() {
+    std::vector<std::array<std::string, 3>> stuck;
+    for (const auto& e : links.events)
+      if (e[0].rfind("ShowGameState_", 0) == 0) stuck.push_back(e);
+    links.events.clear();
+    return stuck;
+  }
+  std::vector<std::string> Written() {
+    std::vector<std::string> names;
+    for (const auto& e : Stuck()) names.push_back(e[0]);
+    return names;
+  }
+};
+
+TEST_F(WatchTest, TheLimitIsTwiceTheTurnOr45AndSetOncePerScene) {
+  // (turn seconds, limit)
+  for (auto [turn, limit] : std::vector<std::pair<float, int>>{{30, 60}, {22.7f, 45}, {0, 45}, {0.4f, 45}}) {
+    GameConfiguration::gameTurnDurationInSeconds(turn);
+    scene->delaiToAI = 0;
+    scene->InitShowGameState();
+    EXPECT_EQ(scene->delaiToAI, limit) << turn;
+  }
+  GameConfiguration::gameTurnDurationInSeconds(10);
+  scene->firstTime = scene->firstTimeStarting = scene->firstTimePlace = 3;
+  scene->InitShowGameState();
+  EXPECT_EQ(scene->delaiToAI, 45) << "kept once set";
+  EXPECT_EQ(scene->firstTime + scene->firstTimeStarting + scene->firstTimePlace, 0u);
+}
+
+TEST_F(WatchTest, TheReportInOrderAndTheQuietCases) {
+  EXPECT_EQ(nlohmann::ordered_json::parse(scene->ShowGameState()).dump(),
+            nlohmann::ordered_json({{"Scores", "0:0"},
+                                    {"TimeLeft", "no game timer"},
+                                    {"opponentLeft", "False"},
+                                    {"useAI", "False"},
+                                    {"gameCurrentState", "StartState"},
+                                    {"GetCurrentStateMessage", controller->GetCurrentStateMessage()}})
+                .dump());
+  EXPECT_TRUE(h.capture().Contains("<color=green>GrabInformation UtcNow:</color>2026-01-01T00:00:00.000Z"));
+  GameConfiguration::gameMaxDurationInSeconds(125);
+  engine::GameObject::Create("Timer")->AddComponent<GameTimer>();
+  ASSERT_NE(GameTimer::Registered(), nullptr);
+  EXPECT_EQ(nlohmann::json::parse(scene->ShowGameState())["TimeLeft"], "02:05");
+
+  // Far past every limit: nothing acts in a tutorial or without a controller.
+  Wait(1000);
+  DiceAutoCorrection::Current().AutoCorrectionOnTutorial = true;
+  EXPECT_EQ(scene->ShowGameState(), "In tutorial");
+  DiceAutoCorrection::Current().AutoCorrectionOnTutorial = false;
+  scene->controller.reset();
+  EXPECT_EQ(scene->ShowGameState(), "Not Started Controller");
+  EXPECT_TRUE(Written().empty());
+  EXPECT_EQ(handovers->size(), 0u);
+  EXPECT_EQ(timeOuts->count, 0);
+}
+
+TEST_F(WatchTest, AStuckStartHandsTheMatchToTheComputerAtEveryCallPastTheLimit) {
+  scene->ShowGameState();
+  Wait(60);
+  scene->ShowGameState();
+  EXPECT_EQ(handovers->size(), 0u) << "not later than the limit yet";
+  Wait(0.01);
+  for (int i = 0; i < 7; ++i) scene->ShowGameState();
+  EXPECT_EQ(handovers->size(), 7u);
+  EXPECT_EQ(Written(), (std::vector<std::string>{"ShowGameState_StuckEvent_Start_0", "ShowGameState_StuckEvent_Start_1",
+                                                 "ShowGameState_StuckEvent_Start_2", "ShowGameState_StuckEvent_Start_3",
+                                                 "ShowGameState_StuckEvent_Start_4", "ShowGameState_StuckEvent_Start_5",
+                                                 "ShowGameState_StuckEvent_Start_5"}));
+  EXPECT_EQ(timeOuts->count, 0);
+  EXPECT_TRUE(h.capture().Contains(engine::LogLevel::Error, "<color=red>We got a problem with StartState:</color>"));
+}
+
+TEST_F(WatchTest, APlacementWithoutANewFigureFor39SecondsIsTimedOutAndHandedOver) {
+  ToPlacement();
+  controller->placeFigureState->Add(std::make_shared<Queued>());
+  scene->ShowGameState();  // a new step
+  scene->ShowGameState();  // the queued turns counted
+  Wait(30);
+  scene->ShowGameState();
+  // One figure more: the wait starts again, so 68.9 s after the start nothing acts.
+  controller->placeFigureState->Add(std::make_shared<Queued>());
+  scene->ShowGameState();
+  EXPECT_EQ(scene->OnBoardCount, 2);
+  Wait(38.9);
+  scene->ShowGameState();
+  EXPECT_EQ(timeOuts->count, 0);
+  EXPECT_EQ(handovers->size(), 0u);
+  Wait(0.2);
+  scene->ShowGameState();
+  EXPECT_EQ(timeOuts->count, 1);
+  EXPECT_EQ(handovers->size(), 1u);
+  auto stuck = Stuck();
+  ASSERT_EQ(stuck.size(), 1u);
+  EXPECT_EQ(stuck[0][0], "ShowGameState_StuckEvent_Place_0");
+  EXPECT_EQ(stuck[0][1].rfind("We got a problem PlaceAllFiguresState::PlaceAllFiguresState:{\"Scores\"", 0), 0u) << stuck[0][1];
+  EXPECT_EQ(stuck[0][2], "");
+  // Still stuck: it acts again at the next call.
+  scene->ShowGameState();
+  EXPECT_EQ(timeOuts->count, 2);
+  EXPECT_EQ(Written(), (std::vector<std::string>{"ShowGameState_StuckEvent_Place_1"}));
+  EXPECT_TRUE(h.capture().Contains(engine::LogLevel::Error, "<color=red> PlaceAllFiguresState:</color>2"));
+}
+
+TEST_F(WatchTest, AStuckMoveStepTimesOutAtEveryCallAndTheFourthHandsOver) {
+  ToMoveStep();
+  scene->ShowGameState();
+  Wait(60.01);
+  for (int call = 1; call <= 4; ++call) {
+    scene->ShowGameState();
+    EXPECT_EQ(timeOuts->count, call);
+    ASSERT_EQ(errors->size(), static_cast<size_t>(call));
+    EXPECT_EQ(errors->seen.back()->Code, ErrorCodes::TimeOutOnGameState);
+    EXPECT_EQ(errors->seen.back()->Message, "We got a problem with:MovePuckState");
+    EXPECT_EQ(handovers->size(), call < 4 ? 0u : 1u) << call;
+  }
+  EXPECT_EQ(scene->firstTime, 5u);
+  auto stuck = Stuck();
+  ASSERT_EQ(stuck.size(), 4u);
+  EXPECT_EQ(stuck[0][1].rfind("We got a problem::60:MovePuckState:{", 0), 0u) << stuck[0][1];
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(stuck[i][0], "ShowGameState_StuckEvent_" + std::to_string(i));
+  // The error reports handed the side to the computer: from now on a move step within the limit
+  // is timed out at every call.
+  ASSERT_TRUE(scene->UseAI());
+  controller->gameLoopState->_movePuckState->chooseMoveState =
+      std::make_shared<ChooseMovePositionState>(TutorialSteps::none, BoardPosition::NONE, false);
+  scene->ShowGameState();  // a new step
+  EXPECT_EQ(timeOuts->count, 4);
+  scene->ShowGameState();
+  scene->ShowGameState();
+  EXPECT_EQ(timeOuts->count, 6);
+  EXPECT_EQ(Written(), (std::vector<std::string>{"ShowGameState_StuckEvent_TimeJumpSkip_5", "ShowGameState_StuckEvent_TimeJumpSkip_6"}));
+  EXPECT_EQ(errors->size(), 4u);
+}
+
+TEST_F(WatchTest, OnlyMoveStepsAreWatchedAndTheSkipNeedsAComputerPlayer) {
+  ToMoveStep();
+  // Without a computer player a high counter does not skip.
+  scene->firstTime = 4;
+  scene->ShowGameState();
+  scene->ShowGameState();
+  EXPECT_EQ(timeOuts->count, 0);
+  // Another step of the loop is never acted on.
+  controller->gameLoopState->_movePuckState->Complete();
+  controller->gameLoopState->_faceoffState = std::make_shared<FaceoffState>();
+  scene->ShowGameState();
+  Wait(1000);
+  scene->ShowGameState();
+  EXPECT_EQ(timeOuts->count, 0);
+  EXPECT_TRUE(Written().empty());
 }
 
 }  // namespace
