@@ -86,6 +86,7 @@ PlayersPresentationPanel* PlayersPresentationPanel::Create(engine::GameObject* p
     c.team = CreateText("Team", c.panel, "", 52, {125, 110}, {430, 70});
     // Other players' names are plain text, shrunk to fit the card.
     c.team->richText = false;
+    c.team->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
     c.team->resizeTextForBestFit = true;
     c.team->resizeTextMinSize = 24;
     c.team->resizeTextMaxSize = 52;

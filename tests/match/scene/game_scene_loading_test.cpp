@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <any>
 #include <climits>
 #include <set>
 
@@ -36,8 +37,22 @@ struct CommandLog : MirellFramework::ICommandHandler<C> {
   void Execute(C&) override { ++count; }
 };
 
+// The scene transitions asked for; registered before the application controller, so it takes them.
+struct Transitions : MirellFramework::ICommandHandler<MirellFramework::SceneTransition> {
+  std::vector<std::string> seen;  // "scene parameter"
+  Transitions() { ApplicationController::Commands().RegisterHandler<MirellFramework::SceneTransition>(this); }
+  ~Transitions() override {
+    if (engine::Device::CurrentOrNull()) ApplicationController::Commands().UnregisterHandler<MirellFramework::SceneTransition>(this);
+  }
+  void Execute(MirellFramework::SceneTransition& t) override {
+    const auto* text = std::any_cast<std::string>(&t.parameter);
+    seen.push_back(t.scenes.at(0) + " " + (text ? *text : ""));
+  }
+};
+
 class LoadingTest : public MatchTest {
  protected:
+  Transitions transitions;
   GameSceneManager* scene = nullptr;
   UserPtr owner = std::make_shared<User>();
   int useAI = 0;
@@ -295,6 +310,62 @@ TEST_F(LoadingTest, TakeoversByTheComputer) {
       EXPECT_TRUE(scene->_cancel) << c.name;
     }
   }
+}
+
+TEST_F(LoadingTest, TheOwnersDepartureByComputerPlayerAndControllerStep) {
+  enum class Step { none, start, placement };
+  struct Case {
+    std::string name;
+    bool computerBefore;
+    Step step;
+    OnPlayerLeftCause cause;
+    std::vector<std::string> events;
+    bool computerAfter;
+    bool controllerCancelled;
+    std::vector<std::string> transitions;
+  };
+  const std::vector<Case> cases = {
+      {"computer, inactive", true, Step::placement, OnPlayerLeftCause::Inactivities, {}, true, true, {"DummyScene Menu"}},
+      {"computer, disconnected", true, Step::placement, OnPlayerLeftCause::OnPhotonPlayerDisconnected, {}, true, false, {}},
+      {"at the start", false, Step::start, OnPlayerLeftCause::OnConnectionFail, {"UserDisconnected", "PlayingAgainstAI"}, true, false, {}},
+      {"past the start", false, Step::placement, OnPlayerLeftCause::Inactivities, {"UserDisconnected"}, true, false, {}},
+      {"no controller", false, Step::none, OnPlayerLeftCause::Inactivities, {"UserDisconnected"}, false, false, {}},
+  };
+  int left = 0;
+  ModelLinks::Current().leaveGame = [&] { ++left; };
+  for (const Case& c : cases) {
+    engine::Destroy(scene->gameObject());
+    h.StepFrame();
+    scene = engine::GameObject::Create("GameSceneManager")->AddComponent<GameSceneManager>();
+    std::shared_ptr<GameStateController> controller;
+    if (c.step != Step::none) {
+      controller = std::make_shared<GameStateController>();
+      scene->controller = controller;
+      controller->OnCancelled.Add([this] { scene->GameCancelled(); });
+      if (c.step == Step::placement) controller->startState->Complete();
+    }
+    if (c.computerBefore) scene->ReplacePlayerByAI(AIDifficulty::hard);
+    links.events.clear();
+    transitions.seen.clear();
+    left = 0;
+    MirellFramework::ObjectExtensions::Publish(nullptr, std::make_shared<OnPlayerLeft>(PlayerType::OWNER, c.cause, "Timeout"));
+    EXPECT_EQ(EventNames(), c.events) << c.name;
+    EXPECT_EQ(scene->UseAI(), c.computerAfter) << c.name;
+    if (c.computerAfter && !c.computerBefore) {
+      EXPECT_EQ(scene->getAIDifficulty(), AIDifficulty::medium) << c.name;
+      EXPECT_TRUE(scene->opponentLeft) << c.name;
+    }
+    if (controller) {
+      EXPECT_EQ(controller->isFinished(), c.controllerCancelled) << c.name;
+      EXPECT_EQ(scene->controller == nullptr, c.controllerCancelled) << c.name;
+    }
+    EXPECT_EQ(transitions.seen, c.transitions) << c.name;
+    // The cancelled match leaves the online game, and so does the way back to the menu.
+    EXPECT_EQ(left, c.controllerCancelled ? 2 : 0) << c.name;
+    EXPECT_EQ(scene->_cancel, c.step == Step::none) << c.name;
+  }
+  EXPECT_TRUE(h.capture().Contains(engine::LogLevel::Info, "UserDisconnected OnConnectionFail:Timeout OnConnectionFail"));
+  EXPECT_TRUE(h.capture().Contains(engine::LogLevel::Warning, "OWNER disconnected with USEAI"));
 }
 
 TEST_F(LoadingTest, ComputerDifficultyInLeagueEight) {
