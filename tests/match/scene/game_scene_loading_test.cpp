@@ -451,7 +451,7 @@ TEST_F(WatchTest, TheReportInOrderAndTheQuietCases) {
   EXPECT_TRUE(h.capture().Contains("<color=green>GrabInformation UtcNow:</color>2026-01-01T00:00:00.000Z"));
   GameConfiguration::gameMaxDurationInSeconds(125);
   engine::GameObject::Create("Timer")->AddComponent<GameTimer>();
-  ASSERT_NE(GameTimer::Registered(), nullptr);
+  ASSERT_NE(GameTimer::Find(), nullptr);
   EXPECT_EQ(nlohmann::json::parse(scene->ShowGameState())["TimeLeft"], "02:05");
 
   // Far past every limit: nothing acts in a tutorial or without a controller.
