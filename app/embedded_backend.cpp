@@ -4,7 +4,9 @@
 #include <sstream>
 
 #include "platform/net/http_client.h"
+#include "platform/engine/log.h"
 #include "server/backend_server.h"
+#include "server/relay/relay_service.h"
 
 namespace fs = std::filesystem;
 
@@ -12,6 +14,9 @@ namespace boot {
 
 Backend::Backend() = default;
 Backend::~Backend() {
+  // The relay checks tokens against the server: it stops first.
+  if (relay) relay->Stop();
+  relay.reset();
   if (embedded) embedded->Stop();
 }
 Backend::Backend(Backend&&) noexcept = default;
@@ -29,21 +34,43 @@ namespace {
 
 std::string Url(int port) { return "http://127.0.0.1:" + std::to_string(port); }
 
-int ReadPort(const fs::path& file) {
+bool ValidPort(int port) { return port > 0 && port <= 65535; }
+
+// The HTTP port and the relay's; 0 for one that is missing or not a port.
+std::pair<int, int> ReadPorts(const fs::path& file) {
   std::ifstream in(file);
-  int port = 0;
-  if (!(in >> port) || port <= 0 || port > 65535) return 0;
-  return port;
+  int http = 0, relay = 0;
+  if (!(in >> http) || !ValidPort(http)) return {0, 0};
+  if (!(in >> relay) || !ValidPort(relay)) relay = 0;
+  return {http, relay};
 }
 
-void WritePort(const fs::path& file, int port) {
+void WritePorts(const fs::path& file, int http, int relay) {
   const fs::path temporary = file.string() + ".tmp";
   {
     std::ofstream out(temporary, std::ios::trunc);
-    out << port << "\n";
+    out << http << "\n";
+    if (relay > 0) out << relay << "\n";
   }
   std::error_code ec;
   fs::rename(temporary, file, ec);
+}
+
+// The relay on loopback beside the started server: the port after the server's, or any free one.
+void StartRelay(Backend& backend, const fs::path& data) {
+  std::string why;
+  for (int port : {server::relay::RelayPortFor(backend.embedded->port()), 0}) {
+    server::relay::RelayServerOptions options;
+    options.host = "127.0.0.1";
+    options.port = port;
+    auto relay = std::make_unique<server::relay::RelayService>(*backend.embedded, std::vector<fs::path>{data}, options);
+    if (relay->Start(&why)) {
+      backend.relayAddress = "127.0.0.1:" + std::to_string(relay->port());
+      backend.relay = std::move(relay);
+      return;
+    }
+  }
+  engine::LogWarning("the embedded relay could not start: " + why);
 }
 
 }  // namespace
@@ -53,8 +80,9 @@ Backend StartEmbeddedBackend(const fs::path& folder, const fs::path& data, std::
   std::error_code ec;
   fs::create_directories(folder, ec);
   const fs::path portFile = folder / "port";
-  if (const int port = ReadPort(portFile); port > 0 && BackendAnswers(Url(port))) {
-    backend.baseUrl = Url(port);
+  if (const auto [http, relay] = ReadPorts(portFile); http > 0 && BackendAnswers(Url(http))) {
+    backend.baseUrl = Url(http);
+    if (relay > 0) backend.relayAddress = "127.0.0.1:" + std::to_string(relay);
     return backend;
   }
   server::ServerOptions options;
@@ -69,7 +97,8 @@ Backend StartEmbeddedBackend(const fs::path& folder, const fs::path& data, std::
       backend.baseUrl = Url(candidate->port());
       backend.titleId = candidate->settings().titleId;
       backend.embedded = std::move(candidate);
-      WritePort(portFile, backend.embedded->port());
+      StartRelay(backend, data);
+      WritePorts(portFile, backend.embedded->port(), backend.relay ? backend.relay->port() : 0);
       return backend;
     }
     if (error) *error = why;

@@ -23,6 +23,7 @@
 #include "platform/audio/audio.h"
 #include "platform/engine/device.h"
 #include "platform/engine/paths.h"
+#include "platform/net/relay_endpoint.h"
 #include "platform/render/renderer.h"
 #include "platform/services/backend_client.h"
 #include "platform/services/local_configuration.h"
@@ -39,6 +40,7 @@ struct OptionHelp {
 constexpr OptionHelp kOptions[] = {
     {"--profile NAME", "play as another player of this machine, with its own settings and files (default: default)"},
     {"--server HOST:PORT", "use the standalone backend there (hockey-server) instead of the embedded one"},
+    {"--relay HOST:PORT", "the realtime relay (default: the embedded one, or beside --server on the port after its own)"},
     {"--data DIR", "the game's data folder (default: found beside the program, in the source tree it was built from, or installed)"},
     {"--frames N", "stop after N frames (a positive whole number); with --headless, as fast as possible"},
     {"--headless", "no window: draw in memory with the software renderer; runs until stopped unless --frames is given"},
@@ -199,6 +201,7 @@ int main(int argc, char** argv) {
   namespace fs = std::filesystem;
   std::string profile = "default";
   std::string serverAddress;
+  std::string relayAddress;
   std::string data;
   std::string screenshot;
   long frames = -1;
@@ -206,7 +209,7 @@ int main(int argc, char** argv) {
   int width = 0, height = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    const bool takesValue = a == "--profile" || a == "--server" || a == "--data" || a == "--frames" || a == "--screenshot" || a == "--size";
+    const bool takesValue = a == "--profile" || a == "--server" || a == "--relay" || a == "--data" || a == "--frames" || a == "--screenshot" || a == "--size";
     if (takesValue && i + 1 >= argc) return Refuse(a + " needs a value (hockey --help lists the options)");
     if (a == "--profile") {
       profile = argv[++i];
@@ -217,6 +220,9 @@ int main(int argc, char** argv) {
       if (colon == std::string::npos || colon == 0 || !ParsePositive(std::string_view(serverAddress).substr(colon + 1), port) ||
           port > 65535)
         return Refuse("--server takes HOST:PORT, not '" + serverAddress + "'");
+    } else if (a == "--relay") {
+      relayAddress = argv[++i];
+      if (!engine::net::ParseEndpoint(relayAddress)) return Refuse("--relay takes HOST:PORT, not '" + relayAddress + "'");
     } else if (a == "--data") {
       data = argv[++i];
     } else if (a == "--frames") {
@@ -346,9 +352,18 @@ int main(int argc, char** argv) {
     auto& configuration = engine::services::LocalConfiguration::Current();
     configuration.backendUrl = backend.baseUrl;
     if (!backend.titleId.empty()) configuration.playfabTitleId = backend.titleId;
+    // The relay: the one named, else the embedded one, else beside the standalone backend.
+    if (!relayAddress.empty()) {
+      configuration.relayAddress = relayAddress;
+    } else if (!backend.relayAddress.empty()) {
+      configuration.relayAddress = backend.relayAddress;
+    } else if (const auto beside = engine::net::RelayEndpoint(serverAddress)) {
+      configuration.relayAddress = beside->host + ":" + std::to_string(beside->port);
+    }
     device.Set<engine::services::BackendClient>(std::make_shared<engine::services::HttpBackendClient>(
         configuration.backendUrl, configuration.backendTimeoutSeconds));
     engine::LogInfo("backend " + configuration.backendUrl + (backend.embedded ? " (embedded)" : ""));
+    if (!configuration.relayAddress.empty()) engine::LogInfo("relay " + configuration.relayAddress);
     boot::InstallApplication(device);
 
     // Frames are held to the target rate by the measured time, whatever the display does: a

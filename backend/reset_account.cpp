@@ -1,6 +1,7 @@
 #include "backend/reset_account.h"
 
 #include "backend/backend_links.h"
+#include "backend/jek_social.h"
 #include "backend/play_fab_manager.h"
 #include "framework/services/language_manager.h"
 #include "framework/services/sound_manager.h"
@@ -70,6 +71,7 @@ void ResetAccount::DeleteAccount() {
 
 void ResetAccount::OnYesDeleteAccount() {
   engine::LogInfo("YES");
+  if (JekSocial* social = JekSocial::Instance()) social->SignOut();
   if (auto& reset = BackendLinks::Current().resetAchievement) reset();
   // The stored settings go only once the backend has deleted the account, just before the
   // application quits; a failed or empty answer keeps them.

@@ -10,6 +10,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "app/boot.h"
 #include "app/embedded_backend.h"
@@ -31,7 +32,10 @@ fs::path NewFolder() {
   return dir;
 }
 
-// One start of the game to the menu; false when it did not get there within 20 s.
+// One start of the game to the menu; false when it did not get there within 20 s. Each frame
+// waits 1 ms: the sign-in's time limit runs on the game clock, which a headless device advances
+// by 1/60 s a frame, so frames stepped without a pause would exhaust it before the backend's
+// answers arrive.
 bool StartToMenu(const fs::path& dir) {
   boot::Backend backend = boot::StartEmbeddedBackend(dir / "backend", HOCKEY_SOURCE_DATA, nullptr, 0);
   if (backend.baseUrl.empty()) return false;
@@ -48,6 +52,7 @@ bool StartToMenu(const fs::path& dir) {
   boot::InstallApplication(device.device());
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   for (;;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
     device.StepFrame();
     auto* manager = ApplicationController::CurrentSceneManager();
     if (manager && manager->SceneName() == "Menu" && !ApplicationController::Instance()->transitionRunning()) return true;
@@ -60,11 +65,15 @@ void BM_FirstStartToMenu(benchmark::State& state) {
     state.PauseTiming();
     const fs::path dir = NewFolder();
     state.ResumeTiming();
-    if (!StartToMenu(dir)) state.SkipWithError("the menu was not reached");
+    const bool reached = StartToMenu(dir);
     state.PauseTiming();
     std::error_code ignored;
     fs::remove_all(dir, ignored);
     state.ResumeTiming();
+    if (!reached) {
+      state.SkipWithError("the menu was not reached");
+      break;
+    }
   }
 }
 
@@ -72,7 +81,10 @@ void BM_LaterStartToMenu(benchmark::State& state) {
   const fs::path dir = NewFolder();
   if (!StartToMenu(dir)) state.SkipWithError("the first start did not reach the menu");
   for (auto _ : state)
-    if (!StartToMenu(dir)) state.SkipWithError("the menu was not reached");
+    if (!StartToMenu(dir)) {
+      state.SkipWithError("the menu was not reached");
+      break;
+    }
   std::error_code ignored;
   fs::remove_all(dir, ignored);
 }

@@ -45,6 +45,7 @@ LocalConfiguration LocalConfiguration::Read(const std::filesystem::path& file) {
     if (name == "backendUrl") text(config.backendUrl);
     else if (name == "playfabTitleId") text(config.playfabTitleId);
     else if (name == "photonAppId") text(config.photonAppId);
+    else if (name == "relayAddress") text(config.relayAddress);
     else if (name == "playfabCustomAccount") text(config.playfabCustomAccount);
     else if (name == "supportApiKey") text(config.supportApiKey);
     else if (name == "supportDomain") text(config.supportDomain);

@@ -6,7 +6,7 @@
 // are absent or of the wrong kind keep the defaults below (a wrong kind is reported).
 //
 //   {"backendUrl": "http://127.0.0.1:8480", "backendTimeoutSeconds": 10,
-//    "playfabTitleId": "1CE0", "photonAppId": "...",
+//    "playfabTitleId": "1CE0", "photonAppId": "...", "relayAddress": "127.0.0.1:8481",
 //    "playfabUseCustomAccount": false, "playfabCustomAccount": "", "signInTimeoutSeconds": 30,
 //    "supportApiKey": "...", "supportDomain": "...", "supportAppId": "...", "storePageUrl": "...",
 //    "storeReceiptKey": "..."}
@@ -29,6 +29,8 @@ struct LocalConfiguration {
   double backendTimeoutSeconds = 10;
   std::string playfabTitleId = kDefaultTitleId;
   std::string photonAppId;
+  // The realtime relay as "HOST:PORT"; empty: beside the backend, on the port after its own.
+  std::string relayAddress;
   // Sign in with this custom id instead of the device's own; off and empty unless configured.
   bool playfabUseCustomAccount = false;
   std::string playfabCustomAccount;

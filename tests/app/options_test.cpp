@@ -120,7 +120,7 @@ TEST(GameOptions, EachCaseWithItsMessageAndStatus) {
   // No display, no data folder from the environment, the player's files in the test's folder.
   const std::vector<std::string> env = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "HOCKEY_DATA",
                                         "XDG_DATA_HOME=" + here + "/home"};
-  const std::vector<std::string> every = {"--profile NAME", "--server HOST:PORT", "--data DIR", "--frames N",
+  const std::vector<std::string> every = {"--profile NAME", "--server HOST:PORT", "--relay HOST:PORT", "--data DIR", "--frames N",
                                           "--headless", "--screenshot FILE", "--size WxH", "--help"};
   const Case cases[] = {
       {{"--help"}, 0, every},
@@ -145,10 +145,11 @@ TEST(GameOptions, EachCaseWithItsMessageAndStatus) {
       {{"--headless", "--frames", "1", "--profile", "../x/y z"}, 0, {"hockey started (profile xyz, data "}},
       {{"--headless"}, 0, {"running headless until stopped"}, "running headless until stopped"},
       {{"--headless", "--server", "somewhere"}, 2, {"hockey: --server takes HOST:PORT, not 'somewhere'"}},
-      // The embedded backend started, a new account signed in, the menu reached.
+      {{"--headless", "--relay", "somewhere:0"}, 2, {"hockey: --relay takes HOST:PORT, not 'somewhere:0'"}},
+      // The embedded backend and its relay started, a new account signed in, the menu reached.
       {{"--headless", "--profile", "first"},
        0,
-       {"(embedded)", "(new account)", "MenuSceneManager OnLoadSceneCompleted"},
+       {"(embedded)", "relay 127.0.0.1:", "(new account)", "MenuSceneManager OnLoadSceneCompleted"},
        "MenuSceneManager OnLoadSceneCompleted"},
   };
   for (const auto& c : cases) Check(HOCKEY_PATH, c, tmp.path(), env);

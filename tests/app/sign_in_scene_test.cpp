@@ -10,6 +10,7 @@
 
 #include "app/boot.h"
 #include "app/embedded_backend.h"
+#include "backend/backend_links.h"
 #include "backend/connection_scene_manager.h"
 #include "backend/play_fab_manager.h"
 #include "framework/core/application_controller.h"
@@ -18,6 +19,9 @@
 #include "framework/events/application_events.h"
 #include "match/model/game_configuration.h"
 #include "platform/engine/headless.h"
+#include "platform/net/realtime_client.h"
+#include "platform/net/realtime_transport.h"
+#include "platform/net/relay_endpoint.h"
 #include "platform/services/backend_client.h"
 #include "platform/services/local_configuration.h"
 #include "platform/temp_folder.h"
@@ -116,6 +120,53 @@ TEST_F(StartUpTest, ASecondRunUsesTheBackendAlreadyRunning) {
   boot::Backend second = boot::StartEmbeddedBackend(dir_ / "backend", HOCKEY_DATA_DIR, nullptr, 0);
   EXPECT_EQ(second.baseUrl, backend_.baseUrl);
   EXPECT_EQ(second.embedded, nullptr) << "the port file answers: no second server";
+  ASSERT_FALSE(backend_.relayAddress.empty());
+  EXPECT_EQ(second.relayAddress, backend_.relayAddress) << "and the same relay";
+}
+
+TEST_F(StartUpTest, TheEmbeddedRelayAdmitsASignedInPlayerWithItsRealtimeToken) {
+  StartDevice();
+  engine::services::LocalConfiguration::Current().photonAppId = "app";
+  ASSERT_TRUE(StepUntil([&] { return AtMenu(); }));
+  std::string player, token;
+  BackendLinks::Current().connectToMaster = [&](const std::string& id, const std::string& t) {
+    player = id;
+    token = t;
+  };
+  PlayFabManager::Instance().LoginPhoton();
+  ASSERT_TRUE(StepUntil([&] { return !token.empty(); }));
+
+  const auto relay = engine::net::ParseEndpoint(backend_.relayAddress);
+  ASSERT_TRUE(relay.has_value()) << backend_.relayAddress;
+  const auto calls = engine::net::CallTable::FromFile(std::string(HOCKEY_DATA_DIR) + "/Realtime/Calls.json");
+  auto queue = std::make_shared<engine::MainThreadQueue>();
+  engine::Log log;
+  // The right token, then another player's id with it.
+  for (const bool own : {true, false}) {
+    SCOPED_TRACE(own ? "own id" : "another id");
+    engine::net::RealtimeClient client([queue] { return engine::net::MakeEnetTransport(queue); }, calls, log);
+    client.settings.crcEnabled = true;
+    std::string heard;
+    client.callbacks.connectedToMaster = [&] { heard = "master"; };
+    client.callbacks.failedToConnect = [&](engine::net::DisconnectCause c, const std::string&) {
+      heard = engine::net::DisconnectCauseName(c);
+    };
+    const std::string id = own ? player : player + "x";
+    engine::net::AuthenticationValues auth;
+    auth.AddAuthParameter("username", id);
+    auth.AddAuthParameter("token", token);
+    auth.token = token;
+    auth.userId = id;
+    ASSERT_TRUE(client.Connect(relay->host, relay->port, "app", "1.0", auth));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (heard.empty() && std::chrono::steady_clock::now() < deadline) {
+      queue->Drain();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(heard, own ? "master" : "InvalidAuthentication");
+    client.Disconnect();
+    queue->Drain();
+  }
 }
 
 TEST_F(StartUpTest, ADeadBackendShowsTheErrorPanelAndTheRetryWorksOnceItRunsAgain) {

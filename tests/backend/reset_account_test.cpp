@@ -2,10 +2,12 @@
 // against the local backend with the stored settings deleted only once the backend confirmed.
 
 #include "backend/backend_links.h"
+#include "backend/jek_social.h"
 #include "backend/play_fab_error_handler.h"
 #include "backend/reset_account.h"
 #include "framework/ui/modal_window_manager.h"
 #include "framework/ui/ui_manager.h"
+#include "platform/services/platform_game_services.h"
 #include "platform/ui/input_sim.h"
 #include "service_fixture.h"
 
@@ -108,6 +110,11 @@ TEST_F(ResetAccountTest, YesDeletesTheAccountThenTheSettingsAndQuitsButAFailureK
   Settle();
   const std::string first = manager().PlayFabUserNameID;
   StoreSettings();
+  // Signed in to the platform game service too.
+  auto platform = std::make_shared<engine::services::ScriptablePlatformGameServices>();
+  platform->state = "CONNECTED";
+  device()->Set<engine::services::PlatformGameServices>(platform);
+  engine::GameObject::Create("Social")->AddComponent<JekSocial>();
   std::vector<std::string> order;
   Recorder<OnPlayFabError> errors(order, "OnPlayFabError");
 
@@ -119,6 +126,7 @@ TEST_F(ResetAccountTest, YesDeletesTheAccountThenTheSettingsAndQuitsButAFailureK
   Settle();
   server_->faults().Clear();
   EXPECT_TRUE(log().Contains(engine::LogLevel::Info, "YES"));
+  EXPECT_EQ(platform->state, "DISCONNECTED") << "signed out of the platform game service";
   EXPECT_EQ(achievementsSaved, 1);
   EXPECT_EQ(errors.count, 1);
   EXPECT_FALSE(device()->quitRequested());
