@@ -109,20 +109,24 @@ def rink(x, y, w, h, accent):
 
 
 def arena(n, colour):
+    # As tall as the taller screen shape, the rink in the middle: the stands fill what a
+    # 1080 x 2340 screen shows beyond the reference canvas.
+    h, off = 2340, 210
     accent = colour
-    body = [rect(0, 0, 1080, 1920, NAVY)]
-    body += [rect(0, 0, 1080, 330, mix(NAVY, colour, 0.25)), rect(0, 1590, 1080, 330, mix(NAVY, colour, 0.25))]
-    body += crowd(0, 7, 1080, colour, n)
-    body += crowd(1600, 7, 1080, colour, n + 3)
-    body += rink(60, 300, 960, 1320, accent)
+    body = [rect(0, 0, 1080, h, NAVY)]
+    body += [rect(0, 0, 1080, 330 + off, mix(NAVY, colour, 0.25)), rect(0, 1590 + off, 1080, 330 + off, mix(NAVY, colour, 0.25))]
+    body += crowd(0, 12, 1080, colour, n)
+    body += crowd(1600 + off, 12, 1080, colour, n + 3)
+    body += rink(60, 300 + off, 960, 1320, accent)
     # The club's colour on the boards' advertising band.
-    body += [rect(46, 286, 988, 14, accent), rect(46, 1620, 988, 14, accent)]
-    return svg(1080, 1920, body)
+    body += [rect(46, 286 + off, 988, 14, accent), rect(46, 1620 + off, 988, 14, accent)]
+    return svg(1080, h, body)
 
 
 def arena_band(n, colour, top):
     body = [rect(0, 0, 1080, 600, mix(NAVY, colour, 0.2))]
-    body += crowd(20, 10, 1080, colour, n + (0 if top else 5))
+    # The stands run from the band's outer edge to the boards.
+    body += crowd(0 if top else 60, 12, 1080, colour, n + (0 if top else 5))
     band_y = 540 if top else 20
     body += [rect(0, band_y, 1080, 40, colour)]
     for i in range(9):

@@ -52,7 +52,8 @@ MatchSceneObjects BuildMatchScene(bool arenaZoom) {
 
   engine::Canvas* arenaCanvas = engine::ui::CreateCanvas("ArenaCanvas", -10, false);
   objects.arenaCanvas = arenaCanvas->gameObject();
-  engine::Image* arena = CreateImage("Arena", objects.arenaCanvas, engine::Color::White(), {}, {1080, 1920});
+  // The picture is as tall as the taller screen shape; the reference canvas shows its middle.
+  engine::Image* arena = CreateImage("Arena", objects.arenaCanvas, engine::Color::White(), {}, {1080, 2340});
   engine::Image* top = CreateImage("top", arena->gameObject(), engine::Color::White(), {0, 660}, {1080, 600});
   engine::Image* bottom = CreateImage("bottom", arena->gameObject(), engine::Color::White(), {0, -660}, {1080, 600});
   for (engine::Image* part : {arena, top, bottom}) part->raycastTarget = false;

@@ -67,7 +67,8 @@ PlayersPresentationPanel* PlayersPresentationPanel::Create(engine::GameObject* p
   using engine::ui::CreateRect;
   using engine::ui::CreateText;
   engine::GameObject* root = CreateRect("PlayersPresentationPanel", parent, {}, {1080, 1920});
-  CreateImage("bg", root, engine::Color(0, 0, 0, 0.8f), {}, {1080, 1920});
+  // Covers the taller screen shape too.
+  CreateImage("bg", root, engine::Color(0, 0, 0, 0.8f), {}, {1080, 2340});
   struct Card {
     engine::GameObject* panel;
     engine::Text *team, *league, *cups;
