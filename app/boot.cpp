@@ -20,7 +20,7 @@
 #include "menus/menu_scene_manager.h"
 #include "online/jek_network_manager.h"
 #include "online/online_links.h"
-#include "progression/achievements_manager.h"
+#include "progression/achievements/achievements_manager.h"
 #include "progression/progression_links.h"
 #include "platform/engine/device.h"
 #include "platform/ui/ui.h"

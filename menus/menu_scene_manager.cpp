@@ -7,6 +7,7 @@
 #include "framework/services/sound_manager.h"
 #include "platform/engine/device.h"
 #include "framework/core/registry.h"
+#include "progression/leagues/bonus_manager.h"
 
 engine::Task MenuSceneManager::Load() {
   LoadingProgress = 1;
@@ -30,6 +31,7 @@ void MenuSceneManager::OnLoadSceneCompleted() {
     registry.Remove("EndSeasonData");
     MirellFramework::SoundManager::PlaySound(MirellFramework::TypeOfSound::VORA_LVL_UP_Sfx);
   }
+  BonusManager::ShowBonusToUser();
   MirellFramework::ObjectExtensions::Publish(this, std::make_shared<MirellFramework::OnSceneLoaded>());
 }
 

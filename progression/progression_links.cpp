@@ -6,10 +6,11 @@
 #include "framework/services/service_links.h"
 #include "match/model/model_links.h"
 #include "match/model/user.h"
-#include "progression/achievements_manager.h"
+#include "progression/achievements/achievements_manager.h"
 #include "progression/challenge_event.h"
 #include "progression/challenge_manager.h"
-#include "progression/league_data.h"
+#include "progression/leagues/bonus_manager.h"
+#include "progression/leagues/league_data.h"
 #include "progression/logo_event.h"
 
 void InstallProgressionLinks() {
@@ -18,6 +19,9 @@ void InstallProgressionLinks() {
   links.minCupsOfLeague = LeagueData::GetMinCupsOfLeague;
   links.maxCupsOfLeague = LeagueData::GetMaxCupsOfLeague;
   links.getCupsReward = LeagueData::GetCupsReward;
+  links.getTicketsReward = LeagueData::GetTicketsReward;
+  links.getTicketsRewardForMVP = LeagueData::GetTicketsRewardForMVP;
+  links.dailyBonusCheck = BonusManager::DailyBonusCheck;
   BackendLinks& backend = BackendLinks::Current();
   backend.leaderboardRewardsCups = LeagueData::LeaderboardRewardsCups;
   backend.leaderboardRewardsTickets = LeagueData::LeaderboardRewardsTickets;

@@ -30,34 +30,27 @@ std::string ItemIdOf(const Json& value) {
   return std::to_string(*number);
 }
 
+// Due once per 24 hours of the server's clock per player. The tickets are added here, in the
+// request's transaction; the cups are only reported, the client pushes them with its statistics.
 Json GetDailyBonus(Context& ctx, const Json&, ScriptLog& log) {
+  constexpr int64_t kWaitMs = 24LL * 3600 * 1000;
   ctx.RequireWrite();
   RollSeasonVersions(ctx);
-  const std::string day = UtcDay(ctx.now);
-  int64_t last = 0;
-  bool grantedToday = false;
+  std::optional<int64_t> last;
   {
-    auto row = ctx.db.Query("SELECT bonus_day, granted_at FROM daily_bonus WHERE player_id = ? ORDER BY granted_at",
-                            ctx.player());
-    while (row.Next()) {
-      last = row.Int(1);
-      grantedToday = grantedToday || row.Text(0) == day;
-    }
+    auto row = ctx.db.Query("SELECT MAX(granted_at) FROM daily_bonus WHERE player_id = ?", ctx.player());
+    if (row.Next() && !row.IsNull(0)) last = row.Int(0);
   }
-  if (grantedToday) {
-    log.Info("the bonus of " + day + " was granted already");
-    return Json{{"Success", false}, {"Cups", 0}, {"Tickets", 0}, {"NextTime", FormatUtc(last)}};
+  if (last && ctx.now - *last < kWaitMs) {
+    log.Info("the last bonus was granted at " + FormatUtc(*last));
+    return Json{{"Success", false}, {"Cups", 0}, {"Tickets", 0}, {"NextTime", FormatUtc(*last)}};
   }
   const int64_t cups = ctx.settings.dailyBonusCups;
   const int64_t tickets = ctx.settings.dailyBonusTickets;
   ctx.db.Execute("INSERT INTO daily_bonus (player_id, bonus_day, cups, tickets, granted_at) VALUES (?, ?, ?, ?, ?)",
-                 ctx.player(), day, cups, tickets, ctx.now);
-  if (cups > 0) {
-    AddToStatistic(ctx.db, ctx.player(), "TotalCups", cups, ctx.now, "GetDailyBonus");
-    AddToStatistic(ctx.db, ctx.player(), "ForeverTotalCups", cups, ctx.now, "GetDailyBonus");
-  }
+                 ctx.player(), UtcDay(ctx.now), cups, tickets, ctx.now);
   if (tickets > 0) AddCurrency(ctx.db, ctx.player(), kTickets, tickets, "GetDailyBonus", ctx.now);
-  log.Info("granted the bonus of " + day);
+  log.Info("granted the bonus at " + FormatUtc(ctx.now));
   return Json{{"Success", true}, {"Cups", cups}, {"Tickets", tickets}, {"NextTime", FormatUtc(ctx.now)}};
 }
 

@@ -1,5 +1,7 @@
 #include "platform/services/platform_game_services.h"
 
+#include <algorithm>
+
 #include "platform/engine/device.h"
 
 namespace engine::services {
@@ -60,6 +62,17 @@ void ScriptablePlatformGameServices::RequestToken() {
 void ScriptablePlatformGameServices::LoadFriends() {
   ++friendRequests;
   if (onFriendsLoaded) onFriendsLoaded(IsConnected(), IsConnected() ? friendIds : std::vector<std::string>{});
+}
+
+void ScriptablePlatformGameServices::UnlockAchievement(const std::string& id) {
+  if (!IsConnected()) return;
+  if (std::find(unlockedAchievements.begin(), unlockedAchievements.end(), id) == unlockedAchievements.end())
+    unlockedAchievements.push_back(id);
+}
+
+void ScriptablePlatformGameServices::LoadAchievements() {
+  ++achievementListRequests;
+  if (onAchievementsLoaded) onAchievementsLoaded(IsConnected(), IsConnected() ? achievementCount : 0);
 }
 
 }  // namespace engine::services

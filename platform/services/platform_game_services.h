@@ -38,8 +38,17 @@ class PlatformGameServices {
     if (onFriendsLoaded) onFriendsLoaded(false, {});
   }
 
+  // Unlocks a platform achievement by its identifier (repeats are ignored by the service).
+  virtual void UnlockAchievement(const std::string&) {}
+  // Asks for the service's achievement list; it comes through onAchievementsLoaded.
+  virtual void LoadAchievements() {
+    if (onAchievementsLoaded) onAchievementsLoaded(false, 0);
+  }
+
   // Reports, on the main thread.
   std::function<void()> onPlayerConnected;
+  // The achievement list's end: whether it loaded, and how many achievements it holds.
+  std::function<void(bool succeeded, int count)> onAchievementsLoaded;
   std::function<void()> onPlayerDisconnected;
   std::function<void(const std::string& token)> onTokenLoaded;
   // The Game Center sign-in's end: none when it gave no result, else whether it succeeded.
@@ -77,6 +86,10 @@ class ScriptablePlatformGameServices : public PlatformGameServices {
   int tokenRequests = 0;
   int friendRequests = 0;
   std::string state = "UNDEFINED";
+  // The achievement identifiers unlocked, in order, once each; the size of its list.
+  std::vector<std::string> unlockedAchievements;
+  int achievementCount = 60;
+  int achievementListRequests = 0;
 
   std::optional<GameCenterProof> GameCenterIdentity(const std::string& playerId) override;
   std::string PlayerName() const override { return playerName; }
@@ -86,6 +99,9 @@ class ScriptablePlatformGameServices : public PlatformGameServices {
   void Disconnect() override;
   void RequestToken() override;
   void LoadFriends() override;
+  // Recorded only while connected, as the service would.
+  void UnlockAchievement(const std::string& id) override;
+  void LoadAchievements() override;
   // A token of this player, as RequestToken gives it.
   std::string Token() const;
 };

@@ -39,23 +39,27 @@ class Functions : public ServerTest {
   std::string ticket_, player_;
 };
 
-TEST_F(Functions, DailyBonusOncePerDay) {
-  clock_.Advance(9 * 3600);
+TEST_F(Functions, DailyBonusOnceIn24Hours) {
+  clock_.Advance(21 * 3600);
   const Json first = Script(ticket_, "GetDailyBonus")["FunctionResult"];
   EXPECT_EQ(first, (Json{{"Success", true}, {"Cups", 10}, {"Tickets", 50},
                          {"NextTime", server::FormatUtc(clock_.UtcMilliseconds())}}));
-  clock_.Advance(12 * 3600);
-  const Json again = Script(ticket_, "GetDailyBonus")["FunctionResult"];
-  EXPECT_EQ(again["Success"], false);
-  EXPECT_EQ(again["NextTime"], first["NextTime"]) << "the time of the last grant";
-  EXPECT_EQ(Stat("TotalCups"), 10);
-  EXPECT_EQ(Stat("ForeverTotalCups"), 10);
-  EXPECT_EQ(Tickets(), 50);
+  EXPECT_EQ(Tickets(), 50) << "the tickets are added with the grant";
+  EXPECT_EQ(Stat("TotalCups"), -1) << "the cups are the client's to push";
 
-  clock_.Advance(3 * 3600);  // past midnight
+  // Past midnight, but not 24 hours later: refused, with the time of the grant.
+  for (int hoursLater : {4, 23}) {
+    clock_.Advance((hoursLater == 4 ? 4 : 19) * 3600);
+    const Json again = Script(ticket_, "GetDailyBonus")["FunctionResult"];
+    EXPECT_EQ(again["Success"], false) << hoursLater;
+    EXPECT_EQ(again["NextTime"], first["NextTime"]) << hoursLater;
+  }
+  clock_.Advance(3600 - 1);
+  EXPECT_EQ(Script(ticket_, "GetDailyBonus")["FunctionResult"]["Success"], false) << "a second short of 24 hours";
+  clock_.Advance(1);
   EXPECT_EQ(Script(ticket_, "GetDailyBonus")["FunctionResult"]["Success"], true);
-  EXPECT_EQ(Stat("TotalCups"), 20);
   EXPECT_EQ(Tickets(), 100);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM currency_ledger WHERE player_id = ?", player_), 2);
 }
 
 TEST_F(Functions, TwoDailyBonusCallsAtOnceGiveOneGrant) {

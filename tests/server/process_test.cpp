@@ -125,7 +125,7 @@ TEST(CrashSafety, AKillBetweenTwoStatementsOfAGrantLeavesNothingHalfDone) {
       // grant record, then the first logo's instance
       {"logos", "crash:ExecuteCloudScript:2",
        {{"FunctionName", "GrantItems"}, {"FunctionParameter", {{"data", {"10003", "10004"}}}}}},
-      // bonus record, TotalCups, its change record; the currency comes after
+      // bonus record, the balance, then its ledger line
       {"daily bonus", "crash:ExecuteCloudScript:3", {{"FunctionName", "GetDailyBonus"}}},
   };
   for (const auto& c : cases) {

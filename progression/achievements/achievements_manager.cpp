@@ -1,4 +1,4 @@
-#include "progression/achievements_manager.h"
+#include "progression/achievements/achievements_manager.h"
 
 #include "backend/play_fab_manager.h"
 #include "backend/user_data_manager.h"
@@ -11,7 +11,7 @@
 #include "platform/services/application_info.h"
 #include "platform/services/platform_game_services.h"
 #include "progression/challenge_manager.h"
-#include "progression/league_data.h"
+#include "progression/leagues/league_data.h"
 
 namespace {
 struct AchievementsState {
