@@ -157,7 +157,19 @@ TEST_F(PresentationTest, CardsSlideInAndRest) {
   EXPECT_EQ(panel->_opponentPanel->rectTransform().anchoredPosition.x, panel->opponentStart);
   EXPECT_EQ(panel->_localPanel->rectTransform().anchoredPosition.x, panel->localStart);
   const float y = panel->_localPanel->rectTransform().anchoredPosition.y;
-  h.Advance(0.25 + 0.35 + 2 * h.frameSeconds());
+  // (seconds since the start, share of the way), within about a frame's movement: still for
+  // 0.25 s, then 0.35 s of sliding.
+  const std::pair<double, float> timeline[] = {{0.2, 0}, {0.25 + 0.175, 0.5f}, {0.25 + 0.28, 0.8f}};
+  double now = 0;
+  for (auto [at, share] : timeline) {
+    h.Advance(at - now);
+    now = at;
+    const float opponent = panel->_opponentPanel->rectTransform().anchoredPosition.x;
+    const float local = panel->_localPanel->rectTransform().anchoredPosition.x;
+    EXPECT_NEAR((opponent - panel->opponentStart) / (panel->opponentEnd - panel->opponentStart), share, 0.08) << at;
+    EXPECT_NEAR((local - panel->localStart) / (panel->localEnd - panel->localStart), share, 0.08) << at;
+  }
+  h.Advance(0.25 + 0.35 + 2 * h.frameSeconds() - now);
   EXPECT_FLOAT_EQ(panel->_opponentPanel->rectTransform().anchoredPosition.x, panel->opponentEnd) << "arrived after 0.35 s";
   EXPECT_FLOAT_EQ(panel->_localPanel->rectTransform().anchoredPosition.x, panel->localEnd);
   EXPECT_EQ(panel->_localPanel->rectTransform().anchoredPosition.y, y);
