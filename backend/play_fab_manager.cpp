@@ -17,6 +17,7 @@
 #include "framework/core/application_controller.h"
 #include "backend/backend_links.h"
 #include "framework/core/event_dispatcher.h"
+#include "framework/core/extensions.h"
 #include "framework/core/registry.h"
 #include "match/model/game_configuration.h"
 #include "match/model/text.h"
@@ -770,21 +771,8 @@ void PlayFabManager::UserInfoFinalizing() {
 
 // ------------------------------------------------------------------------------ inventory
 
-namespace {
-std::optional<uint32_t> ParseItemId(const std::string& text) {
-  if (text.empty() || text.size() > 10) return std::nullopt;
-  uint64_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + static_cast<uint64_t>(c - '0');
-  }
-  if (value > 0xFFFFFFFFull) return std::nullopt;
-  return static_cast<uint32_t>(value);
-}
-}  // namespace
-
 bool PlayFabManager::AddItemToUser(User& user, const std::string& itemId, bool logMissingFigure) {
-  auto n = ParseItemId(itemId);
+  auto n = MirellFramework::ParseDecimalId(itemId);
   if (!n) return false;
   if (*n >= 10000 && *n <= 10999) {
     user.logos.push_back(static_cast<Logo>(*n - 10000));
@@ -816,7 +804,7 @@ void PlayFabManager::LoadInventory(const std::vector<svc::ItemInstance>& items) 
     user.logos.clear();
     user.banners.clear();
     for (const svc::ItemInstance& item : items) {
-      auto n = ParseItemId(item.ItemId);
+      auto n = MirellFramework::ParseDecimalId(item.ItemId);
       if (!n) {
         engine::LogError("Item can not be parse " + item.ItemId);
         continue;

@@ -1,5 +1,6 @@
 #include "backend/user_data_manager.h"
 
+#include "framework/core/extensions.h"
 #include "framework/core/registry.h"
 #include "platform/engine/utf8.h"
 
@@ -36,17 +37,6 @@ struct UserDataState {
 };
 
 auto& Events() { return MirellFramework::ApplicationController::Events(); }
-
-std::optional<uint32_t> ParseId(const std::string& text) {
-  if (text.empty() || text.size() > 10) return std::nullopt;
-  uint64_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + static_cast<uint64_t>(c - '0');
-  }
-  if (value > 0xFFFFFFFFull) return std::nullopt;
-  return static_cast<uint32_t>(value);
-}
 
 void EraseId(std::vector<uint32_t>& ids, uint32_t id) { ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end()); }
 
@@ -221,7 +211,7 @@ void UserDataManager::NewAccount() {
 void UserDataManager::ChangeInventoryOnTrade(const std::string& offer, const std::string& wish) {
   UserPtr owner = Owner();
   if (!owner) return;
-  if (auto in = ParseId(offer)) {
+  if (auto in = MirellFramework::ParseDecimalId(offer)) {
     EraseId(owner->TradingWishes, *in);
     if (!ContainsFigureId(owner->ownedFigures, *in)) {
       User::MarkFigureAsNew(*in);
@@ -229,14 +219,14 @@ void UserDataManager::ChangeInventoryOnTrade(const std::string& offer, const std
     }
     if (FigurePtr figure = GameConfiguration::figuresInfos().Find(*in)) owner->ownedFigures.push_back(figure);
   }
-  if (auto out = ParseId(wish)) EraseId(owner->TradingOffers, *out);
+  if (auto out = MirellFramework::ParseDecimalId(wish)) EraseId(owner->TradingOffers, *out);
   Events().Publish(std::make_shared<MirellFramework::OnFigureEvent>());
 }
 
 void UserDataManager::AddAcceptedTrade(const UserPtr& user, const std::string& offer, const std::string& wish) {
   if (!user) return;
-  auto out = ParseId(offer);
-  auto in = ParseId(wish);
+  auto out = MirellFramework::ParseDecimalId(offer);
+  auto in = MirellFramework::ParseDecimalId(wish);
   if (!out || !in) {
     engine::LogError("AddAcceptedTrade: figure ids that are no numbers are not kept");
     return;

@@ -7,12 +7,21 @@
 
 #include <cxxabi.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
 namespace MirellFramework {
+
+std::optional<uint32_t> ParseDecimalId(const std::string& text) {
+  uint32_t id = 0;
+  const char* end = text.data() + text.size();
+  auto [at, error] = std::from_chars(text.data(), end, id);
+  if (text.empty() || error != std::errc() || at != end) return std::nullopt;
+  return id;
+}
 
 std::string TypeNameOf(const std::type_info& type) {
   int status = 0;

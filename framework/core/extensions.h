@@ -2,6 +2,7 @@
 // Small utilities used across the system.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -39,6 +40,10 @@ struct MirellExtensions {
 namespace MirellFramework {
 
 std::string TypeNameOf(const std::type_info& type);
+
+// An id written as an unsigned decimal that fits 32 bits ("12"), or none ("", "-1", "1a",
+// "4294967296").
+std::optional<uint32_t> ParseDecimalId(const std::string& text);
 
 struct ListExtensions {
   // Calls the action on a copy of the list taken first, so the action may change the list.

@@ -6,20 +6,10 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/core/application_controller.h"
+#include "framework/core/extensions.h"
 #include "framework/core/registry.h"
 #include "match/model/model_links.h"
 #include "platform/engine/log.h"
-
-namespace {
-
-std::optional<uint32_t> ParseId(const std::string& text) {
-  uint32_t id = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
-  if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-  return id;
-}
-
-}  // namespace
 
 std::optional<StatsPlayer> StatsPlayer::FromJson(const std::string& json) {
   nlohmann::json j = nlohmann::json::parse(json, nullptr, false);
@@ -120,7 +110,7 @@ bool StatsManager::SetMostPlayed(const std::string& json) {
     if (!g.is_object() || uses == g.end() || !uses->is_object()) return discard("slot " + std::to_string(i) + " is no game");
     Game game;
     for (auto& [key, value] : uses->items()) {
-      auto id = ParseId(key);
+      auto id = MirellFramework::ParseDecimalId(key);
       if (!id || !value.is_number_integer()) return discard("slot " + std::to_string(i) + " holds a bad use");
       game.uses[*id] = value.get<int>();
     }

@@ -47,18 +47,6 @@ void AddCatalogueFigures(const Ids& ids, std::vector<FigurePtr>& figures) {
   }
 }
 
-// An unsigned decimal figure id, or none.
-std::optional<uint32_t> ParseFigureId(const std::string& text) {
-  if (text.empty() || text.size() > 10) return std::nullopt;
-  uint64_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + static_cast<uint64_t>(c - '0');
-  }
-  if (value > 0xFFFFFFFFull) return std::nullopt;
-  return static_cast<uint32_t>(value);
-}
-
 bool StartsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
 
 std::string TrainerPrefix(int league) { return "league" + std::to_string(league) + "trainer"; }
@@ -264,7 +252,7 @@ std::shared_ptr<User> GameSceneManager::BuildComputerOpponent(int league) {
       engine::LogInfo("Figures from playfab trainer:" + bundle.DisplayName + bundle.ItemId);
       const auto& catalogue = GameConfiguration::figuresInfos();
       for (const std::string& id : bundle.BundledItems)
-        if (auto figureId = ParseFigureId(id))
+        if (auto figureId = MirellFramework::ParseDecimalId(id))
           if (FigurePtr f = catalogue.Find(*figureId)) figures.push_back(f);
     }
   } else {

@@ -121,4 +121,13 @@ TEST(Extensions, ColoursVectorsAndHierarchySearches) {
   EXPECT_EQ(GameObjectExtensions::GetComponentInChildren<Impl>(root, false), impl);
 }
 
+TEST(Extensions, DecimalIds) {
+  const std::pair<std::string, std::optional<uint32_t>> cases[] = {
+      {"12", 12u},          {"0", 0u},           {"007", 7u},          {"4294967295", 4294967295u},
+      {"4294967296", {}},   {"", {}},            {"-1", {}},           {"+1", {}},
+      {"1a", {}},           {" 1", {}},          {"1 ", {}},           {"99999999999", {}},
+  };
+  for (const auto& [text, id] : cases) EXPECT_EQ(MirellFramework::ParseDecimalId(text), id) << "'" << text << "'";
+}
+
 }  // namespace
