@@ -5,7 +5,7 @@ data/teamColors.json for the arenas.
 
     arenas         Arenas/arena<n>/arena, arenaTop, arenaBottom (n = 1..7)
     presentation   PresentationCards/cardOwner, cardProxy
-    loading        LoadingScreen/background
+    loading        LoadingScreen/background, cancel
     goalie panel   GoaliePanel/panel, button
     countdown      Countdown/frame, bar
     team logos     iconTeamLogo/<logo> (every value of the logo list)
@@ -170,6 +170,12 @@ def loading_background():
     return svg(1080, h, body)
 
 
+def loading_cancel():
+    # White label on it; the button tints nothing.
+    return svg(480, 120, [rect(0, 0, 480, 120, mix(NAVY, PROXY, 0.75), 60),
+                          rect(6, 6, 468, 108, "none", 54, ' stroke="%s" stroke-width="6"' % mix(PROXY, WHITE, 0.45))])
+
+
 def goalie_panel():
     body = [rect(0, 0, 900, 420, NAVY_LIGHT, 40),
             rect(8, 8, 884, 404, "none", 34, ' stroke="%s" stroke-width="6"' % OWNER),
@@ -292,6 +298,7 @@ def make(data):
     out["PresentationCards/cardOwner.svg"] = card(OWNER)
     out["PresentationCards/cardProxy.svg"] = card(PROXY)
     out["LoadingScreen/background.svg"] = loading_background()
+    out["LoadingScreen/cancel.svg"] = loading_cancel()
     out["GoaliePanel/panel.svg"] = goalie_panel()
     out["GoaliePanel/button.svg"] = goalie_button()
     out["Countdown/frame.svg"] = countdown_frame()

@@ -93,6 +93,11 @@ engine::TemplateRef MakeLoadingScreenGameTemplate() {
     auto* message = CreateText("Message", &root, "", 40, {0, -200}, {960, 70});
     auto* slider = engine::ui::CreateRect("Progress", &root, {0, -300}, {760, 24})->AddComponent<engine::Slider>();
     auto* cancel = engine::ui::CreateButton("CancelButton", &root, "", {0, -700}, {480, 120});
+    if (auto sprite = MirellFramework::ResourcesCache::Load<engine::Sprite>("LoadingScreen/cancel"))
+      if (auto* image = cancel->gameObject()->GetComponent<engine::Image>()) {
+        image->sprite = sprite;
+        image->color = engine::Color::White();
+      }
     for (engine::Text* t : {leagueType, leagueName, gameType, loading, message}) {
       t->alignment = engine::TextAnchor::MiddleCenter;
       t->color = engine::Color::White();
