@@ -10,7 +10,7 @@
 #include "platform/engine/device.h"
 #include "platform/services/application_info.h"
 #include "platform/services/platform_game_services.h"
-#include "progression/challenge_manager.h"
+#include "progression/challenges/challenge_manager.h"
 #include "progression/leagues/league_data.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "framework/core/event_dispatcher.h"
 #include "framework/services/language_manager.h"
 #include "platform/engine/headless.h"
-#include "progression/challenge_event.h"
+#include "progression/challenges/challenge_event.h"
 #include "progression/progression_links.h"
 
 namespace {

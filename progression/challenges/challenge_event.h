@@ -7,7 +7,7 @@
 
 #include "framework/core/event_dispatcher.h"
 
-// One challenge of the player's list; it comes with the challenge list.
+// One challenge of the player's list (progression/challenges/user_challenge_data.h).
 struct UserChallengeData;
 
 class ChallengeEvent : public MirellFramework::Event {
