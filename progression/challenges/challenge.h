@@ -13,11 +13,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "backend/trade_event.h"
 #include "match/model/figure.h"
 #include "match/model/types.h"
 
-// Directions of a trade: the figure received, the figure given, or both.
-enum class TradeDirection : int { In = 0, Out = 1, InOut = 2 };
+// Which side of a trade a trade challenge filters.
+using TradeDirection = TradeEvent::TradeData::Direction;
 
 // One definition as read from JSON (member order kept).
 using ChallengeData = nlohmann::ordered_json;
