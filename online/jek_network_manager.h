@@ -62,6 +62,7 @@ class JekNetworkManager {
   void RemoveOpponentFound(int id);
   // Hands the opponent's profile to every receiver, in the order they were added.
   void OpponentFound(const std::shared_ptr<User>& user);
+  bool HasOpponentFound() const { return !opponentFound_.empty(); }
 
   bool realtimeNeeded = false;
   bool inactivityWatchRunning = false;

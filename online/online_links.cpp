@@ -8,6 +8,9 @@
 
 void InstallOnlineLinks() {
   BackendLinks::Current().networkLogin = [] { JekNetworkManager::Instance().Login(); };
+  BackendLinks::Current().connectToMaster = [](const std::string& id, const std::string& token) {
+    PhotonManager::ConnectToMaster(id, token);
+  };
   MirellFramework::ServiceLinks::Current().writeEventInPieces = [](const std::string& label, const std::string& text,
                                                                    std::function<void(bool)> done) {
     JekNetworkManager::Instance().WriteEvent(label, text, std::move(done));

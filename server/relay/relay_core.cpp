@@ -439,6 +439,7 @@ void RelayCore::HandleCall(Session& s, Reader& in) {
       toEnd_.emplace_back(s.conn, DisconnectCause::ServerClosed);
       return;
     }
+  if (onCall) onCall(s.playerId, name, arguments);
 
   Pending p;
   p.paired = calls_.Find(name)->paired;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -78,6 +79,9 @@ class RelayCore {
   void OnDisconnected(ConnId conn);
 
   RelayFaults& faults() { return faults_; }
+  // Sees each call the relay accepts for delivery, in arrival order (traces and tests).
+  std::function<void(const std::string& playerId, const std::string& name, const std::vector<engine::net::Argument>&)>
+      onCall;
   size_t roomCount() const { return rooms_.size(); }
   size_t sessionCount() const { return sessions_.size(); }
 
