@@ -98,6 +98,7 @@ void InstallApplication(engine::Device& device) {
   app->AddComponent<JekSocial>();
   app->AddComponent<AchievementsManager>();
   JekNetworkManager::Instance();
+  app->AddComponent<JekNetworkDataPull>();
   // The figure catalogue serves the whole run.
   GameConfiguration::instance();
   GameConfiguration::GetFigures();

@@ -15,6 +15,8 @@
 
 #include "platform/services/backend_client.h"
 
+class TradeEvent;
+
 void InstallBackendLinks();
 
 struct BackendLinks {
@@ -31,6 +33,10 @@ struct BackendLinks {
   std::function<void()> saveOnNetwork;
   std::function<void(const std::string&, const std::string&)> updateAchievement;
   std::function<void()> loadAchievements;
+  // AchievementsManager.IsSaveOnNetwork = value.
+  std::function<void(bool)> setSaveOnNetwork;
+  // ChallengeManager.CheckActiveChallenges(Trade, event, none); it may throw.
+  std::function<void(TradeEvent&)> checkTradeChallenges;
   // ChallengeManager.LoadUserChallengeData(json), LoadUserChallengeDataDone, SetConfig(json).
   std::function<void(const std::string&)> loadUserChallengeData;
   std::function<void()> loadUserChallengeDataDone;

@@ -12,6 +12,7 @@
 #include "backend/help_shift_helper.h"
 #include "backend/jek_social.h"
 #include "backend/play_fab_error_handler.h"
+#include "backend/play_fab_manager_trading.h"
 #include "backend/play_fab_smart_sender.h"
 #include "backend/user_data_manager.h"
 #include "framework/core/application_controller.h"
@@ -133,6 +134,9 @@ PlayFabManager& PlayFabManager::Instance() { return engine::Device::Current().Ge
 
 PlayFabManager::PlayFabManager() {
   LoadStoredQueue();
+  acceptedTradesReader = [](const std::string& json, bool changeInventory) { Instance().SetAcceptedTrade(json, changeInventory); };
+  acceptedTradesLogReader = [](const std::string& json) { Instance().SetAcceptedTradeLog(json); };
+  tradesCountReader = [](const std::string& json) { PlayFabManagerTrading::Instance().SetTradesCount(json); };
 }
 
 bool PlayFabManager::IsConnected() const {

@@ -149,6 +149,17 @@ class PlayFabManager {
   std::function<void(const std::string& json)> acceptedTradesLogReader;
   std::function<void(const std::string& json)> tradesCountReader;
 
+  // ---- accepted trades (the trading market's part of the manager)
+  // Reads "AcceptedTrades" and applies it with changeInventory; callback(whether trades were
+  // applied). A failed read calls nothing back.
+  void getDataTrade(std::function<void(bool)> callback);
+  // Applies a JSON list of trade records to the owner's accepted trades (and, with
+  // changeInventory, to the collection); false for an empty text, the text applied last, or an
+  // empty list.
+  bool SetAcceptedTrade(const std::string& json, bool changeInventory);
+  // The trade log of the player data.
+  void SetAcceptedTradeLog(const std::string& json);
+
   // ---- inventory and currency
   // The backend's bound of one currency addition.
   static constexpr int kMaxTicketsPerGrant = 1000;
@@ -267,6 +278,17 @@ class PlayFabManager {
   void SendAcceptation(const std::string& id, const std::string& answer);
   // Applies a "GetFriendsInfo" result: {"<id>": "Online 120", ...}.
   static void ReadFriendsStatus(const nlohmann::json& result, std::vector<FriendEntryPtr>& friends);
+
+  // ---- store purchases
+  // The store's receipt validated by the backend; on success the inventory is read and its new
+  // instances granted (CheckInventory). price: hundredths of the currency unit. The order id is
+  // not sent.
+  void IOSValidationPurchase(const std::string& currencyCode, const std::string& id, int price,
+                             const std::string& receiptData, const std::string& orderId);
+  void GooglePlayValidationPurchase(const std::string& currencyCode, const std::string& id, uint32_t price,
+                                    const std::string& receiptJson, const std::string& signature);
+  // Reads an order back and grants its items on the device, then adds them to Inventory.
+  void GetPurchase(const std::string& orderId);
 
   // ---- grants and duplicate repairs
   // Cloud script "GrantItem" with one item id; the result is only logged. A braced list of ids

@@ -1,5 +1,6 @@
-// PlayFabManager: grants by script and duplicate repairs.
+// PlayFabManager: store receipts, orders read back, grants by script and duplicate repairs.
 
+#include "backend/backend_links.h"
 #include "backend/play_fab_error_handler.h"
 #include "backend/play_fab_manager.h"
 #include "platform/engine/device.h"
@@ -8,6 +9,58 @@ namespace svc = engine::services;
 using nlohmann::json;
 using svc::PlayFabError;
 
+void PlayFabManager::IOSValidationPurchase(const std::string& currencyCode, const std::string& id, int price,
+                                           const std::string& receiptData, const std::string& orderId) {
+  (void)orderId;  // the order id is not sent
+  svc::ValidateIOSReceiptRequest request;
+  request.CurrencyCode = currencyCode;
+  request.PurchasePrice = price;
+  request.ReceiptData = receiptData;
+  svc::BackendClient::Current().ValidateIOSReceipt(
+      request,
+      [id](const svc::ValidateReceiptResult&) {
+        engine::LogInfo("ValidateIOSReceipt request:" + id);
+        Instance().CheckInventory(id);
+      },
+      PlayFabErrorHandler::HandlePlayFabError);
+}
+
+void PlayFabManager::GooglePlayValidationPurchase(const std::string& currencyCode, const std::string& id, uint32_t price,
+                                                  const std::string& receiptJson, const std::string& signature) {
+  svc::ValidateGooglePlayPurchaseRequest request;
+  request.CurrencyCode = currencyCode;
+  request.PurchasePrice = price;
+  request.ReceiptJson = receiptJson;
+  request.Signature = signature;
+  svc::BackendClient::Current().ValidateGooglePlayPurchase(
+      request,
+      [id](const svc::ValidateReceiptResult&) {
+        engine::LogInfo("ValidateGooglePlayReceipt request:" + id);
+        Instance().CheckInventory(id);
+      },
+      PlayFabErrorHandler::HandlePlayFabError);
+}
+
+void PlayFabManager::GetPurchase(const std::string& orderId) {
+  svc::GetPurchaseRequest request;
+  request.OrderId = orderId;
+  svc::BackendClient::Current().GetPurchase(
+      request,
+      [](const svc::GetPurchaseResult& result) {
+        engine::LogInfo("GetPurchase:" + result.TransactionId + ":" + result.TransactionStatus + ":" + result.PurchaseDate +
+                        ":" + result.PaymentProvider + ":" + result.OrderId);
+        if (!result.Items) {
+          engine::LogInfo("GetPurchase: items null");
+          return;
+        }
+        engine::LogInfo("GetPurchase Result.Items:" + std::to_string(result.Items->size()));
+        if (result.Items->empty()) return;
+        if (auto& grant = BackendLinks::Current().addItemsLocally) grant(*result.Items);
+        PlayFabManager& manager = Instance();
+        manager.Inventory.insert(manager.Inventory.end(), result.Items->begin(), result.Items->end());
+      },
+      PlayFabErrorHandler::HandlePlayFabError);
+}
 
 void PlayFabManager::GrantItem(const std::string& id) {
   ExecuteFunction("GrantItem", json{{"data", id}}, false, LogCloudScriptResult, PlayFabErrorHandler::HandlePlayFabError);

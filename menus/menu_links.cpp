@@ -15,6 +15,9 @@ void InstallMenuLinks() {
   };
   backend.setRotatorJson = [](const std::string& json) { ShopManager::Instance().SetRotatorJson(json); };
   backend.setSingleBuyPacks = [](const std::vector<int>& ids) { ShopManager::Instance().SingleBuyPacks = ids; };
+  backend.addItemsLocally = [](const std::vector<engine::services::ItemInstance>& items) {
+    ShopManager::Instance().AddItemsLocally(items);
+  };
   ModelLinks::Current().dequeuePlayerNotif = [](int id) {
     if (BottomMenu* menu = MirellFramework::ApplicationController::Registry().Resolve<BottomMenu>()) menu->DequeuePlayerNotif(id);
   };

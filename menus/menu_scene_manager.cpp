@@ -1,12 +1,17 @@
 #include "menus/menu_scene_manager.h"
 
 #include "backend/play_fab_manager.h"
+#include "backend/play_fab_manager_trading.h"
 #include "backend/user_data_manager.h"
 #include "framework/core/object_extensions.h"
+#include "framework/core/registry.h"
 #include "framework/events/application_events.h"
 #include "framework/services/sound_manager.h"
+#include "framework/ui/modal_window.h"
+#include "framework/ui/modal_window_manager.h"
+#include "framework/ui/ui_manager.h"
+#include "menus/accept_trading_modal_window.h"
 #include "platform/engine/device.h"
-#include "framework/core/registry.h"
 #include "progression/leagues/bonus_manager.h"
 
 engine::Task MenuSceneManager::Load() {
@@ -16,6 +21,9 @@ engine::Task MenuSceneManager::Load() {
 
 void MenuSceneManager::OnLoadSceneCompleted() {
   engine::LogInfo("MenuSceneManager OnLoadSceneCompleted");
+  // Trades other players accepted while the player was away.
+  PlayFabManagerTrading::Instance().TradeShow(true);
+  subscriptions_.Subscribe<OnPullEvent>(this);
   PlayFabManager& backend = PlayFabManager::Instance();
   backend.SaveDataToPlayFab();
   auto& registry = MirellFramework::ApplicationController::Registry();
@@ -35,8 +43,28 @@ void MenuSceneManager::OnLoadSceneCompleted() {
   MirellFramework::ObjectExtensions::Publish(this, std::make_shared<MirellFramework::OnSceneLoaded>());
 }
 
+void MenuSceneManager::Handle(OnPullEvent& event) {
+  if (event.Key.find("AcceptedTrades") == std::string::npos) return;
+  PlayFabManager::Instance().SetAcceptedTrade(event.Value, true);
+  PlayFabManagerTrading::Instance().TradeShow(true);
+}
+
+void MenuSceneManager::OnDestroy() {
+  SceneManager::OnDestroy();
+  subscriptions_.Clear();
+  engine::LogInfo("Destroy menuSceneManager");
+}
+
 void RegisterMenuScene() {
   engine::Device::Current().scenes().RegisterBuilder("Menu", [](engine::Scene&) {
+    // The modal windows of the menu: the queue and the windows the menu's steps push.
+    auto* ui = engine::GameObject::Create("LobbyUIManager");
+    ui->SetActive(false);
+    ui->AddComponent<MirellFramework::UI::UIManager>()->_modalWindowTemplates = {
+        MirellFramework::UI::MakeModalWindowTemplate("ModalWindow"),
+        MirellFramework::UI::MakeModalWindowTemplate("TutorialModalWindow"), MakeAcceptTradingModalWindowTemplate()};
+    ui->AddComponent<ModalWindowManager>();
+    ui->SetActive(true);
     auto* manager = engine::GameObject::Create("MenuSceneManager")->AddComponent<MenuSceneManager>();
     manager->_sceneName = "Menu";
   });

@@ -1,8 +1,21 @@
 #include "menus/shop_manager.h"
 
+#include <cctype>
+#include <memory>
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
+#include "backend/play_fab_manager.h"
+#include "backend/shop_events.h"
+#include "backend/user_data_manager.h"
+#include "framework/core/application_controller.h"
+#include "framework/ui/modal_window_manager.h"
+#include "match/model/figure.h"
 #include "platform/engine/device.h"
+#include "progression/logo_event.h"
+
+namespace svc = engine::services;
 
 ShopManager& ShopManager::Instance() { return engine::Device::Current().Get<ShopManager>(); }
 
@@ -17,4 +30,156 @@ void ShopManager::SetRotatorJson(const std::string& json) {
     if (v.is_number_integer()) logos.push_back(v.get<int>());
   rotatorLogos = std::move(logos);
   if (j.contains("day")) rotatorDay = j["day"].is_string() ? j["day"].get<std::string>() : j["day"].dump();
+}
+
+namespace {
+
+std::optional<int> IntOf(const std::string& text) {
+  if (text.empty() || text.size() > 9) return std::nullopt;
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+// The first run of decimal digits of the text; none without digits.
+std::optional<uint32_t> FirstNumber(const std::string& text) {
+  size_t start = 0;
+  while (start < text.size() && !std::isdigit(static_cast<unsigned char>(text[start]))) ++start;
+  if (start == text.size()) return std::nullopt;
+  uint64_t value = 0;
+  for (size_t i = start; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) && value < 0xFFFFFFFFull; ++i)
+    value = value * 10 + static_cast<uint64_t>(text[i] - '0');
+  return static_cast<uint32_t>(std::min<uint64_t>(value, 0xFFFFFFFFull));
+}
+
+template <class E>
+void PublishFromShop(std::shared_ptr<E> event) {
+  event->sender = &ShopManager::Instance();
+  MirellFramework::ApplicationController::Events().Publish(event);
+}
+
+}  // namespace
+
+bool ShopManager::FindBundle(const svc::ItemInstance* item) {
+  return item && !item->ItemClass.empty() && item->ItemClass.find("X3") != std::string::npos;
+}
+
+void ShopManager::AddItemsLocally(const std::vector<svc::ItemInstance>& items) {
+  for (const svc::ItemInstance& item : items)
+    for (int id : SingleBuyPacksList)
+      if (std::to_string(id) == item.ItemId) {
+        SingleBuyPacks.push_back(id);
+        PlayFabManager::Instance().SaveData("SingleBuyPacks", nlohmann::json(SingleBuyPacks).dump());
+        break;
+      }
+  itemToAdd.clear();
+  if (items.empty()) return;
+  engine::Device::Current().tasks().Start(ItemToAddRoutine(items));
+}
+
+engine::Task ShopManager::ItemToAddRoutine(std::vector<svc::ItemInstance> items) {
+  bool bundleStarter = false;
+  std::optional<ShopItem> shopItem;
+  const svc::ItemInstance* bundleX3 = nullptr;
+  for (const svc::ItemInstance& item : items)
+    if (FindBundle(&item)) {
+      bundleX3 = &item;
+      break;
+    }
+  waitDuplicate_ = false;
+  for (const svc::ItemInstance& item : items) {
+    engine::LogInfo("<color=red>item AddItemsLocally :</color> " + item.ItemId);
+    if (item.ItemId.rfind("teampackday", 0) == 0) {
+      shopItem = ShopItem{item.DisplayName, item.ItemClass};
+      continue;
+    }
+    if (item.ItemId.size() == 5 && item.ItemId.rfind("200", 0) == 0) {
+      if (auto amount = FirstNumber(item.DisplayName)) {
+        UserDataManager::changeTickets(static_cast<int>(*amount));
+        if (ModalWindowManager* windows = ModalWindowManager::Instance()) windows->DoPopupTickets(*amount, 0);
+      } else {
+        engine::LogError("A ticket pack without an amount in its name: " + item.DisplayName);
+      }
+      PublishFromShop(std::make_shared<OnShopEvent>(ShopBundleState::close));
+    }
+    const std::optional<int> id = IntOf(item.ItemId);
+    if (id == 1000) bundleStarter = true;
+    if (item.BundleContents) {
+      shopItem = ShopItem{item.DisplayName, item.ItemClass == "FEATURED" ? "" : item.ItemClass};
+      continue;
+    }
+    if (!id) continue;
+    if (*id > 999) {
+      if (*id >= 10000 && *id <= 19999 && *id - 10000 < kLogoCount) {
+        const Logo logo = static_cast<Logo>(*id - 10000);
+        UserDataManager::AddNewLogo(logo);
+        PublishFromShop(std::make_shared<LogoEvent>(logo));
+        PublishFromShop(std::make_shared<OnShopEvent>(ShopBundleState::close));
+      }
+      continue;
+    }
+    const uint32_t figure = static_cast<uint32_t>(*id);
+    if (bundleX3 && std::find(itemToAdd.begin(), itemToAdd.end(), figure) != itemToAdd.end()) {
+      // A figure drawn twice in a pack of three: the backend exchanges it for another.
+      std::vector<int> trio;
+      if (bundleX3->BundleContents)
+        for (const std::string& content : *bundleX3->BundleContents) {
+          engine::LogError("Bundles contents:" + content);
+          if (auto value = IntOf(content)) trio.push_back(*value);
+        }
+      if (auto first = std::find(trio.begin(), trio.end(), *id); first != trio.end()) trio.erase(first);
+      if (trio.size() < 2) {
+        // Without two other figures there is nothing to exchange against: the repeat is kept.
+        itemToAdd.push_back(figure);
+        continue;
+      }
+      waitDuplicate_ = true;
+      PlayFabManager::Instance().ShopDuplicateFixV2(bundleX3->ItemId, *id, trio[0], trio[1],
+                                                    [figure](bool ok, const std::string& text) {
+                                                      ShopManager& shop = Instance();
+                                                      if (!ok) {
+                                                        shop.itemToAdd.push_back(figure);
+                                                      } else {
+                                                        auto answer = nlohmann::json::parse(text, nullptr, false);
+                                                        if (!answer.is_object()) {
+                                                          engine::LogError("ShopDuplicateFix return " + text + " not an object");
+                                                        } else if (auto it = answer.find("Id"); it != answer.end()) {
+                                                          std::optional<int> replacement =
+                                                              it->is_number_integer() ? std::optional<int>(it->get<int>())
+                                                              : it->is_string()       ? IntOf(it->get<std::string>())
+                                                                                      : std::nullopt;
+                                                          shop.itemToAdd.push_back(replacement ? static_cast<uint32_t>(*replacement) : figure);
+                                                        } else {
+                                                          shop.itemToAdd.push_back(figure);
+                                                        }
+                                                      }
+                                                      shop.waitDuplicate_ = false;
+                                                    });
+      while (waitDuplicate_) co_await engine::NextFrame{};
+      continue;
+    }
+    itemToAdd.push_back(figure);
+  }
+
+  PlayFabManager& backend = PlayFabManager::Instance();
+  backend.GetCurrencyInfo();
+  if (bundleStarter) {
+    engine::LogInfo("WelcomeModalWindow item to add:" + std::to_string(itemToAdd.size()));
+    backend.newAccount = false;
+    backend.ShowWelcomeWindow = true;
+  }
+  if (!itemToAdd.empty()) {
+    UserDataManager::AddNewFigure(itemToAdd, false);
+    for (uint32_t id : itemToAdd) engine::LogInfo("PlayFabManager itemToAdd:" + std::to_string(id));
+    if (!backend.ShowWelcomeWindow) {
+      auto event = std::make_shared<OnShopEvent>(ShopBundleState::bundleGlow);
+      event->ids.assign(itemToAdd.begin(), itemToAdd.end());
+      if (shopItem) event->shopItem = *shopItem;
+      PublishFromShop(event);
+    }
+  }
+  co_await engine::NextFrame{};
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "backend/play_fab_manager.h"
+#include "framework/core/application_controller.h"
 #include "framework/services/game_logger.h"
 #include "match/flow/monitor_debug.h"
 #include "match/scene/dices_controller.h"
@@ -25,6 +26,23 @@ void JekNetworkManager::Login() {
   if (backend.IsConnected()) return;
   engine::LogInfo("REQUESTED LOGIN ASKED PlayFabManager.Instance.Login");
   backend.Login(PlayFabTitleId());
+}
+
+void JekNetworkDataPull::Start() {
+  InvokeRepeating("PullData", 0, JekNetworkManager::kPullSeconds, [] { JekNetworkManager::Instance().PullData(); });
+}
+
+void JekNetworkManager::PullData() {
+  engine::Scene* scene = engine::Device::Current().scenes().activeScene();
+  if (!PlayFabManager::Instance().IsConnected() || !scene || scene->name() != "Menu") return;
+  std::vector<std::pair<std::string, std::function<void(const std::string&)>>> keys;
+  for (const char* key : {"LookingForInvitation", "LookingForAcceptation", "AcceptedTrades"})
+    keys.emplace_back(key, [this, key = std::string(key)](const std::string& value) {
+      auto event = std::make_shared<OnPullEvent>(key, value);
+      event->sender = this;
+      MirellFramework::ApplicationController::Events().Publish(event);
+    });
+  PlayFabManager::Instance().GetData(keys);
 }
 
 std::function<void(const UserPtr&)>& JekNetworkManager::OnLogin() { return PlayFabManager::Instance().OnLogin; }

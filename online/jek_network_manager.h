@@ -10,11 +10,32 @@
 
 #include "match/model/user.h"
 
+#include "framework/core/event_dispatcher.h"
 #include "platform/engine/object.h"
 
 class MonitorDebug;
 class User;
 struct DiceAutoCorrection;
+
+// One player-data key read by the network manager's pull.
+class OnPullEvent : public MirellFramework::Event {
+ public:
+  OnPullEvent(std::string key, std::string value) : Key(std::move(key)), Value(std::move(value)) {}
+  std::string Key;
+  std::string Value;
+};
+
+class JekNetworkManager;
+
+// Runs the network manager's pull at once and every kPullSeconds while its object lives (the
+// object kept across scenes).
+class JekNetworkDataPull : public engine::Behaviour {
+ public:
+  const char* TypeName() const override { return "JekNetworkDataPull"; }
+
+ protected:
+  void Start() override;
+};
 
 class JekNetworkManager {
  public:
@@ -44,6 +65,13 @@ class JekNetworkManager {
   // With DebugMonitor set and no monitor yet: a monitor on an object kept across scenes, and the
   // game log on. Called each time the menu has loaded.
   void StartMonitor();
+
+  // ---- the player-data pull
+  static constexpr double kPullSeconds = 10;
+  // With the backend signed in and the scene "Menu" active: "LookingForInvitation",
+  // "LookingForAcceptation" and "AcceptedTrades" in one read, then OnPullEvent for each key the
+  // player's data holds, in that order.
+  void PullData();
 
   // ---- the match
   // Stops the inactivity watch of the menu.

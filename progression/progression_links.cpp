@@ -37,6 +37,9 @@ void InstallProgressionLinks() {
   backend.saveOnNetwork = [] {
     if (AchievementsManager* a = AchievementsManager::Instance()) a->SaveOnNetwork();
   };
+  backend.setSaveOnNetwork = [](bool on) {
+    if (AchievementsManager* a = AchievementsManager::Instance()) a->IsSaveOnNetwork = on;
+  };
   backend.updateAchievement = [](const std::string& key, const std::string& json) {
     if (AchievementsManager* a = AchievementsManager::Instance()) a->UpdateAchievement(key, json);
   };

@@ -54,6 +54,7 @@ Json GrantCatalogItem(sql::Connection& db, const std::string& player, const Cata
   Json granted = Json::array();
   Json parent = AddInstance(db, player, item.itemId, item.itemClass, item.displayName, std::nullopt, now, annotation);
   const std::string parentId = parent["ItemInstanceId"];
+  if (!item.bundled.empty()) parent["BundleContents"] = item.bundled;
   granted.push_back(std::move(parent));
   for (const auto& id : item.bundled) {
     const auto inner = FindCatalogItem(db, id);
@@ -112,8 +113,9 @@ int64_t AddCurrency(sql::Connection& db, const std::string& player, const std::s
 Json InventoryJson(sql::Connection& db, const std::string& player) {
   Json items = Json::array();
   auto row = db.Query(
-      "SELECT item_id, item_instance_id, item_class, granted_at, catalog_version, display_name, bundle_parent, "
-      "annotation FROM inventory_items WHERE player_id = ? ORDER BY seq",
+      "SELECT i.item_id, i.item_instance_id, i.item_class, i.granted_at, i.catalog_version, i.display_name, "
+      "i.bundle_parent, i.annotation, c.bundled_items FROM inventory_items i LEFT JOIN catalog_items c "
+      "ON c.catalog_version = i.catalog_version AND c.item_id = i.item_id WHERE i.player_id = ? ORDER BY i.seq",
       player);
   while (row.Next()) {
     Json item{{"ItemId", row.Text(0)},          {"ItemInstanceId", row.Text(1)}, {"ItemClass", row.Text(2)},
@@ -121,6 +123,10 @@ Json InventoryJson(sql::Connection& db, const std::string& player) {
               {"UnitPrice", 0}};
     if (auto parent = row.OptionalText(6)) item["BundleParent"] = *parent;
     if (const std::string note = row.Text(7); !note.empty()) item["Annotation"] = note;
+    if (auto bundled = row.OptionalText(8)) {
+      Json contents = Json::parse(*bundled, nullptr, false);
+      if (contents.is_array() && !contents.empty()) item["BundleContents"] = std::move(contents);
+    }
     items.push_back(std::move(item));
   }
   return items;

@@ -103,6 +103,16 @@ std::optional<std::string> OptionalTextOf(const json& j, const char* member) {
   return it->get<std::string>();
 }
 
+// An item instance's display name and, for a bundle, the item ids it holds.
+void ReadItemDetails(const json& e, ItemInstance& item) {
+  item.DisplayName = OptionalTextOf(e, "DisplayName").value_or("");
+  auto contents = e.find("BundleContents");
+  if (contents == e.end() || !contents->is_array()) return;
+  item.BundleContents.emplace();
+  for (const json& id : *contents)
+    if (id.is_string()) item.BundleContents->push_back(id.get<std::string>());
+}
+
 template <class T, class ReadOne>
 bool ReadList(const json& data, const char* member, std::vector<T>& out, ReadOne readOne) {
   auto it = data.find(member);
@@ -175,6 +185,7 @@ bool ReadInventory(const json& data, std::vector<ItemInstance>& out) {
     item.ItemClass = TextOf(e, "ItemClass");
     item.CatalogVersion = TextOf(e, "CatalogVersion");
     item.BundleParent = OptionalTextOf(e, "BundleParent");
+    ReadItemDetails(e, item);
   });
 }
 
@@ -297,6 +308,7 @@ bool ReadGetPurchase(const json& data, GetPurchaseResult& out) {
     item.ItemClass = TextOf(e, "ItemClass");
     item.CatalogVersion = TextOf(e, "CatalogVersion");
     item.BundleParent = OptionalTextOf(e, "BundleParent");
+    ReadItemDetails(e, item);
   });
 }
 

@@ -229,6 +229,9 @@ struct ItemInstance {
   std::string ItemClass;
   std::string CatalogVersion;
   std::optional<std::string> BundleParent;
+  std::string DisplayName;
+  // The item ids a bundle holds; none for an item that is no bundle.
+  std::optional<std::vector<std::string>> BundleContents;
 };
 struct GetUserCombinedInfoResult {
   std::string PlayFabId;

@@ -97,5 +97,85 @@ TEST_F(PurchasesTest, GrantsByScriptAndTheDuplicateRepairs) {
   EXPECT_EQ(errors.count, 1) << "the failure also reaches the error handler";
 }
 
+
+TEST_F(PurchasesTest, AValidatedReceiptGrantsItsNewItemsOnceAndARefusedOneNothing) {
+  std::vector<std::vector<ItemInstance>> granted;
+  BackendLinks::Current().addItemsLocally = [&](const std::vector<ItemInstance>& items) { granted.push_back(items); };
+  std::vector<std::string> order;
+  Recorder<OnPlayFabError> errors(order, "OnPlayFabError");
+  const size_t known = manager().Inventory.size();
+
+  LocalTestStore google(Store::GooglePlay, kStoreKey);
+  const StorePurchaseResult bought = Buy(google, "league8trainer1");
+  ASSERT_TRUE(bought.google);
+  const uint32_t price = static_cast<uint32_t>(bought.product.priceMicros / 10000);
+  manager().GooglePlayValidationPurchase("EUR", "league8trainer1", price, bought.google->receiptJson, bought.google->signature);
+  Settle();
+  const auto sent = client_->Of("ValidateGooglePlayPurchase");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].body["PurchasePrice"], 99);
+  ASSERT_EQ(granted.size(), 1u);
+  ASSERT_EQ(granted[0].size(), 7u) << "the bundle and its six figures";
+  EXPECT_EQ(granted[0][0].ItemId, "league8trainer1");
+  ASSERT_TRUE(granted[0][0].BundleContents);
+  EXPECT_EQ(granted[0][0].BundleContents->size(), 6u);
+  EXPECT_EQ(manager().Inventory.size(), known + 7);
+  EXPECT_TRUE(log().Contains("ValidateGooglePlayReceipt request:league8trainer1"));
+
+  // The same receipt again: refused, so no inventory read and nothing granted.
+  const size_t reads = client_->Of("GetUserInventory").size();
+  manager().GooglePlayValidationPurchase("EUR", "league8trainer1", price, bought.google->receiptJson, bought.google->signature);
+  Settle();
+  EXPECT_EQ(errors.count, 1);
+  EXPECT_EQ(client_->Of("GetUserInventory").size(), reads);
+  EXPECT_EQ(granted.size(), 1u);
+  EXPECT_EQ(manager().Inventory.size(), known + 7);
+
+  // The App Store form: the price in hundredths, no order id sent.
+  LocalTestStore apple(Store::AppStore, kStoreKey);
+  const StorePurchaseResult a = Buy(apple, "league4trainer1");
+  ASSERT_TRUE(a.ios);
+  manager().IOSValidationPurchase("EUR", "league4trainer1", static_cast<int>(a.product.priceMicros / 10000), a.ios->receipt,
+                                  a.ios->transactionId);
+  Settle();
+  const auto ios = client_->Of("ValidateIOSReceipt");
+  ASSERT_EQ(ios.size(), 1u);
+  EXPECT_EQ(ios[0].body, (json{{"CurrencyCode", "EUR"}, {"PurchasePrice", 199}, {"ReceiptData", a.ios->receipt}}));
+  ASSERT_EQ(granted.size(), 2u);
+  EXPECT_EQ(granted[1].size(), 7u);
+  EXPECT_FALSE(log().Contains(a.ios->receipt)) << "receipts stay out of the log";
+}
+
+TEST_F(PurchasesTest, AnOrderReadBackGrantsItsItemsAndAnEmptyOneNothing) {
+  std::vector<std::vector<ItemInstance>> granted;
+  BackendLinks::Current().addItemsLocally = [&](const std::vector<ItemInstance>& items) { granted.push_back(items); };
+  LocalTestStore google(Store::GooglePlay, kStoreKey);
+  const StorePurchaseResult bought = Buy(google, "league8trainer1");
+  const json validated = Raw("ValidateGooglePlayPurchase", {{"CurrencyCode", "EUR"},
+                                                             {"PurchasePrice", 99},
+                                                             {"ReceiptJson", bought.google->receiptJson},
+                                                             {"Signature", bought.google->signature}});
+  const std::string orderId = validated["data"]["Fulfillments"][0]["OrderId"];
+  const size_t known = manager().Inventory.size();
+  manager().GetPurchase(orderId);
+  Settle();
+  ASSERT_EQ(granted.size(), 1u);
+  EXPECT_EQ(granted[0].size(), 7u);
+  EXPECT_EQ(manager().Inventory.size(), known + 7);
+  EXPECT_TRUE(log().Contains("GetPurchase Result.Items:7"));
+
+  auto recording = std::make_shared<engine::services::RecordingBackendClient>();
+  device()->Set<engine::services::BackendClient>(recording);
+  manager().GetPurchase("empty");
+  manager().GetPurchase("none");
+  ASSERT_EQ(recording->requests().size(), 2u);
+  EXPECT_EQ(recording->requests()[0].body, (json{{"OrderId", "empty"}}));
+  recording->Succeed(0, {{"OrderId", "empty"}, {"Items", json::array()}});
+  recording->Succeed(1, {{"OrderId", "none"}});
+  EXPECT_EQ(granted.size(), 1u) << "an empty order grants nothing";
+  EXPECT_EQ(manager().Inventory.size(), known + 7);
+  EXPECT_TRUE(log().Contains("GetPurchase: items null"));
+}
+
 }  // namespace
 }  // namespace backendtest
