@@ -1,4 +1,5 @@
-// Two devices of one online match in one process, joined by the in-memory peer link: each
+// Two devices of one online match in one process, joined by the message layer over the
+// in-memory relay: each
 // device's OWNER plays the computer's decisions one second into its turns (executed and announced
 // as a player's commands), and the peer receives them as PROXY's. Whatever the order of the two
 // devices' frames, both must see the same match. A side that waits for its turn's time-out is
@@ -19,8 +20,10 @@
 #include "match/flow/game_state_controller.h"
 #include "match/model/game_core.h"
 #include "match/model/match_record.h"
-#include "match/peer_link.h"
 #include "match/scene/game_scene_manager.h"
+#include "online/jek_network_manager.h"
+#include "online/online_support.h"
+#include "online/realtime/photon_game.h"
 #include "platform/engine/device.h"
 
 namespace {
@@ -94,9 +97,17 @@ Seen Read(Side& side) {
 }
 
 // One interleaving: which device steps (and which link is pumped) in each round.
-using Schedule = std::function<void(int round, Side& a, Side& b, peer::PeerLink& link)>;
+using Schedule = std::function<void(int round, Side& a, Side& b, server::relay::MemoryNetwork& net)>;
+
+PlayerType Exchange(PlayerType side) {
+  if (side == PlayerType::OWNER) return PlayerType::PROXY;
+  if (side == PlayerType::PROXY) return PlayerType::OWNER;
+  return PlayerType::NONE;
+}
 
 void PlayBoth(uint32_t seed, GameType type, const Schedule& schedule, const std::string& name) {
+  onlinetest::Network relay;
+  server::relay::MemoryNetwork& net = relay.net;
   Side a, b;
   auto make = [&](Side& s, uint32_t deviceSeed, const char* deviceName) {
     engine::DeviceOptions options;
@@ -104,6 +115,10 @@ void PlayBoth(uint32_t seed, GameType type, const Schedule& schedule, const std:
     s.h = std::make_unique<engine::HeadlessDevice>(options);
     engine::DeviceScope scope(s.h->device());
     (*s.h)->resources().SetRoot(HOCKEY_DATA_DIR);
+    RealtimeSession::Current().UseTransport(net.Factory(s.h->device().mainThreadShared()));
+    auto& config = engine::services::LocalConfiguration::Current();
+    config.photonAppId = "app";
+    config.relayAddress = "memory:1";
     headless::MatchSetup setup;
     setup.seed = deviceSeed;
     setup.gameType = type;
@@ -138,15 +153,46 @@ void PlayBoth(uint32_t seed, GameType type, const Schedule& schedule, const std:
     copyAsProxy(a, ownerB);
     copyAsProxy(b, ownerA);
   }
-  peer::PeerLink link(a.h->device(), b.h->device());
+  // Both devices in one room, each with its message object; the profiles cross as "SendMyData".
+  std::shared_ptr<User> receivedA, receivedB;
+  for (Side* s : {&a, &b}) {
+    engine::DeviceScope scope(s->h->device());
+    engine::GameObject::Create("PhotonManager")->AddComponent<PhotonManager>();
+    const std::string id = s == &a ? "player-a" : "player-b";
+    PhotonManager::ConnectToMaster(id, relay.tokens.Issue(id));
+  }
+  auto settle = [&](int rounds) {
+    for (int i = 0; i < rounds; ++i) {
+      net.Pump();
+      for (Side* s : {&a, &b}) {
+        engine::DeviceScope scope(s->h->device());
+        s->h->device().mainThread().Drain();
+      }
+    }
+  };
+  settle(5);
+  for (Side* s : {&a, &b}) {
+    engine::DeviceScope scope(s->h->device());
+    RealtimeSession::Current().client().JoinOrCreateRoom("match", relaytest::MatchRoom(0), relaytest::kGame);
+    settle(5);
+  }
+  for (Side* s : {&a, &b}) {
+    engine::DeviceScope scope(s->h->device());
+    std::shared_ptr<User>& received = s == &a ? receivedA : receivedB;
+    JekNetworkManager::Instance().AddOpponentFound([&received](const std::shared_ptr<User>& u) { received = u; });
+    PhotonGame::SendOpponentData(MirellFramework::ApplicationController::Registry().ResolveShared<User>("OWNER"));
+  }
+  settle(5);
+  ASSERT_TRUE(receivedA && receivedB) << "each device has the other's profile";
+  EXPECT_EQ(receivedA->username, "player-b");
   Barriers barriersA(a.h->device()), barriersB(b.h->device());
   for (Side* s : {&a, &b}) {
     engine::DeviceScope scope(s->h->device());
     s->match->Start();
   }
   int round = 0;
-  for (; round < 120000 && !(a.ended() && b.ended()); ++round) schedule(round, a, b, link);
-  link.PumpAll();
+  for (; round < 120000 && !(a.ended() && b.ended()); ++round) schedule(round, a, b, net);
+  settle(3);
 
   Seen sa = Read(a), sb = Read(b);
   SCOPED_TRACE(name + " seed " + std::to_string(seed) + " round " + std::to_string(round));
@@ -157,7 +203,7 @@ void PlayBoth(uint32_t seed, GameType type, const Schedule& schedule, const std:
     PlayerType p1 = a.match->objects().scene->controller->startState->player1;
     int seedA = a.match->objects().scene->controller->startState->totalSeedValues;
     engine::DeviceScope scopeB(b.h->device());
-    EXPECT_EQ(b.match->objects().scene->controller->startState->player1, peer::Exchange(p1)) << "one player 1";
+    EXPECT_EQ(b.match->objects().scene->controller->startState->player1, Exchange(p1)) << "one player 1";
     EXPECT_EQ(b.match->objects().scene->controller->startState->totalSeedValues, seedA) << "one base seed";
   }
   for (const auto& [p, id] : sa.board) EXPECT_EQ(sb.board[SeenFromOtherSide(p)], id) << "A's " << ToString(p);
@@ -181,24 +227,24 @@ void PlayBoth(uint32_t seed, GameType type, const Schedule& schedule, const std:
 std::vector<std::pair<std::string, Schedule>> Interleavings() {
   return {
       {"A then B, delivered at once",
-       [](int, Side& a, Side& b, peer::PeerLink& link) {
+       [](int, Side& a, Side& b, server::relay::MemoryNetwork& net) {
          a.Step();
-         link.PumpAll();
+         net.Pump();
          b.Step();
-         link.PumpAll();
+         net.Pump();
        }},
       {"B then A, delivered at once",
-       [](int, Side& a, Side& b, peer::PeerLink& link) {
+       [](int, Side& a, Side& b, server::relay::MemoryNetwork& net) {
          b.Step();
-         link.PumpAll();
+         net.Pump();
          a.Step();
-         link.PumpAll();
+         net.Pump();
        }},
       {"both frames, then delivery every third round",
-       [](int round, Side& a, Side& b, peer::PeerLink& link) {
+       [](int round, Side& a, Side& b, server::relay::MemoryNetwork& net) {
          a.Step();
          b.Step();
-         if (round % 3 == 2) link.PumpAll();
+         if (round % 3 == 2) net.Pump();
        }},
   };
 }
