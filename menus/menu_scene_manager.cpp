@@ -12,7 +12,9 @@
 #include "framework/ui/ui_manager.h"
 #include "menus/accept_trading_modal_window.h"
 #include "platform/engine/device.h"
+#include "menus/lobby/lobby_builder.h"
 #include "progression/leagues/bonus_manager.h"
+#include "platform/ui/ui.h"
 
 engine::Task MenuSceneManager::Load() {
   LoadingProgress = 1;
@@ -67,5 +69,7 @@ void RegisterMenuScene() {
     ui->SetActive(true);
     auto* manager = engine::GameObject::Create("MenuSceneManager")->AddComponent<MenuSceneManager>();
     manager->_sceneName = "Menu";
+    engine::Canvas* canvas = engine::ui::CreateCanvas("MenuCanvas");
+    BuildLobby(canvas);
   });
 }

@@ -3,7 +3,8 @@
 // need so far: when a load completes it shows the trades other players accepted, releases the
 // hold on player-data writes, runs the season step (the reward found by a statistics push, the
 // window of a reward given) and announces the load; while the scene lives it applies the accepted
-// trades the network manager's pull brings. The menus themselves come later.
+// trades the network manager's pull brings. The lobby is built with
+// the scene.
 
 #include "framework/core/application_controller.h"
 #include "framework/core/subscriptions.h"

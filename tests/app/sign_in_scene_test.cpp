@@ -19,7 +19,9 @@
 #include "framework/events/application_events.h"
 #include "match/model/game_configuration.h"
 #include "platform/engine/headless.h"
+#include "menus/lobby/main_lobby_panel.h"
 #include "platform/net/realtime_client.h"
+#include "platform/render/renderer.h"
 #include "platform/net/realtime_transport.h"
 #include "platform/net/relay_endpoint.h"
 #include "platform/services/backend_client.h"
@@ -91,6 +93,18 @@ class StartUpTest : public ::testing::Test {
   bool ErrorShown() { return Shown("ConnectionCanvas/ErrorPanel"); }
   UserPtr Owner() { return ApplicationController::Registry().ResolveShared<User>("OWNER"); }
 };
+
+TEST_F(StartUpTest, TheMenuOpensTheLobbyOnItsPlayPage) {
+  StartDevice();
+  engine::SoftwareRenderer renderer(1080, 1920);
+  engine::UiSystem::Current().SetRenderer(&renderer);
+  ASSERT_TRUE(StepUntil([&] { return AtMenu(); })) << "scene " << SceneName();
+  h().StepFrames(2);
+  EXPECT_EQ(MainLobbyPanel::currentPage(), 2);
+  ASSERT_NE(h()->world().Find("MenuCanvas/MainLobbyPanel/Content/PlayPanel"), nullptr);
+  EXPECT_EQ(renderer.PixelAt(540, 960), engine::Color::FromRGBA8(14, 32, 58));
+  engine::UiSystem::Current().SetRenderer(nullptr);
+}
 
 TEST_F(StartUpTest, ANewProfileSignsInReachesTheMenuAndComesBackToItsAccount) {
   StartDevice();
