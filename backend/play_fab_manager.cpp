@@ -401,6 +401,7 @@ void PlayFabManager::GetPlayFabIdFromFacebook(const std::string& facebookId) {
 void PlayFabManager::GetPlayFabIDsFromGoogleIDs(
     const std::vector<std::string>& ids,
     std::function<void(const std::vector<std::pair<std::string, std::string>>&)> callback) {
+  engine::LogInfo("GetPlayFabIDsFromGoogleIDs:" + std::to_string(ids.size()));
   svc::GetPlayFabIDsFromGoogleIDsRequest request;
   request.GoogleIDs = ids;
   Client().GetPlayFabIDsFromGoogleIDs(
@@ -416,6 +417,7 @@ void PlayFabManager::GetPlayFabIDsFromGoogleIDs(
 void PlayFabManager::GetPlayFabIDsFromGameCenterIDs(
     const std::vector<std::string>& ids,
     std::function<void(const std::vector<std::pair<std::string, std::string>>&)> callback) {
+  engine::LogInfo("GetPlayFabIDsFromGameCenterIDs" + std::to_string(ids.size()));
   svc::GetPlayFabIDsFromGameCenterIDsRequest request;
   request.GameCenterIDs = ids;
   Client().GetPlayFabIDsFromGameCenterIDs(

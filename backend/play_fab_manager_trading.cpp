@@ -13,6 +13,7 @@
 #include "backend/trade_event.h"
 #include "backend/user_data_manager.h"
 #include "framework/core/application_controller.h"
+#include "framework/core/extensions.h"
 #include "framework/core/registry.h"
 #include "framework/services/language_manager.h"
 #include "framework/ui/modal_window_manager.h"
@@ -26,18 +27,6 @@ using nlohmann::json;
 namespace {
 
 UserPtr Owner() { return MirellFramework::ApplicationController::Registry().ResolveShared<User>("OWNER"); }
-
-// A decimal figure id that fits 32 bits; none otherwise.
-std::optional<uint32_t> ParseId(const std::string& text) {
-  if (text.empty() || text.size() > 10) return std::nullopt;
-  uint64_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + static_cast<uint64_t>(c - '0');
-  }
-  if (value > 0xFFFFFFFFull) return std::nullopt;
-  return static_cast<uint32_t>(value);
-}
 
 void EraseId(std::vector<uint32_t>& ids, uint32_t id) { ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end()); }
 
@@ -89,7 +78,7 @@ void ExecuteTradingScript(const std::string& name, json data,
 // party's figure; both must be catalogue figures.
 bool ApplyFoundTrade(const json& result) {
   const std::string idText = MemberText(result, "id"), otherText = MemberText(result, "otherId");
-  const auto a = ParseId(idText), b = ParseId(otherText);
+  const auto a = MirellFramework::ParseDecimalId(idText), b = MirellFramework::ParseDecimalId(otherText);
   auto& catalogue = GameConfiguration::figuresInfos();
   FigurePtr figureA = a ? catalogue.Find(*a) : nullptr, figureB = b ? catalogue.Find(*b) : nullptr;
   UserPtr owner = Owner();
@@ -243,7 +232,7 @@ void PlayFabManagerTrading::OnAcceptTradingClean(bool removeOnServer) {
   UserDataManager::ClearTrade(Owner());
   if (!AcceptedTradesAcceptedToLog.empty()) {
     for (const TradeServer& record : AcceptedTradesAcceptedToLog) {
-      const auto player = ParseId(record.player), other = ParseId(record.other);
+      const auto player = MirellFramework::ParseDecimalId(record.player), other = MirellFramework::ParseDecimalId(record.other);
       if (!player || !other) continue;
       AcceptedTradesLog.push_back(record.kind == "0" ? Trade{*other, *player} : Trade{*player, *other});
     }

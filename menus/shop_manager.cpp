@@ -10,6 +10,7 @@
 #include "backend/shop_events.h"
 #include "backend/user_data_manager.h"
 #include "framework/core/application_controller.h"
+#include "framework/core/extensions.h"
 #include "framework/ui/modal_window_manager.h"
 #include "match/model/figure.h"
 #include "platform/engine/device.h"
@@ -35,13 +36,9 @@ void ShopManager::SetRotatorJson(const std::string& json) {
 namespace {
 
 std::optional<int> IntOf(const std::string& text) {
-  if (text.empty() || text.size() > 9) return std::nullopt;
-  int value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  return value;
+  const auto value = MirellFramework::ParseDecimalId(text);
+  if (!value || *value > 0x7FFFFFFFu) return std::nullopt;
+  return static_cast<int>(*value);
 }
 
 // The first run of decimal digits of the text; none without digits.

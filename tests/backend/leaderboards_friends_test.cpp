@@ -214,6 +214,25 @@ TEST_F(SocialTest, AStatusResultReadMemberByMember) {
   EXPECT_TRUE(log().Contains("item:\"A1\":\"Online 120\""));
 }
 
+TEST_F(SocialTest, PlatformIdsBecomeBackendIdsEvenForAnEmptyList) {
+  auto recording = std::make_shared<engine::services::RecordingBackendClient>();
+  device()->Set<engine::services::BackendClient>(recording);
+  std::vector<std::vector<std::pair<std::string, std::string>>> answers;
+  auto keep = [&](const std::vector<std::pair<std::string, std::string>>& pairs) { answers.push_back(pairs); };
+  manager().GetPlayFabIDsFromGoogleIDs({}, keep);
+  manager().GetPlayFabIDsFromGameCenterIDs({"g1", "g2"}, keep);
+  ASSERT_EQ(recording->requests().size(), 2u) << "an empty list is still sent";
+  EXPECT_EQ(recording->requests()[0].operation, "GetPlayFabIDsFromGoogleIDs");
+  EXPECT_EQ(recording->requests()[0].body, json::parse(R"({"GoogleIDs":[]})"));
+  EXPECT_EQ(recording->requests()[1].body, json::parse(R"({"GameCenterIDs":["g1","g2"]})"));
+  recording->Succeed(0, json::parse(R"({"Data":[]})"));
+  recording->Succeed(1, json::parse(R"({"Data":[{"GameCenterId":"g2","PlayFabId":"P2"}]})"));
+  using Pairs = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(answers, (std::vector<Pairs>{{}, {{"g2", "P2"}}}));
+  EXPECT_TRUE(log().Contains("GetPlayFabIDsFromGoogleIDs:0"));
+  EXPECT_TRUE(log().Contains("GetPlayFabIDsFromGameCenterIDs2"));
+}
+
 TEST(FriendEntryNames, TheTwoFormsOfTheDisplayName) {
   struct Case {
     std::optional<std::string> title;
