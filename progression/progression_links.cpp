@@ -22,6 +22,7 @@ void InstallProgressionLinks() {
   links.getTicketsReward = LeagueData::GetTicketsReward;
   links.getTicketsRewardForMVP = LeagueData::GetTicketsRewardForMVP;
   links.dailyBonusCheck = BonusManager::DailyBonusCheck;
+  links.checkActiveChallenges = [] { ChallengeManager::Instance().CheckActiveChallenges(Challenge::Kind::None, nullptr, ""); };
   BackendLinks& backend = BackendLinks::Current();
   backend.leaderboardRewardsCups = LeagueData::LeaderboardRewardsCups;
   backend.leaderboardRewardsTickets = LeagueData::LeaderboardRewardsTickets;

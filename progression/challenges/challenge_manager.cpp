@@ -10,6 +10,7 @@
 #include "platform/engine/device.h"
 #include "platform/engine/log.h"
 #include "progression/challenges/challenge_event.h"
+#include "progression/challenges/challenge_monitor.h"
 #include "progression/challenges/challenge_read.h"
 
 using namespace challengeread;
@@ -97,6 +98,7 @@ void ChallengeManager::Init() {
   engine::LogError("ChallengeMonitorObject Init :" + BoolText(IsInit()));
   if (IsInit()) return;
   engine::GameObject* monitor = engine::GameObject::Create("ChallengeMonitor");
+  monitor->AddComponent<ChallengeMonitor>();
   engine::DontDestroyOnLoad(monitor);
   ChallengeMonitorObject = monitor;
   engine::LogError("ChallengeMonitorObject Init done :" + BoolText(IsInit()));

@@ -16,9 +16,13 @@
 #include <utility>
 #include <vector>
 
+#include "backend/trade_event.h"
+#include "match/model/match_record.h"
 #include "platform/engine/object.h"
 #include "progression/challenges/challenge.h"
 #include "progression/challenges/user_challenge_data.h"
+
+class ChallengeMonitor;
 
 class ChallengeManager {
  public:
@@ -67,8 +71,9 @@ class ChallengeManager {
   // The object kept across scenes that the day monitor lives on, and the placeholder definitions.
   void Init();
   bool IsInit() const { return static_cast<bool>(ChallengeMonitorObject); }
-  // Stops the monitor's pending end-of-day call; none is made yet.
-  void DisableMonitor() {}
+  // Stops the monitor's pending end-of-day call when the monitor exists.
+  void DisableMonitor();
+  ChallengeMonitor* Monitor() const;
   // Empties the definitions, the player's list and the quotas; clears both loaded flags.
   void Clear();
 
@@ -99,6 +104,20 @@ class ChallengeManager {
   void SetCancellationDisabled(TimeFrame timeFrame) { ChallengeConfigCancellation[timeFrame] = false; }
   int GetCompletedChallengesViewCount() const;
 
+  // ---- claims, time left and diagnostics
+  // Claims the first entry with that ID: rewards, the "ChallengeClaimed" event, a save and the
+  // top-up that puts a placeholder in its slot.
+  void SetClaimed(const std::string& ID);
+  // Tickets through the currency addition (also 0), cups above 0; nothing for an unknown ID.
+  void GiveRewards(const std::string& ID);
+  void SetPlaceHolderOver(const UserChallengeDataPtr& userChallengeData);
+  // Until the end of the server day (Daily) or of its ISO week (Weekly); zero for other frames.
+  Clock::duration GetTimeLeft(const UserChallengeData& userChallenge) const;
+  double SecondsToEndOfDay() const;
+  void PrintChallenge(const std::string& name, bool subChallenge) const;
+  void PrintUserChallenge() const;
+  void PrintChallengeName() const;
+
   // ---- periods, from the server clock
   Clock::time_point ServerTime() const;
   // Day of the year (1-366) for Daily, ISO week for Weekly, 0 otherwise.
@@ -124,6 +143,69 @@ class ChallengeManager {
   static std::string LogUserChallengeDAta(const std::string& json);
 
   static std::string PlaceHolderID(TimeFrame timeframe) { return "PlaceHolder" + ToString(timeframe); }
+
+  // ---- counting after a match or a trade
+  // What one evaluation leaves to apply; the contribution itself is the definition's count.
+  struct UpdateChallengeData {
+    bool Changed = false;
+    // Time left at the last counted action (skill evaluations within one match).
+    std::optional<double> TimeDone;
+    std::string id;
+    int count = 0;
+  };
+  // One change of a board position between two consecutive snapshots.
+  struct SwapPlayer {
+    MatchObject::BoardData::BoardElement BoardElement1;
+    MatchObject::BoardData::BoardElement BoardElement2;
+    bool OnBench = false;  // the only change of its pair of snapshots
+    double TimeLeft = 0;
+  };
+  using BoardList = std::vector<MatchObject::BoardData>;
+
+  // Counts the active entries (kind None: every kind; a name: only that entry) against the current
+  // match record or the trade event, completes those that reach their target and saves.
+  void CheckActiveChallenges(Challenge::Kind kind, const TradeEvent* tradeEvent, const std::string& name);
+  UpdateChallengeData UpdateChallenge(Challenge& challenge, const TradeEvent* tradeEvent);
+  void ChallengeCompleted(const std::vector<ChallengePtr>& challenges);
+
+  // Match definitions.
+  static bool IsMatchChallengeRequirementGood(const Challenge& challenge, const MatchObject* match);
+  static PlayerType GetWinner(const MatchObject& match);
+  UpdateChallengeData UpdateMatchChallenge(Challenge& challenge, const MatchObject* match);
+  UpdateChallengeData MatchChallengeOperatorAND(MatchChallenge& challenge);
+  UpdateChallengeData MatchChallengeOperatorOR(MatchChallenge& challenge);
+  UpdateChallengeData MatchChallengeOperatorSEQUENCE(MatchChallenge& challenge);
+  UpdateChallengeData MatchChallengeOperatorSTRAIGHT(MatchChallenge& challenge);
+  // The changed results of the listed definitions; stops at an unknown ID.
+  std::vector<UpdateChallengeData> UpdateSubChallenge(const std::vector<std::string>& subChallenges);
+  static bool IsApplicable(const MatchChallenge& challenge, const MatchObject& match);
+  static std::vector<FigureObject> ExtractFigureObject(const BoardList& Boards, PlayerType playerType);
+  static std::vector<FigureObject> BoardFilterOnSpecificFigure(const MatchChallenge& matchChallenge, const BoardList& Boards);
+  static std::vector<SwapPlayer> GetSwapPlayers(PlayerType playerType, const BoardList& Boards);
+
+  // Skill definitions.
+  UpdateChallengeData UpdateSkillChallenge(Challenge& challenge, const MatchObject* match);
+  static std::vector<SkillData> SkillFilterOnTag(const SkillChallenge& skillChallenge, const std::vector<SkillData>& skills,
+                                                 const MatchObject& match);
+  // The pass records that led directly to a goal of the side.
+  static std::vector<SkillData> GetAssistPlayers(PlayerType playerType, const MatchObject& match);
+  std::vector<SkillData> SkillFilterOnSpecificFigure(const SkillChallenge& skillChallenge,
+                                                     const std::vector<SkillData>& skills) const;
+  static std::vector<SkillData> SkillFilterOnMatch(const SkillChallenge& challenge, const std::vector<SkillData>& skills,
+                                                   const MatchObject& match);
+  static std::vector<SkillData> NumberOfGoalsWithShutOut(const MatchObject& match, const std::string& name);
+  static std::vector<FigureObject> GetGoalers(const MatchObject& match, PlayerType playerType);
+  // Earlier actions (more time left) first.
+  static int Compare(const SkillData& x, const SkillData& y);
+
+  // Dice and trade definitions.
+  UpdateChallengeData UpdateDiceChallenge(Challenge& challenge, const MatchObject* match);
+  UpdateChallengeData UpdateTradeChallenge(Challenge& challenge, const TradeEvent* tradeEventData);
+  static std::vector<TradeEvent::TradeData> TradeFilterOnSpecificFigure(const TradeChalllenge& tradeChallenge,
+                                                                        const std::vector<TradeEvent::TradeData>& trades);
+  static std::vector<TradeEvent::TradeData> TradeFilterOnSpecificFigure(const TradeChalllenge& tradeChallenge,
+                                                                        const std::vector<TradeEvent::TradeData>& trades,
+                                                                        TradeDirection direction);
 
  private:
   bool HandleCancelled(TimeFrame timeframe, std::vector<UserChallengeDataPtr>& userchallenges);
