@@ -9,6 +9,10 @@ data/teamColors.json for the arenas.
     goalie panel   GoaliePanel/panel, button
     countdown      Countdown/frame, bar
     team logos     iconTeamLogo/<logo> (every value of the logo list)
+    dice           DiceTextures/WINNING, LOSING, WINNINGEXTRA, outline, fade
+    head-up display HUD/ score panel, clock, side highlights, points panels, bubbles, emoticon
+                   button, goal light, set-off; banners/<bronze|silver|gold><Owner|Proxy|
+                   OwnerInGame|ProxyInGame>
 
 The output depends only on this file and data/teamColors.json: run it again to re-make the
 pictures, or with --check to verify that the pictures in the repository are what it makes.
@@ -283,6 +287,148 @@ def logo(value, name, clubs):
     return trophy(metal)
 
 
+# ---------------------------------------------------------------- dice
+
+ORANGE = "#f28c28"
+FLAME = "#ffd166"
+
+
+def die_ground(ground, edge):
+    return rect(6, 6, 116, 116, ground, 24, ' stroke="%s" stroke-width="5"' % edge)
+
+
+def die_puck(cy):
+    """A puck seen from the side, its top face at cy."""
+    return ['<ellipse cx="64" cy="%g" rx="34" ry="13" fill="%s"/>' % (cy + 14, NAVY),
+            rect(30, cy, 68, 14, NAVY),
+            '<ellipse cx="64" cy="%g" rx="34" ry="13" fill="%s"/>' % (cy, NAVY_LIGHT),
+            '<ellipse cx="64" cy="%g" rx="22" ry="7" fill="none" stroke="%s" stroke-width="2"/>' % (cy, STEEL)]
+
+
+def die_faces():
+    winning = svg(128, 128, [die_ground(ICE, ICE_LINE)] + die_puck(56))
+    losing = svg(128, 128, [die_ground(ICE, ICE_LINE),
+                            '<path d="M42 42 L86 86 M86 42 L42 86" stroke="%s" stroke-width="14" stroke-linecap="round"/>'
+                            % PROXY])
+    flames = ['<path d="M34 70 C30 48 46 40 44 22 C58 32 60 42 64 52 C68 38 78 32 80 20 C92 36 98 52 94 70 Z" fill="%s"/>'
+              % ORANGE,
+              '<path d="M46 70 C46 56 54 52 56 42 C62 50 66 56 70 64 C74 56 78 52 80 46 C86 56 86 62 84 70 Z" fill="%s"/>'
+              % FLAME]
+    extra = svg(128, 128, [die_ground(mix(ICE, FLAME, 0.3), ORANGE)] + flames + die_puck(72))
+    return {"WINNING": winning, "LOSING": losing, "WINNINGEXTRA": extra}
+
+
+def die_outline():
+    # White ring, tinted by the view: black at rest, flashing while the die may be clicked.
+    return svg(144, 144, [rect(4, 4, 136, 136, "none", 30, ' stroke="%s" stroke-width="8"' % WHITE)])
+
+
+def die_fade():
+    # Laid over a die that no longer counts.
+    return svg(128, 128, [rect(6, 6, 116, 116, NAVY, 24, ' fill-opacity="0.62"'),
+                          line(34, 94, 94, 34, ICE_SHADE, 6)])
+
+
+def dice_art():
+    out = {"DiceTextures/%s.svg" % name: text for name, text in die_faces().items()}
+    out["DiceTextures/outline.svg"] = die_outline()
+    out["DiceTextures/fade.svg"] = die_fade()
+    return out
+
+
+# ---------------------------------------------------------------- head-up display
+
+BANNER_METALS = {"bronze": ("#c8804a", "#7a4622"), "silver": ("#dfe6ec", "#7d8b98"), "gold": (GOLD, "#a8771c")}
+
+
+def gradient(name, stops, vertical=True):
+    axis = 'x1="0" y1="0" x2="0" y2="1"' if vertical else 'x1="0" y1="0" x2="1" y2="0"'
+    return ('<defs><linearGradient id="%s" %s>' % (name, axis)
+            + "".join('<stop offset="%g" stop-color="%s" stop-opacity="%g"/>' % s for s in stops)
+            + "</linearGradient></defs>")
+
+
+def hud_side(colour, top):
+    # The side to act glows from its screen edge inwards.
+    stops = [(0, colour, 0.85), (1, colour, 0)] if top else [(0, colour, 0), (1, colour, 0.85)]
+    return svg(1080, 170, [gradient("g", stops), rect(0, 0, 1080, 170, "url(#g)")])
+
+
+def hud_plate(w, h, accent):
+    return svg(w, h, [rect(0, 0, w, h, NAVY, h / 2, ' fill-opacity="0.88"'),
+                      rect(4, 4, w - 8, h - 8, "none", h / 2 - 4, ' stroke="%s" stroke-width="5"' % accent)])
+
+
+def hud_clock():
+    body = [rect(0, 0, 240, 84, NAVY, 42, ' fill-opacity="0.9"'),
+            rect(4, 4, 232, 76, "none", 38, ' stroke="%s" stroke-width="4"' % ICE_LINE),
+            circle(40, 42, 22, "none", ' stroke="%s" stroke-width="5"' % ICE),
+            line(40, 42, 40, 28, ICE, 5), line(40, 42, 50, 48, ICE, 5)]
+    return svg(240, 84, body)
+
+
+def hud_bubble(colour, top):
+    # A speech bubble whose tail points to its side's strip.
+    tail = "M60 18 L90 0 L110 18 Z" if top else "M60 132 L90 150 L110 132 Z"
+    return svg(380, 150, [rect(0, 18, 380, 114, WHITE, 40, ' stroke="%s" stroke-width="6"' % colour),
+                          '<path d="%s" fill="%s"/>' % (tail, colour)])
+
+
+def smiley(cx, cy, r, ground):
+    return [circle(cx, cy, r, ground), circle(cx - r * 0.35, cy - r * 0.2, r * 0.12, NAVY),
+            circle(cx + r * 0.35, cy - r * 0.2, r * 0.12, NAVY),
+            '<path d="M%g %g Q%g %g %g %g" fill="none" stroke="%s" stroke-width="%g" stroke-linecap="round"/>'
+            % (cx - r * 0.5, cy + r * 0.25, cx, cy + r * 0.8, cx + r * 0.5, cy + r * 0.25, NAVY, r * 0.12)]
+
+
+def hud_emoticon_button():
+    return svg(110, 110, [circle(55, 55, 53, OWNER)] + smiley(55, 55, 40, GOLD))
+
+
+def hud_goal_light():
+    # A red glow spreading from the goal's end of the screen (the bottom edge of the picture).
+    return svg(1080, 360, [gradient("g", [(0, PROXY, 0), (0.55, PROXY, 0.25), (1, "#ff2a2a", 0.75)]),
+                           rect(0, 0, 1080, 360, "url(#g)"),
+                           '<ellipse cx="540" cy="360" rx="300" ry="90" fill="%s" fill-opacity="0.8"/>' % "#ffd0d0"])
+
+
+def hud_set_off():
+    # Streamers over the whole screen at the final horn, placed by a fixed rule.
+    body = []
+    colours = [OWNER, PROXY, GOLD, WHITE]
+    for i in range(90):
+        x = (i * 97) % 1080
+        y = (i * 211) % 1920
+        a = (i * 37) % 180
+        body.append('<rect x="%d" y="%d" width="16" height="40" rx="4" fill="%s" transform="rotate(%d %d %d)"/>'
+                    % (x, y, colours[i % 4], a, x + 8, y + 20))
+    return svg(1080, 1920, body)
+
+
+def banner(metal, wide):
+    light, dark = BANNER_METALS[metal]
+    w, h = (720, 420) if wide else (420, 110)
+    r = 36 if wide else h / 2
+    return svg(w, h, [gradient("g", [(0, light, 1), (1, dark, 1)]), rect(0, 0, w, h, "url(#g)", r),
+                      rect(6, 6, w - 12, h - 12, "none", r - 6, ' stroke="%s" stroke-width="6"' % WHITE),
+                      rect(18, 18, w - 36, h - 36, NAVY, r - 18, ' fill-opacity="0.55"')])
+
+
+def hud_art():
+    out = {"HUD/sideOwner.svg": hud_side(OWNER, False), "HUD/sideProxy.svg": hud_side(PROXY, True),
+           "HUD/bannerBase.svg": hud_plate(420, 110, STEEL), "HUD/pointsOwner.svg": hud_plate(200, 76, OWNER),
+           "HUD/pointsProxy.svg": hud_plate(200, 76, PROXY), "HUD/scorePanel.svg": hud_plate(300, 110, ICE_LINE),
+           "HUD/clock.svg": hud_clock(), "HUD/bubbleOwner.svg": hud_bubble(OWNER, False),
+           "HUD/bubbleProxy.svg": hud_bubble(PROXY, True),
+           "HUD/emoticon.svg": svg(96, 96, smiley(48, 48, 44, GOLD)),
+           "HUD/emoticonButton.svg": hud_emoticon_button(), "HUD/goalLight.svg": hud_goal_light(),
+           "HUD/setOff.svg": hud_set_off()}
+    for metal in BANNER_METALS:
+        for suffix, wide in (("Owner", True), ("Proxy", True), ("OwnerInGame", False), ("ProxyInGame", False)):
+            out["banners/%s%s.svg" % (metal, suffix)] = banner(metal, wide)
+    return out
+
+
 # ---------------------------------------------------------------- output
 
 def make(data):
@@ -307,6 +453,8 @@ def make(data):
     clubs = [(hex_colour(colours[k]), hex_colour(colours[k + "2"])) for k in colours if k + "2" in colours]
     for value, name in enumerate(logo_names()):
         out["iconTeamLogo/%s.svg" % name] = logo(value, name, clubs)
+    out.update(dice_art())
+    out.update(hud_art())
     return out
 
 

@@ -14,11 +14,19 @@ struct DiceCycle {
 int& DiceComponent::index() { return engine::Device::Current().Get<DiceCycle>().index; }
 
 DiceComponent* DiceComponent::Create(engine::GameObject* parent) {
-  auto* button = engine::ui::CreateButton("Dice", parent, "", {}, {120, 120});
+  using MirellFramework::ResourcesCache;
+  auto* button = engine::ui::CreateButton("Dice", parent, "", {}, {100, 100});
+  button->transition = engine::Button::Transition::None;
   engine::GameObject* root = button->gameObject();
+  // The button's own image is the outline, tinted black at rest.
   auto* outline = root->GetComponent<engine::Image>();
-  auto* face = engine::ui::CreateImage("Face", root, engine::Color::White(), {}, {100, 100});
-  auto* fade = engine::ui::CreateImage("Fade", root, engine::Color(0, 0, 0, 0.6f), {}, {120, 120});
+  outline->sprite = ResourcesCache::Load<engine::Sprite>("DiceTextures/outline");
+  outline->color = engine::Color::Black();
+  auto* face = engine::ui::CreateImage("Face", root, engine::Color::White(), {}, {86, 86});
+  face->raycastTarget = false;
+  auto* fade = engine::ui::CreateImage("Fade", root, engine::Color::White(), {}, {86, 86});
+  fade->sprite = ResourcesCache::Load<engine::Sprite>("DiceTextures/fade");
+  fade->raycastTarget = false;
   fade->gameObject()->SetActive(false);
   auto* view = root->AddComponent<DiceComponent>();
   view->buttonComponent = button;

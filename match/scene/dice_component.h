@@ -15,8 +15,8 @@ class DiceComponent : public engine::Behaviour {
   engine::Ref<engine::Button> buttonComponent;
   engine::Ref<engine::Image> outlineImage;
   engine::Color fromColor = engine::Color::FromRGBA8(255, 255, 255);
-  engine::Color toColor = engine::Color::FromRGBA8(66, 203, 245);
-  float flashSpeed = 2;
+  engine::Color toColor = engine::Color::FromRGBA8(255, 140, 30);
+  float flashSpeed = 2.5f;
   engine::Ref<engine::Image> fadeImage;
   float rollingTime = 1;
   float imageChangeDelay = 0.1f;

@@ -117,6 +117,7 @@ void VisualDices::Clear() {
   _isStarted = false;
   WeGotProblem = false;
   Done = false;
+  _reduceFaded = false;
   CurrentFigure = nullptr;
   LastUpdate = Now();
 }
@@ -418,11 +419,13 @@ void VisualDices::FadeOut() {
     if (!fire && HasSource(d->sources, Source::FirePucks)) d->SetFadeOut(true);
     if (!bonusOn && HasSource(d->sources, Source::Bonus)) d->SetFadeOut(true);
   }
-  if (reduce > 0)
+  // The reduce-result fade takes one winning die per roll, however many fade steps run.
+  if (reduce > 0 && !_reduceFaded)
     for (auto it = Dices.rbegin(); it != Dices.rend(); ++it) {
       VisualDice& d = **it;
       if ((d.diceResult.dice == Dice::WINNING || d.diceResult.dice == Dice::WINNINGEXTRA) && !d.fadeOut()) {
         d.SetFadeOut(true);
+        _reduceFaded = true;
         break;
       }
     }
@@ -430,6 +433,7 @@ void VisualDices::FadeOut() {
 
 void VisualDices::CleanFadeOut() {
   for (auto& d : Dices) d->SetFadeOut(false);
+  _reduceFaded = false;
 }
 
 void VisualDices::SetRollDone(const DiceResult& die) {
@@ -590,6 +594,9 @@ void DicesController::SetInfo(PlayerType side, const FigurePtr& figure, int nbBa
 
 void DicesController::Clear(PlayerType side) {
   StopDicesUpdate(side);
+  // The side's pending fade and all-done steps belong to the roll being cleared.
+  CancelInvoke(FadeKey(side));
+  CancelInvoke(AllDoneKey(side));
   Side(side).Clear();
   Side(OtherSide(side)).CleanFadeOut();
   BonusController::ClearCurrentBonus(side);
@@ -662,11 +669,18 @@ void DicesController::DiceRollDoneEvent(const DiceEventData& data) {
   if (d->DiceStatus() != DiceState::CLICKABLE && d->DiceStatus() != DiceState::BONUSUSEDONIT) d->SetDiceStatus(DiceState::DONE);
 }
 
+std::string DicesController::FadeKey(PlayerType side) {
+  return side == PlayerType::OWNER ? "DelayFadeOwner" : "DelayFadeProxy";
+}
+
+std::string DicesController::AllDoneKey(PlayerType side) {
+  return side == PlayerType::OWNER ? "DelayOwnerAllDone" : "DelayProxyAllDone";
+}
+
 void DicesController::DiceRollAllDone(PlayerType side) {
   StopDicesUpdate(side);
   Side(side).Done = true;
-  std::string key = side == PlayerType::OWNER ? "DelayFadeOwner" : "DelayFadeProxy";
-  Invoke(key, 0.4, [this, side] { DelayFade(side); });
+  Invoke(FadeKey(side), 0.4, [this, side] { DelayFade(side); });
 }
 
 void DicesController::DelayFade(PlayerType side) {
@@ -674,8 +688,7 @@ void DicesController::DelayFade(PlayerType side) {
     VisualDicesSet[0].FadeOut();
     VisualDicesSet[1].FadeOut();
   }
-  std::string key = side == PlayerType::OWNER ? "DelayOwnerAllDone" : "DelayProxyAllDone";
-  Invoke(key, 0.6, [this, side] { Side(side).SetRollALLDone(); });
+  Invoke(AllDoneKey(side), 0.6, [this, side] { Side(side).SetRollALLDone(); });
 }
 
 std::string DicesController::PrintDices() {

@@ -4,7 +4,8 @@
 // allowances, and the controller through which everything else reaches them. The controller
 // runs the once-per-second dice update (automatic clicks and the watch for a roll that makes no
 // progress), fades both sides 0.4 s after a side is done once both are, and reports each side
-// all done 0.6 s after that.
+// all done 0.6 s after that. A roll's reduce-result fade applies once, and clearing a side
+// cancels its pending fade and all-done steps.
 
 #include <array>
 #include <functional>
@@ -173,6 +174,8 @@ class VisualDices : public RollAllowances {
   void AutoCorrect();
   std::vector<std::unique_ptr<VisualDice>> Dices;
   bool _isStarted = false;
+  // The reduce-result fade of this roll was applied.
+  bool _reduceFaded = false;
 };
 
 class DicesController : public engine::Behaviour,
@@ -243,6 +246,8 @@ class DicesController : public engine::Behaviour,
   void StopDicesUpdate(PlayerType side);
   void UpdateDices();
   void DelayFade(PlayerType side);
+  static std::string FadeKey(PlayerType side);
+  static std::string AllDoneKey(PlayerType side);
 
  private:
   MirellFramework::Subscriptions subscriptions_;

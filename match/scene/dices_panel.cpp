@@ -23,9 +23,15 @@ DicesPanel* DicesPanel::CurrentOrNull() { return FindPanel<DicesPanel>(); }
 DicesPanel* DicesPanel::Create(engine::GameObject* parent) {
   engine::GameObject* root = engine::ui::CreateRect("DicesPanel", parent, {}, {1080, 400});
   auto makeRow = [root](const char* name, engine::Vector2 at, bool vertical) {
-    engine::GameObject* row = engine::ui::CreateRect(name, root, at, {900, 140});
-    if (vertical)
-      row->AddComponent<engine::HorizontalLayoutGroup>();
+    engine::GameObject* row = engine::ui::CreateRect(name, root, at, {1040, 140});
+    if (vertical) {
+      // The dice keep their own size, side by side from the row's centre.
+      auto* layout = row->AddComponent<engine::HorizontalLayoutGroup>();
+      layout->childControlWidth = layout->childControlHeight = false;
+      layout->childForceExpandWidth = layout->childForceExpandHeight = false;
+      layout->spacing = 4;
+      layout->childAlignment = engine::TextAnchor::MiddleCenter;
+    }
     return row;
   };
   engine::GameObject* ownerV = makeRow("OwnerDices", {0, -100}, true);

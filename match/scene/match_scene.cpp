@@ -16,7 +16,6 @@
 #include "match/scene/goaler_player_panel.h"
 #include "match/scene/main_hud_panel.h"
 #include "match/scene/player_positions_panel.h"
-#include "match/scene/player_action_timer.h"
 #include "match/scene/players_presentation_panel.h"
 #include "match/scene/tutorial_message_panel.h"
 #include "platform/ui/ui.h"
@@ -42,6 +41,12 @@ void AddArenaClips(engine::Animation* animation) {
                          .Tween("", TweenProperty::ScaleY, 1.0f, 1.2f, 0, 1.0f, engine::Ease::InOutCubic)
                          .Build(),
                      kArenaZoomOut);
+}
+
+// The goal lights under the head-up display, which holds the two sides' turn countdowns.
+void BuildHeadUpDisplay(engine::GameObject* hud) {
+  VFXManagerGame::Create(hud);
+  MainHUDPanel::Create(hud);
 }
 
 }  // namespace
@@ -81,10 +86,7 @@ MatchSceneObjects BuildMatchScene(bool arenaZoom) {
   engine::ui::CreateRect("PlayerPositionsPanel", board)->AddComponent<PlayerPositionsPanel>();
   Place("Chooser", objects.canvas);
   engine::GameObject* hud = Place("HUD", objects.canvas);
-  MainHUDPanel::Create(hud);
-  // The two sides' turn countdowns.
-  PlayerActionTimer::Create(hud, PlayerType::OWNER, {-360, -860});
-  PlayerActionTimer::Create(hud, PlayerType::PROXY, {360, 860});
+  BuildHeadUpDisplay(hud);
   engine::GameObject* dice = Place("Dice", objects.canvas);
   DicesPanel::Create(dice);
   engine::GameObject* messages = Place("Messages", objects.canvas);

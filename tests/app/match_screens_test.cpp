@@ -15,9 +15,15 @@
 #include "framework/services/language_manager.h"
 #include "framework/services/sound_manager.h"
 #include "match/model/game_configuration.h"
+#include "match/flow/match_events.h"
 #include "match/model/match_record.h"
 #include "match/model/user.h"
+#include "match/scene/dice_component.h"
+#include "match/scene/dices_controller.h"
+#include "match/scene/dices_panel.h"
 #include "match/scene/game_scene_manager.h"
+#include "match/scene/game_timer.h"
+#include "match/scene/main_hud_panel.h"
 #include "match/scene/loading_screen_game.h"
 #include "match/scene/match_scene.h"
 #include "match/scene/players_presentation_panel.h"
@@ -117,6 +123,49 @@ TEST_P(MatchScreens, PresentationAtRest) {
   EXPECT_NE(panel->_typeOfGame->text, "gameType_upperCase_trainingGame") << "the English texts are loaded";
   EXPECT_GT(Drawn(), 0.3);
   EXPECT_TRUE(renderer.SavePng(File("match_presentation")));
+}
+
+// The head-up display during play with both dice rows: faces, a clickable die's outline and a
+// faded die.
+TEST_P(MatchScreens, HeadUpDisplayAndDiceDuringPlay) {
+  engine::GameObject::Create("MatchManager")->AddComponent<MatchManager>();
+  auto owner = std::make_shared<User>(std::string("owner"));
+  owner->isOwner = true;
+  owner->setDisplayName("Alice");
+  owner->setIcon(static_cast<Logo>(3));
+  owner->setBanner(Banner::gold);
+  auto proxy = std::make_shared<User>(std::string("proxy"));
+  proxy->setDisplayName("<color=red>Bruno</color>");
+  proxy->setIcon(static_cast<Logo>(12));
+  proxy->setBanner(Banner::silver);
+  ApplicationController::Registry().Register(owner, "OWNER");
+  ApplicationController::Registry().Register(proxy, "PROXY");
+  MatchSceneObjects objects = BuildMatchScene();
+  objects.scene->ShowArena(3, true);
+  MainHUDPanel* hud = MainHUDPanel::CurrentOrNull();
+  ASSERT_NE(hud, nullptr);
+  hud->SetProxy();
+  EXPECT_FALSE(hud->_usernameProxy->richText) << "another player's name is plain text";
+  ApplicationController::Events().Publish(std::make_shared<OnGameResetEvent>());
+  hud->_timeLeftPanel->SetActive(true);
+  objects.timer->StartTimer();
+  hud->SetTurn(PlayerType::OWNER);
+  GameConfiguration::fastTestMode(true);
+  const Dice faces[2][4] = {{Dice::WINNING, Dice::LOSING, Dice::WINNINGEXTRA, Dice::WINNING},
+                            {Dice::LOSING, Dice::WINNING, Dice::WINNING, Dice::LOSING}};
+  for (PlayerType side : {PlayerType::OWNER, PlayerType::PROXY}) {
+    objects.dice->Clear(side);
+    objects.dice->SetInfo(side, nullptr, 4, 0, 0, 0, false, true);
+    for (int i = 0; i < 4; ++i) objects.dice->AppendDice(side, DiceResult(faces[side == PlayerType::OWNER ? 0 : 1][i], i), {});
+    BeginDicesRollEvent begin(side);
+    ApplicationController::Events().Publish(std::make_shared<BeginDicesRollEvent>(begin));
+  }
+  objects.dice->GetVisualDice(PlayerType::PROXY, 2)->SetFadeOut(true);
+  h.Advance(0.4);
+  EXPECT_TRUE(objects.dice->GetVisualDice(PlayerType::OWNER, 2)->view->flashing()) << "the fire puck is offered";
+  EXPECT_GT(Drawn(), 0.3);
+  EXPECT_TRUE(renderer.SavePng(File("match_hud_dice")));
+  GameConfiguration::fastTestMode(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, MatchScreens, ::testing::Values(Shape{1080, 1920}, Shape{1080, 2340}),
