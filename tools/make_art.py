@@ -13,6 +13,7 @@ data/teamColors.json for the arenas.
     head-up display HUD/ score panel, clock, side highlights, points panels, bubbles, emoticon
                    button, goal light, set-off; banners/<bronze|silver|gold><Owner|Proxy|
                    OwnerInGame|ProxyInGame>
+    messages       Messages/localPlayer, proxyPlayer, withoutPlayer
 
 The output depends only on this file and data/teamColors.json: run it again to re-make the
 pictures, or with --check to verify that the pictures in the repository are what it makes.
@@ -429,6 +430,27 @@ def hud_art():
     return out
 
 
+# ---------------------------------------------------------------- match messages
+
+def message_box(w, h, edge):
+    # White, tinted by the panel with the side's colour; a darker rim and a light top band.
+    return svg(w, h, [rect(0, 0, w, h, WHITE, 40), rect(0, 0, w, h * 0.42, WHITE, 40, ' fill-opacity="0.6"'),
+                      rect(6, 6, w - 12, h - 12, "none", 34, ' stroke="%s" stroke-width="10" stroke-opacity="0.55"' % edge)])
+
+
+def message_banner():
+    # The centred banner, upright as its layout makes it: a navy pennant with a gold rim and a
+    # notched foot; tinted white by the panel.
+    return svg(400, 800, ['<path d="M20 20 H380 V700 L200 780 L20 700 Z" fill="%s"/>' % NAVY,
+                          '<path d="M40 40 H360 V686 L200 756 L40 686 Z" fill="none" stroke="%s" stroke-width="8"/>' % GOLD,
+                          rect(40, 40, 320, 90, STEEL), circle(200, 85, 26, GOLD)])
+
+
+def message_art():
+    return {"Messages/localPlayer.svg": message_box(720, 400, NAVY), "Messages/proxyPlayer.svg": message_box(720, 400, NAVY),
+            "Messages/withoutPlayer.svg": message_banner()}
+
+
 # ---------------------------------------------------------------- output
 
 def make(data):
@@ -455,6 +477,7 @@ def make(data):
         out["iconTeamLogo/%s.svg" % name] = logo(value, name, clubs)
     out.update(dice_art())
     out.update(hud_art())
+    out.update(message_art())
     return out
 
 

@@ -1,6 +1,7 @@
 #include "match/scene/game_message_panel.h"
 
 #include "framework/core/application_controller.h"
+#include "framework/core/resources_cache.h"
 #include "framework/ui/ui_manager.h"
 #include "match/flow/match_commands.h"
 #include "match/model/game_configuration.h"
@@ -16,7 +17,20 @@ constexpr const char* kTimerKey = "messageTimer";
 
 GameMessagePanel* GameMessagePanel::CurrentOrNull() { return FindPanel<GameMessagePanel>(); }
 
+// The centred banner sweeps in from the side whose half holds the puck, growing as it comes.
+static void AddMessageClips(engine::Animation* animation) {
+  using engine::TweenProperty;
+  for (auto [name, from] : {std::pair{"GameMessageOwner", -500.0f}, std::pair{"GameMessageProxy", 500.0f}})
+    animation->AddClip(engine::AnimationClip::Builder(name)
+                           .Tween("", TweenProperty::PositionY, from, 0, 0, 0.35f, engine::Ease::OutCubic)
+                           .Tween("", TweenProperty::ScaleX, 0.6f, 1, 0, 0.35f, engine::Ease::OutCubic)
+                           .Tween("", TweenProperty::ScaleY, 0.6f, 1, 0, 0.35f, engine::Ease::OutCubic)
+                           .Build(),
+                       name);
+}
+
 GameMessagePanel* GameMessagePanel::Create(engine::GameObject* parent) {
+  using MirellFramework::ResourcesCache;
   engine::GameObject* root = engine::ui::CreateRect("GameMessagePanel", parent, {}, {1080, 600});
   auto* box = engine::ui::CreateImage("BoxPlayer", root, engine::Color::Clear(), {}, {1080, 600});
   auto* coloured = engine::ui::CreateImage("ColouredBox", box->gameObject(), engine::Color::White());
@@ -24,13 +38,17 @@ GameMessagePanel* GameMessagePanel::Create(engine::GameObject* parent) {
   auto* text = engine::ui::CreateText("MessageText", coloured->gameObject(), "", 60);
   text->rectTransform().Stretch();
   text->alignment = engine::TextAnchor::MiddleCenter;
+  text->color = engine::Color::White();
   engine::GameObject* tap = engine::ui::CreateRect("TapToContinue", root);
   tap->SetActive(false);
-  root->AddComponent<engine::Animation>();
+  AddMessageClips(root->AddComponent<engine::Animation>());
   auto* panel = root->AddComponent<GameMessagePanel>();
   panel->boxPlayer = box;
   panel->messageText = text;
   panel->tapToContinueMessage = tap;
+  panel->localPlayer = ResourcesCache::Load<engine::Sprite>("Messages/localPlayer");
+  panel->proxyPlayer = ResourcesCache::Load<engine::Sprite>("Messages/proxyPlayer");
+  panel->withoutPlayer = ResourcesCache::Load<engine::Sprite>("Messages/withoutPlayer");
   panel->Close();
   return panel;
 }

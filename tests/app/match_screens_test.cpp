@@ -21,6 +21,7 @@
 #include "match/scene/dice_component.h"
 #include "match/scene/dices_controller.h"
 #include "match/scene/dices_panel.h"
+#include "match/scene/game_message_panel.h"
 #include "match/scene/game_scene_manager.h"
 #include "match/scene/game_timer.h"
 #include "match/scene/main_hud_panel.h"
@@ -166,6 +167,25 @@ TEST_P(MatchScreens, HeadUpDisplayAndDiceDuringPlay) {
   EXPECT_GT(Drawn(), 0.3);
   EXPECT_TRUE(renderer.SavePng(File("match_hud_dice")));
   GameConfiguration::fastTestMode(false);
+}
+
+// The match message box in its three layouts: the owner's, the opponent's and the centred banner.
+TEST_P(MatchScreens, MessageBoxLayouts) {
+  engine::GameObject::Create("MatchManager")->AddComponent<MatchManager>();
+  MatchSceneObjects objects = BuildMatchScene();
+  objects.scene->ShowArena(3, true);
+  GameMessagePanel* messages = GameMessagePanel::CurrentOrNull();
+  ASSERT_NE(messages, nullptr);
+  const std::pair<PlayerType, const char*> layouts[] = {
+      {PlayerType::OWNER, "match_message_owner"}, {PlayerType::PROXY, "match_message_proxy"}, {PlayerType::NONE, "match_message_banner"}};
+  for (auto [side, name] : layouts) {
+    messages->SetText(side == PlayerType::NONE ? "GOAL!" : "Your turn to place a player", side, nullptr);
+    messages->SetTimedText(5);  // past the clip, whatever the configured display time
+    h.Advance(0.5);
+    EXPECT_TRUE(messages->isOpen());
+    EXPECT_GT(Drawn(), 0.3);
+    EXPECT_TRUE(renderer.SavePng(File(name)));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, MatchScreens, ::testing::Values(Shape{1080, 1920}, Shape{1080, 2340}),

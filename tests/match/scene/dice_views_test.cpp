@@ -224,3 +224,28 @@ TEST_F(DiceViewsTest, EachDiceEventPlaysItsSound) {
 }
 
 }  // namespace
+
+namespace {
+
+class MessagesTest : public MatchSceneTest {};
+
+TEST_F(MessagesTest, ACentredMessagesClipFollowsThePuckAndTheBaseLayoutReturnsAfterIt) {
+  for (auto [puck, clip] : {std::pair{BoardPosition::OWNER_FORWARD_2, "GameMessageOwner"},
+                            std::pair{BoardPosition::PROXY_FORWARD_2, "GameMessageProxy"}}) {
+    SCOPED_TRACE(clip);
+    core().GameSetPuckPosition(puck);
+    messages->SetText("GOAL", PlayerType::NONE, nullptr);
+    EXPECT_EQ(messages->animationClip, clip);
+    EXPECT_TRUE(messages->messageText->GetComponent<TextShadow>());
+    ASSERT_TRUE(RunUntil([&] { return !messages->isOpen(); }, 3));
+    h.StepFrame();
+    EXPECT_FALSE(messages->messageText->GetComponent<TextShadow>()) << "the shadow goes with the banner";
+    messages->SetPermanentText("Your turn", PlayerType::OWNER);
+    EXPECT_EQ(messages->messageText->fontSize, 60);
+    EXPECT_EQ(messages->messageText->fontStyle, engine::FontStyle::Normal);
+    EXPECT_TRUE(messages->animationClip.empty());
+    EXPECT_EQ(messages->boxPlayer->gameObject()->GetChild(0)->GetComponent<engine::Image>()->sprite, messages->localPlayer);
+  }
+}
+
+}  // namespace
