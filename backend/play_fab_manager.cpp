@@ -991,7 +991,7 @@ void PlayFabManager::LayKeptPairsOver(std::map<std::string, svc::UserDataRecord>
 }
 
 void PlayFabManager::WritePairs(const std::vector<std::pair<std::string, std::string>>& pairs,
-                                std::function<void()> onSuccess) {
+                                std::function<void()> onSuccess, std::function<void()> onFailure) {
   const uint64_t write = nextWrite_++;
   std::vector<SentPair>& sent = inFlight_[write];
   svc::UpdateUserDataRequest request;
@@ -1023,8 +1023,9 @@ void PlayFabManager::WritePairs(const std::vector<std::pair<std::string, std::st
         manager.StoreQueue();
         if (onSuccess) onSuccess();
       },
-      [write](const PlayFabError& error) {
+      [write, onFailure = std::move(onFailure)](const PlayFabError& error) {
         Instance().WriteFailed(write, error);
+        if (onFailure) onFailure();
         PlayFabErrorHandler::HandlePlayFabError(error);
       });
 }
@@ -1060,7 +1061,8 @@ void PlayFabManager::SaveData(const std::string& key, const std::string& value) 
   });
 }
 
-void PlayFabManager::SaveData(const std::vector<std::pair<std::string, std::string>>& data, std::function<void()> callback) {
+void PlayFabManager::SaveData(const std::vector<std::pair<std::string, std::string>>& data, std::function<void()> callback,
+                              std::function<void()> onFailure) {
   if (!dataTobeSavedOK) {
     for (const auto& [key, value] : data) QueuePair(key, value);
     StoreQueue();
@@ -1069,10 +1071,10 @@ void PlayFabManager::SaveData(const std::vector<std::pair<std::string, std::stri
   PlayerDataQueue pairs;
   for (const auto& [key, value] : data) pairs.Set(key, value);
   if (pairs.size() <= kMaxKeysPerWrite) {
-    WritePairs(pairs.pairs(), std::move(callback));
+    WritePairs(pairs.pairs(), std::move(callback), std::move(onFailure));
     return;
   }
-  SplitAndWrite(pairs, std::move(callback));
+  SplitAndWrite(pairs, std::move(callback), std::move(onFailure));
 }
 
 void PlayFabManager::SaveDataToPlayFab() {
@@ -1082,7 +1084,8 @@ void PlayFabManager::SaveDataToPlayFab() {
 
 void PlayFabManager::SaveDataToPlayFabSplit(PlayerDataQueue& data) { SplitAndWrite(data, nullptr); }
 
-void PlayFabManager::SplitAndWrite(PlayerDataQueue& data, std::function<void()> callback) {
+void PlayFabManager::SplitAndWrite(PlayerDataQueue& data, std::function<void()> callback,
+                                   std::function<void()> onFailure) {
   engine::LogInfo("Save DataTo Playfab SaveDataToPlayFabSplit:" + std::to_string(data.size()));
   if (data.empty()) return;
   // The callback runs once, after the last of the batches has succeeded.
@@ -1093,7 +1096,7 @@ void PlayFabManager::SplitAndWrite(PlayerDataQueue& data, std::function<void()> 
   })
                        : std::function<void()>();
   while (!data.empty()) {
-    WritePairs(data.TakeFirst(kMaxKeysPerWrite), done);
+    WritePairs(data.TakeFirst(kMaxKeysPerWrite), done, onFailure);
     engine::LogInfo("Send  DataTo dataTobeSaved Playfab:" + std::to_string(data.size()));
   }
 }

@@ -187,8 +187,10 @@ class PlayFabManager {
 
   // ---- player data
   void SaveData(const std::string& key, const std::string& value);
-  // Several pairs; the callback runs after they are written (never while writes are held).
-  void SaveData(const std::vector<std::pair<std::string, std::string>>& data, std::function<void()> callback);
+  // Several pairs; the callback runs after they are written (never while writes are held);
+  // onFailure runs for each write of them the backend refused or lost.
+  void SaveData(const std::vector<std::pair<std::string, std::string>>& data, std::function<void()> callback,
+                std::function<void()> onFailure = nullptr);
   // Releases the hold and writes the queue.
   void SaveDataToPlayFab();
   // Writes the pairs in batches of at most ten keys; the queue is empty afterwards.
@@ -334,8 +336,9 @@ class PlayFabManager {
   // The addition on the backend; outcome(false) after a refusal, whose amount is kept in "tc".
   void AddCurrencyOnBackend(int amount, const std::string& currency, std::function<void(bool)> outcome);
   void QueuePair(const std::string& key, const std::string& value);
-  void WritePairs(const std::vector<std::pair<std::string, std::string>>& pairs, std::function<void()> onSuccess);
-  void SplitAndWrite(PlayerDataQueue& data, std::function<void()> callback);
+  void WritePairs(const std::vector<std::pair<std::string, std::string>>& pairs, std::function<void()> onSuccess,
+                  std::function<void()> onFailure = nullptr);
+  void SplitAndWrite(PlayerDataQueue& data, std::function<void()> callback, std::function<void()> onFailure = nullptr);
   void WriteFailed(uint64_t write, const engine::services::PlayFabError& error);
   void StoreQueue();
   void LoadStoredQueue();

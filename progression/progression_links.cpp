@@ -29,11 +29,11 @@ void InstallProgressionLinks() {
   backend.leavingGamePenaltyCups = LeagueData::LeavingGamePenaltyCups;
   backend.leagueDataLoaded = LeagueData::LeagueDataLoaded;
   backend.setOwnedLifeTime = [](const std::vector<uint32_t>& ids) {
-    if (AchievementsManager* a = AchievementsManager::Instance()) a->OwnedLifeTime = ids;
+    if (AchievementsManager* a = AchievementsManager::Instance()) a->SetOwnedLifeTime(ids);
   };
   backend.ownedLifeTimeCount = []() -> size_t {
     AchievementsManager* a = AchievementsManager::Instance();
-    return a ? a->OwnedLifeTime.size() : 0;
+    return a ? a->OwnedLifeTime().size() : 0;
   };
   backend.saveOnNetwork = [] {
     if (AchievementsManager* a = AchievementsManager::Instance()) a->SaveOnNetwork();
@@ -46,6 +46,9 @@ void InstallProgressionLinks() {
   };
   backend.loadAchievements = [] {
     if (AchievementsManager* a = AchievementsManager::Instance()) a->LoadAchievements();
+  };
+  backend.resetAchievement = [] {
+    if (AchievementsManager* a = AchievementsManager::Instance()) a->ResetAchievement();
   };
   backend.loadUserChallengeData = [](const std::string& json) { ChallengeManager::Instance().LoadUserChallengeData(json); };
   backend.loadUserChallengeDataDone = [] { ChallengeManager::Instance().LoadUserChallengeDataDone(); };

@@ -78,11 +78,11 @@ const std::array<int, 3>& LeagueData::gameTypesTicketsRewardForMVP() {
 LeagueData::SetStep LeagueData::DefaultStep() {
   SetStep step;
   step.valueCups = 30;
-  step.stepCups = {3000, 2000, 1500, 1000, 600, 300, 100, 30};
-  step.stepRewardsCups = {300, 200, 150, 100, 60, 30, 10, 0};
-  step.stepRewardsTickets = {500, 350, 250, 150, 100, 60, 30, 10};
-  step.cupsadjstep = {50, 100, 200};
-  step.cupsadjvalue = {0, 5, 10};
+  step.stepCups = {3500, 3000, 2400, 1800, 1300, 900, 500, 200};
+  step.stepRewardsCups = {2400, 1800, 1300, 900, 500, 200, 0, 0};
+  step.stepRewardsTickets = {100, 80, 60, 45, 30, 20, 10, 5};
+  step.cupsadjstep = {50, 100, 200, 400};
+  step.cupsadjvalue = {0, 2, 4, 6};
   return step;
 }
 

@@ -137,10 +137,12 @@ TEST(RemoteConfigurationTest, EveryTitleDataKeyTakesItsValueIsLeftAloneWhenAbsen
   const json file = ReadTitleData();
   ASSERT_TRUE(file.is_object());
   std::set<std::string> fileKeys, handled;
-  // Keys whose owners live above the match model (and the challenges).
+  // Keys whose owners live above the match model: the leagues, the challenges and the
+  // achievements.
   const std::set<std::string> others = {"StepCups"};
   for (auto it = file.begin(); it != file.end(); ++it)
-    if (!others.count(it.key()) && it.key().rfind("Challenge", 0) != 0) fileKeys.insert(it.key());
+    if (!others.count(it.key()) && it.key().rfind("Challenge", 0) != 0 && it.key().rfind("Achievement", 0) != 0)
+      fileKeys.insert(it.key());
   for (const auto& [key, setter] : Setters()) handled.insert(key);
   EXPECT_EQ(fileKeys, handled) << "the title data holds every key of the configuration and no other";
 

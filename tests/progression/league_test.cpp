@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
 #include "framework/core/application_controller.h"
 #include "framework/core/event_dispatcher.h"
 #include "match/model/model_links.h"
@@ -145,6 +149,20 @@ TEST_F(LeagueTest, StepCupsTextsGoodAndRefused) {
     EXPECT_EQ(LeagueManager::LeagueNumber(850), 1) << c.name << ": the record in force stays";
     EXPECT_EQ(LeagueData::LeavingGamePenaltyCups(), 25) << c.name;
   }
+}
+
+TEST_F(LeagueTest, TheBuiltInRecordIsTheShippedOne) {
+  std::ifstream in(std::string(HOCKEY_DATA_DIR) + "/TitleData.json");
+  const auto file = nlohmann::json::parse(in);
+  const auto shipped = LeagueData::Parse(file.at("StepCups").dump());
+  ASSERT_TRUE(shipped);
+  const LeagueData::SetStep built = LeagueData::DefaultStep();
+  EXPECT_EQ(built.valueCups, shipped->valueCups);
+  EXPECT_EQ(built.stepCups, shipped->stepCups);
+  EXPECT_EQ(built.stepRewardsCups, shipped->stepRewardsCups);
+  EXPECT_EQ(built.stepRewardsTickets, shipped->stepRewardsTickets);
+  EXPECT_EQ(built.cupsadjstep, shipped->cupsadjstep);
+  EXPECT_EQ(built.cupsadjvalue, shipped->cupsadjvalue);
 }
 
 TEST_F(LeagueTest, TheProfileReachesLeaguesAndAnnouncesItsLogos) {
