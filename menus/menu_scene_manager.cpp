@@ -13,6 +13,7 @@
 #include "menus/accept_trading_modal_window.h"
 #include "platform/engine/device.h"
 #include "menus/lobby/lobby_builder.h"
+#include "progression/achievements/achievements_manager.h"
 #include "progression/leagues/bonus_manager.h"
 #include "platform/ui/ui.h"
 
@@ -42,6 +43,7 @@ void MenuSceneManager::OnLoadSceneCompleted() {
     MirellFramework::SoundManager::PlaySound(MirellFramework::TypeOfSound::VORA_LVL_UP_Sfx);
   }
   BonusManager::ShowBonusToUser();
+  if (AchievementsManager* achievements = AchievementsManager::Instance()) achievements->PatchCountTrades();
   MirellFramework::ObjectExtensions::Publish(this, std::make_shared<MirellFramework::OnSceneLoaded>());
 }
 

@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "backend/play_fab_manager.h"
+#include "backend/play_fab_manager_trading.h"
+#include "framework/core/extensions.h"
 #include "framework/core/application_controller.h"
 #include "framework/core/registry.h"
 #include "match/flow/match_facts.h"
@@ -225,4 +227,46 @@ void AchievementsManager::Handle(MirellFramework::OnEndSeasonReward& event) {
   a->Manual = true;
   a->SetCurrent(event.oldSeasonLeague);
   a->SendChange();
+}
+
+void AchievementsManager::PatchCountTrades() {
+  if (!achievementLoaded) return;
+  PlayFabManagerTrading& trading = PlayFabManagerTrading::Instance();
+  if (trading.AcceptedTradesLog.empty() && trading.AcceptedTradesAcceptedToLog.empty()) return;
+  const auto& catalogue = GameConfiguration::figuresInfos();
+  std::vector<FigurePtr> received;
+  for (const Trade& t : trading.AcceptedTradesLog)
+    if (FigurePtr f = catalogue.Find(t.In)) received.push_back(f);
+  for (const TradeServer& t : trading.AcceptedTradesAcceptedToLog)
+    if (auto id = MirellFramework::ParseDecimalId(t.player))
+      if (FigurePtr f = catalogue.Find(*id)) received.push_back(f);
+
+  const std::pair<Achievements, std::optional<FigureQuality>> traders[] = {
+      {Achievements::GeneralTrader, std::nullopt},
+      {Achievements::GoodTrader, FigureQuality::COMMON},
+      {Achievements::SuperTrader, FigureQuality::UNCOMMON},
+      {Achievements::EpicTrader, FigureQuality::RARE}};
+  const bool first = trading.TradesCount.empty();
+  bool baselineTaken = false;
+  for (const auto& [type, quality] : traders) {
+    AchievementPtr a = Find(type);
+    if (!a) continue;
+    const int logged = quality ? CountQuality(received, *quality) : static_cast<int>(received.size());
+    const std::string name = ToString(type);
+    auto baseline = trading.TradesCount.find(name);
+    if (first || baseline == trading.TradesCount.end()) {
+      // The first recount (or a stored map without this name): the progress becomes the baseline.
+      trading.TradesCount[name] = static_cast<uint32_t>(std::max(0, a->Current()));
+      a->SetCurrent(a->Current() + logged);
+      a->SendChange();
+      baselineTaken = true;
+      continue;
+    }
+    const int wanted = static_cast<int>(baseline->second) + logged;
+    if (a->Current() < wanted) {
+      a->SetCurrent(wanted);
+      a->SendChange();
+    }
+  }
+  if (baselineTaken) trading.SaveTradesCount();
 }

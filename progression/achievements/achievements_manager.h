@@ -91,6 +91,9 @@ class AchievementsManager : public engine::Behaviour,
   const std::vector<FigurePtr>& OwnedLifeTimeFigure() const { return _ownedLifeTimeFigure; }
   // The recount of the figures ever owned and of the collection achievements.
   void OwnedLifeTimeData();
+  // The trade achievements kept in step with the trade logs, from the baselines of the trading
+  // layer's TradesCount (taken at the first recount that finds logged trades).
+  void PatchCountTrades();
 
   void Handle(OnAchievementsLoaded& event) override;
   void Handle(MirellFramework::OnLanguageChanged& event) override;

@@ -247,8 +247,11 @@ TEST_F(MarketTradeTest, TwoPlayersTradeAFigureOnceEvenAfterAFailureInsideTheServ
   EXPECT_EQ(Held(a_, x) + Held(b_, x), 1);
   EXPECT_EQ(Held(a_, y) + Held(b_, y), 1);
   {
+    // The menu's trade recount took the trade achievements' baselines once it found the logged trade.
     engine::DeviceScope scope(a_.h->device());
-    EXPECT_TRUE(PlayFabManagerTrading::Instance().TradesCount.empty());
+    std::vector<std::string> names;
+    for (const auto& [name, count] : PlayFabManagerTrading::Instance().TradesCount) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"EpicTrader", "GeneralTrader", "GoodTrader", "SuperTrader"}));
   }
   EXPECT_EQ(Trades(), 1);
 }

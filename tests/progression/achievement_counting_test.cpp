@@ -4,6 +4,7 @@
 #include "achievement_fixture.h"
 
 #include "backend/collect_events.h"
+#include "backend/play_fab_manager_trading.h"
 #include "backend/trade_event.h"
 #include "framework/core/object_extensions.h"
 #include "match/model/game_configuration.h"
@@ -223,6 +224,55 @@ TEST_F(CountingTest, LogosLeaguesAndSeasons) {
   EXPECT_EQ(Progress(Achievements::BeProud), 3);
   EXPECT_TRUE(Get(Achievements::BeProud)->Manual);
   EXPECT_EQ(Get(Achievements::BeProud)->currentState, Achievement::State::AskedToGrab);
+}
+
+}  // namespace
+}  // namespace progressiontest
+
+namespace progressiontest {
+namespace {
+
+TEST_F(CountingTest, TheTradeRecountFromTheLogs) {
+  const FigurePtr rare = MakeFigure(30, FigureQuality::RARE, "abc");
+  const FigurePtr common = MakeFigure(31, FigureQuality::COMMON, "abc");
+  Catalogue({rare, common});
+  PlayFabManagerTrading& trading = PlayFabManagerTrading::Instance();
+  auto countsWritten = [&] {
+    int n = 0;
+    for (const auto& r : client->RequestsOf("UpdateUserData")) n += r.body["Data"].contains("TradesCount");
+    return n;
+  };
+  Get(Achievements::GeneralTrader)->SetCurrent(3);
+  Get(Achievements::EpicTrader)->SetCurrent(1);
+
+  manager->PatchCountTrades();
+  EXPECT_TRUE(trading.TradesCount.empty()) << "no logged trades: nothing";
+
+  // The first recount with two logged trades of a rare figure takes the baselines.
+  trading.AcceptedTradesLog = {Trade{30, 31}};
+  trading.AcceptedTradesAcceptedToLog = {TradeServer{"0", "30", "31"}, TradeServer{"1", "not a number", "31"}};
+  manager->PatchCountTrades();
+  EXPECT_EQ(trading.TradesCount,
+            (std::map<std::string, uint32_t>{{"GeneralTrader", 3}, {"GoodTrader", 0}, {"SuperTrader", 0}, {"EpicTrader", 1}}));
+  EXPECT_EQ(Progress(Achievements::GeneralTrader), 5);
+  EXPECT_EQ(Progress(Achievements::EpicTrader), 3);
+  EXPECT_EQ(Progress(Achievements::GoodTrader), 0);
+  EXPECT_EQ(countsWritten(), 1);
+
+  // Later ones raise only an achievement below its baseline plus the logged trades.
+  Get(Achievements::GeneralTrader)->SetCurrent(4);
+  Get(Achievements::EpicTrader)->SetCurrent(6);
+  manager->PatchCountTrades();
+  EXPECT_EQ(Progress(Achievements::GeneralTrader), 5);
+  EXPECT_EQ(Progress(Achievements::EpicTrader), 6);
+  EXPECT_EQ(trading.TradesCount.at("GeneralTrader"), 3u) << "the baselines are not taken again";
+  EXPECT_EQ(countsWritten(), 1);
+
+  // Nothing before the configuration has arrived.
+  manager->achievementLoaded = false;
+  Get(Achievements::GeneralTrader)->SetCurrent(0);
+  manager->PatchCountTrades();
+  EXPECT_EQ(Progress(Achievements::GeneralTrader), 0);
 }
 
 }  // namespace
