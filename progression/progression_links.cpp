@@ -1,6 +1,7 @@
 #include "progression/progression_links.h"
 
 #include "backend/backend_links.h"
+#include "backend/trade_event.h"
 #include "framework/core/object_extensions.h"
 #include "framework/services/language_manager.h"
 #include "framework/services/service_links.h"
@@ -53,6 +54,9 @@ void InstallProgressionLinks() {
   backend.loadUserChallengeData = [](const std::string& json) { ChallengeManager::Instance().LoadUserChallengeData(json); };
   backend.loadUserChallengeDataDone = [] { ChallengeManager::Instance().LoadUserChallengeDataDone(); };
   backend.setChallengeConfig = [](const std::string& json) { ChallengeManager::Instance().SetConfig(json); };
+  backend.checkTradeChallenges = [](TradeEvent& trade) {
+    ChallengeManager::Instance().CheckActiveChallenges(Challenge::Kind::Trade, &trade, "");
+  };
   links.logosGiven = [](User& user, const std::vector<Logo>& logos) {
     MirellFramework::ObjectExtensions::Publish(&user, std::make_shared<LogoEvent>(logos));
   };

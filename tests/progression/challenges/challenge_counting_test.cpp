@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "backend/backend_links.h"
 #include "backend/play_fab_manager.h"
 #include "framework/core/application_controller.h"
 #include "framework/core/event_dispatcher.h"
@@ -9,6 +10,7 @@
 #include "platform/services/recording_backend_client.h"
 #include "progression/challenges/challenge_event.h"
 #include "progression/challenges/challenge_manager.h"
+#include "progression/progression_links.h"
 
 namespace {
 
@@ -141,6 +143,20 @@ TEST_F(ChallengeCountingTest, TheFrameAddsRestartsCompletesAnnouncesOnceAndSaves
   cm.Enabled(false);
   Check(&trade);
   EXPECT_EQ(trader->Count, 2);
+}
+
+TEST_F(ChallengeCountingTest, TheTradeLayersSlotCountsTradeEntriesOnly) {
+  Define(R"({"Type": "Trade", "ID": "Trader"})");
+  Define(R"({"Type": "Match", "ID": "Played", "CountToReach": 2, "MatchCount": true})");
+  auto trader = Entry("Trader");
+  auto played = Entry("Played");
+  NewMatch();
+  InstallProgressionLinks();
+  ASSERT_TRUE(BackendLinks::Current().checkTradeChallenges);
+  TradeEvent trade(f1, f2);
+  BackendLinks::Current().checkTradeChallenges(trade);
+  EXPECT_EQ(trader->Count, 1);
+  EXPECT_EQ(played->Count, 0);
 }
 
 TEST_F(ChallengeCountingTest, SubChallengeOperators) {
