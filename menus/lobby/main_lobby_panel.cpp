@@ -9,6 +9,8 @@
 #include "menus/collection/locker_panel.h"
 #include "menus/play_panel.h"
 #include "menus/progress/achievement_panel.h"
+#include "progression/challenges/challenge_manager.h"
+#include "progression/challenges/challenge_monitor.h"
 #include "platform/engine/device.h"
 #include "platform/engine/log.h"
 
@@ -122,6 +124,8 @@ void MainLobbyPanel::Execute(MirellFramework::UI::GoToPanel& command) {
   currentPage() = index;
   StartTask(Glide());
   MirellFramework::ObjectExtensions::Publish(this, std::make_shared<MainPanelChangedEvent>(panel));
+  // The challenge monitor, below the menus, hears of the change here.
+  if (ChallengeMonitor* monitor = ChallengeManager::Instance().Monitor()) monitor->PanelChanged(index == AchievementPage());
 }
 
 engine::Task MainLobbyPanel::Glide() {

@@ -13,6 +13,9 @@
 #include "menus/lobby/main_lobby_panel.h"
 #include "menus/shop/shop_panel.h"
 #include "platform/engine/headless.h"
+#include "platform/services/recording_backend_client.h"
+#include "progression/challenges/challenge_manager.h"
+#include "progression/challenges/challenge_monitor.h"
 #include "platform/ui/input_sim.h"
 #include "platform/ui/ui.h"
 
@@ -119,6 +122,17 @@ TEST_F(LobbyTest, TheStripFollowsTheFingerWithinTheFirstAndLastPages) {
   Swipe(-300, 0, false);
   EXPECT_FLOAT_EQ(StripX(), -4320);
   input.Up(At(20, 960));
+}
+
+TEST_F(LobbyTest, TheChallengeMonitorIsArmedWhileTheAchievementsPageShows) {
+  h->Set<engine::services::BackendClient>(std::make_shared<engine::services::RecordingBackendClient>());
+  ChallengeManager::Instance().SetConfig(R"({"Enabled": true, "Daily": 0})");
+  ChallengeMonitor* monitor = ChallengeManager::Instance().Monitor();
+  ASSERT_NE(monitor, nullptr);
+  Go(MainLobbyPanel::AchievementPage());
+  EXPECT_TRUE(monitor->dayOverEnabled);
+  Go(MainLobbyPanel::LockerPage());
+  EXPECT_FALSE(monitor->dayOverEnabled);
 }
 
 TEST_F(LobbyTest, GoToPanelIgnoresWhatIsNotAPage) {
