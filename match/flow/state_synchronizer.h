@@ -1,19 +1,48 @@
 #pragma once
 // The two-device barrier of a step of the match, and the state that shows one match message.
 
+#include <deque>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "framework/core/event_dispatcher.h"
 #include "match/flow/match_events.h"
 #include "match/flow/state.h"
 
-// Completes when the peer device reaches the same step for the same turn: each device announces
-// itself with OnSynchStateEvent; a device that hears the peer's announcement answers it and
-// completes; a device that hears the answer completes. Completes inside Start when nothing waits
-// for a peer (local test mode, training, the opponent gone).
-class StateSynchronizer : public State, public MirellFramework::IEventHandler<OnSynchStateEvent> {
+class StateSynchronizer;
+
+// The peer's barrier messages on this device: announcements that arrived while no barrier waited,
+// kept in order for the barrier they belong to, the barrier that waits now, and the steps of
+// barriers this device cancelled (their late messages are dropped).
+class BarrierInbox : public MirellFramework::IEventHandler<OnSynchStateEvent> {
+ public:
+  using Key = std::pair<SynchronizedStates, PlayerType>;
+  static BarrierInbox& Current();
+  ~BarrierInbox() override;
+  void Listen();
+  void Handle(OnSynchStateEvent& e) override;
+  bool WasCancelled(const Key& key) const;
+
+  std::deque<Key> kept;
+  std::vector<Key> cancelled;
+  StateSynchronizer* waiting = nullptr;
+
+ private:
+  bool listening_ = false;
+};
+
+// Completes when the peer device reaches the same step for the same turn. A barrier that starts
+// and finds the oldest kept announcement of the peer matching its step and turn takes it, answers
+// and completes; otherwise it announces itself and waits: the peer's matching announcement (the
+// peer waits too) or its answer completes it, without an answer. Each meeting so carries one
+// announcement and at most one answer, and nothing is left over for a later barrier of the same
+// step and turn. Any other message of the peer is a desync. Completes inside Start when nothing
+// waits for a peer (local test mode, training, the opponent gone).
+class StateSynchronizer : public State {
  public:
   StateSynchronizer(SynchronizedStates step, PlayerType turn) : State(false), _stateToSynch(step), _playerTurn(turn) {}
+  ~StateSynchronizer() override;
 
   SynchronizedStates stateToSynch() const { return _stateToSynch; }
   PlayerType playerTurn() const { return _playerTurn; }
@@ -22,17 +51,22 @@ class StateSynchronizer : public State, public MirellFramework::IEventHandler<On
 
   // Completes once the opponent is gone.
   void Update() override;
-  void Handle(OnSynchStateEvent& e) override;
   std::string Name() const override { return "StateSynchronizer"; }
+  // The peer's message of this barrier arrived while it waits.
+  void Met() { Complete(); }
+  // The peer's barrier messages disagree with this device's: the path of a verdict mismatch.
+  static void Desync(const std::string& why);
 
  protected:
   void OnStateStarted() override;
-  void OnStateCompleted() override {}
-  void OnStateCancelled() override {}
+  void OnStateCompleted() override;
+  void OnStateCancelled() override;
 
  private:
   SynchronizedStates _stateToSynch;
   PlayerType _playerTurn;
+  // The inbox while this barrier waits in it.
+  BarrierInbox* _inbox = nullptr;
 };
 
 // Shows one message on the match message panel. A timed message completes when the panel has

@@ -4,6 +4,7 @@
 #include "framework/services/game_logger.h"
 #include "framework/services/language_manager.h"
 #include "match/flow/match_commands.h"
+#include "match/flow/state_synchronizer.h"
 #include "match/model/game_configuration.h"
 #include "match/model/game_core.h"
 #include "match/model/user.h"
@@ -71,6 +72,8 @@ void PhotonGame::RegisterTemplate() {
 
 void PhotonGame::Attach(engine::net::NetworkView& networkView) {
   view = &networkView;
+  // The peer's barrier messages are kept from the first one on, whether a barrier waits or not.
+  BarrierInbox::Current().Listen();
   engine::Ref<PhotonGame> self(this);
   for (const char* name : kCalls)
     networkView.SetHandler(name, [self](const engine::net::RemoteCall& call) {

@@ -47,9 +47,10 @@ struct Barriers : MirellFramework::IEventHandler<OnSynchStateEvent> {
     engine::DeviceScope scope(device);
     MirellFramework::ApplicationController::Events().Unsubscribe<OnSynchStateEvent>(this);
   }
-  // The device's own announcement: it has just reached the barrier.
+  // The device's own message, an announcement or the answer to a kept one: it has just reached
+  // the barrier (each device sends one per barrier).
   void Handle(OnSynchStateEvent& e) override {
-    if (e.eventSender != PlayerType::OWNER || e.isAnswer) return;
+    if (e.eventSender != PlayerType::OWNER) return;
     GameCore& core = GameCore::instance();
     reached.push_back({e.state, core.Fingerprint(), core.FingerprintText()});
   }

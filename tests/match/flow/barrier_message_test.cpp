@@ -21,7 +21,10 @@ struct Side : MirellFramework::IEventHandler<OnSynchStateEvent> {
     auto* scene = engine::GameObject::Create("Scene")->AddComponent<GameSceneManager>();
     scene->gameType = GameType::ranked;
     ApplicationController::Events().Subscribe<OnSynchStateEvent>(this);
+    // As the message layer does when the match's objects arrive.
+    BarrierInbox::Current().Listen();
   }
+  bool desynced() { return h.capture().Contains("barriers apart"); }
   void Handle(OnSynchStateEvent& e) override {
     if (e.eventSender == PlayerType::OWNER) outbox.push_back(e);
   }
@@ -52,34 +55,58 @@ std::shared_ptr<StateSynchronizer> Barrier(Side& side, SynchronizedStates step, 
 }
 
 TEST(StateSynchronizerTest, BothDevicesMeetWhicheverArrivesFirst) {
-  // a: A reaches the barrier first; b: both announce in the same frame.
-  for (bool together : {false, true}) {
-    SCOPED_TRACE(together ? "together" : "A first");
+  enum class Order { AFirst, BFirst, Together };
+  for (Order order : {Order::AFirst, Order::BFirst, Order::Together}) {
+    SCOPED_TRACE(order == Order::AFirst ? "A first" : order == Order::BFirst ? "B first" : "together");
     Side a, b;
-    int continuedA = 0, continuedB = 0;
-    // A places for OWNER; on B the same turn is PROXY's.
-    auto barrierA = Barrier(a, SynchronizedStates::placeAFigure, PlayerType::OWNER, &continuedA);
-    std::shared_ptr<StateSynchronizer> barrierB;
-    if (together) barrierB = Barrier(b, SynchronizedStates::placeAFigure, PlayerType::PROXY, &continuedB);
-    Deliver(a, b);
-    if (!together) {
-      EXPECT_EQ(continuedB, 0) << "nobody waits on B yet: the announcement is dropped";
-      barrierB = Barrier(b, SynchronizedStates::placeAFigure, PlayerType::PROXY, &continuedB);
+    Side& first = order == Order::BFirst ? b : a;
+    Side& second = order == Order::BFirst ? a : b;
+    int continuedFirst = 0, continuedSecond = 0;
+    // The same turn is OWNER's on the first device and PROXY's on the second.
+    auto barrierFirst = Barrier(first, SynchronizedStates::placeAFigure, PlayerType::OWNER, &continuedFirst);
+    std::shared_ptr<StateSynchronizer> barrierSecond;
+    if (order == Order::Together) barrierSecond = Barrier(second, SynchronizedStates::placeAFigure, PlayerType::PROXY, &continuedSecond);
+    Deliver(first, second);
+    if (order != Order::Together) {
+      EXPECT_EQ(continuedSecond, 0) << "nobody waits yet: the announcement is kept";
+      barrierSecond = Barrier(second, SynchronizedStates::placeAFigure, PlayerType::PROXY, &continuedSecond);
+      EXPECT_EQ(continuedSecond, 1) << "the kept announcement completes the barrier at its start";
+      ASSERT_EQ(second.outbox.size(), 1u);
+      EXPECT_TRUE(second.outbox.front().isAnswer) << "with one answer, no announcement";
     }
-    Deliver(b, a);
-    EXPECT_EQ(continuedA, 1) << "A hears B's announcement";
-    // The answers are posted: they go out at the end of the frame.
+    Deliver(second, first);
+    EXPECT_EQ(continuedFirst, 1);
+    EXPECT_EQ(continuedSecond, 1);
+    EXPECT_TRUE(first.outbox.empty() && second.outbox.empty()) << "nothing is left over";
+    a.Step();
+    b.Step();
+    EXPECT_TRUE(a.outbox.empty() && b.outbox.empty());
+    EXPECT_FALSE(a.desynced() || b.desynced());
+  }
+}
+
+TEST(StateSynchronizerTest, NoMessageOfASimultaneousMeetingCompletesTheNextBarrierOfTheSameStep) {
+  Side a, b;
+  int continuedA = 0, continuedB = 0;
+  auto firstA = Barrier(a, SynchronizedStates::rollDices, PlayerType::OWNER, &continuedA);
+  auto firstB = Barrier(b, SynchronizedStates::rollDices, PlayerType::PROXY, &continuedB);
+  Deliver(a, b);
+  Deliver(b, a);
+  ASSERT_EQ(continuedA + continuedB, 2);
+  // A runs on to the next roll of the same turn; B is slower.
+  auto nextA = Barrier(a, SynchronizedStates::rollDices, PlayerType::OWNER, &continuedA);
+  for (int i = 0; i < 3; ++i) {
     a.Step();
     b.Step();
     Deliver(a, b);
     Deliver(b, a);
-    a.Step();
-    b.Step();
-    EXPECT_EQ(continuedA, 1);
-    EXPECT_EQ(continuedB, 1);
-    EXPECT_TRUE(barrierA->isFinished());
-    EXPECT_TRUE(barrierB->isFinished());
   }
+  EXPECT_FALSE(nextA->isFinished()) << "A waits for B; nothing of the first meeting completes it";
+  auto nextB = Barrier(b, SynchronizedStates::rollDices, PlayerType::PROXY, &continuedB);
+  EXPECT_TRUE(nextB->isFinished());
+  Deliver(b, a);
+  EXPECT_TRUE(nextA->isFinished());
+  EXPECT_FALSE(a.desynced() || b.desynced());
 }
 
 TEST(StateSynchronizerTest, OnlyThePeersMessageOfTheSameStepAndTurnCompletesIt) {
@@ -90,13 +117,13 @@ TEST(StateSynchronizerTest, OnlyThePeersMessageOfTheSameStepAndTurnCompletesIt) 
     PlayerType turn;
     bool isAnswer;
     bool completes;
-    bool answers;
+    bool desync;
   };
   const Case cases[] = {
-      {"other turn", PlayerType::PROXY, SynchronizedStates::placeAFigure, PlayerType::OWNER, false, false, false},
-      {"other step", PlayerType::PROXY, SynchronizedStates::chooseIntervenant, PlayerType::PROXY, false, false, false},
+      {"other turn", PlayerType::PROXY, SynchronizedStates::placeAFigure, PlayerType::OWNER, false, false, true},
+      {"other step", PlayerType::PROXY, SynchronizedStates::chooseIntervenant, PlayerType::PROXY, false, false, true},
       {"own echo", PlayerType::OWNER, SynchronizedStates::placeAFigure, PlayerType::PROXY, false, false, false},
-      {"announcement", PlayerType::PROXY, SynchronizedStates::placeAFigure, PlayerType::PROXY, false, true, true},
+      {"announcement", PlayerType::PROXY, SynchronizedStates::placeAFigure, PlayerType::PROXY, false, true, false},
       {"answer", PlayerType::PROXY, SynchronizedStates::placeAFigure, PlayerType::PROXY, true, true, false},
   };
   for (const Case& c : cases) {
@@ -114,8 +141,34 @@ TEST(StateSynchronizerTest, OnlyThePeersMessageOfTheSameStepAndTurnCompletesIt) 
     side.Step();
     EXPECT_EQ(barrier->isFinished(), c.completes);
     EXPECT_EQ(continued, c.completes ? 1 : 0);
+    EXPECT_EQ(side.desynced(), c.desync);
     auto answers = std::count_if(side.outbox.begin(), side.outbox.end(), [](const auto& e) { return e.isAnswer; });
-    EXPECT_EQ(answers, c.answers ? 1 : 0);
+    EXPECT_EQ(answers, 0) << "a waiting barrier never answers";
+  }
+}
+
+TEST(StateSynchronizerTest, StrayMessagesAreDesyncsExceptThoseOfACancelledBarrier) {
+  {
+    Side side;
+    engine::DeviceScope scope(side.h.device());
+    ApplicationController::Events().Publish(
+        std::make_shared<OnSynchStateEvent>(PlayerType::PROXY, SynchronizedStates::swapPlayer, PlayerType::OWNER, true));
+    EXPECT_TRUE(side.desynced()) << "an answer while no barrier waits";
+  }
+  {
+    Side side;
+    int continued = 0;
+    auto cancelled = Barrier(side, SynchronizedStates::goalerChoice, PlayerType::OWNER, &continued);
+    engine::DeviceScope scope(side.h.device());
+    cancelled->Cancel();
+    ApplicationController::Events().Publish(
+        std::make_shared<OnSynchStateEvent>(PlayerType::PROXY, SynchronizedStates::goalerChoice, PlayerType::OWNER, true));
+    EXPECT_FALSE(side.desynced()) << "the late answer of a cancelled barrier is dropped";
+    ApplicationController::Events().Publish(
+        std::make_shared<OnSynchStateEvent>(PlayerType::PROXY, SynchronizedStates::placeAFigure, PlayerType::OWNER, false));
+    auto later = std::make_shared<StateSynchronizer>(SynchronizedStates::chooseIntervenant, PlayerType::OWNER);
+    later->Start();
+    EXPECT_TRUE(side.desynced()) << "a barrier that finds a kept announcement of another step";
   }
 }
 
