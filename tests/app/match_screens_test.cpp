@@ -1,5 +1,5 @@
 // The match's screens as a player sees them, from the software renderer at both screen shapes:
-// the loading screen and the presentation at rest. The pictures are kept under screenshots/ in
+// the loading screen, the presentation at rest, the board during an aim with the chooser up. The pictures are kept under screenshots/ in
 // the test's build folder.
 
 #include <gtest/gtest.h>
@@ -25,6 +25,11 @@
 #include "match/scene/game_scene_manager.h"
 #include "match/scene/game_timer.h"
 #include "match/scene/main_hud_panel.h"
+#include "match/flow/match_events.h"
+#include "match/model/game_core.h"
+#include "match/scene/figure_selection_panel.h"
+#include "match/scene/player_position.h"
+#include "match/scene/player_positions_panel.h"
 #include "match/scene/loading_screen_game.h"
 #include "match/scene/match_scene.h"
 #include "match/scene/players_presentation_panel.h"
@@ -186,6 +191,39 @@ TEST_P(MatchScreens, MessageBoxLayouts) {
     EXPECT_GT(Drawn(), 0.3);
     EXPECT_TRUE(renderer.SavePng(File(name)));
   }
+}
+
+// Twelve figures on the board: OWNER's forward 2 holds the puck and aims at the far goal, the
+// confirmed arrow of the last move from OWNER's goal, highlighted and plain rings of both sides.
+TEST_P(MatchScreens, BoardDuringAnAim) {
+  engine::GameObject::Create("MatchManager")->AddComponent<MatchManager>();
+  auto owner = std::make_shared<User>(std::string("owner"));
+  owner->isOwner = true;
+  auto proxy = std::make_shared<User>(std::string("proxy"));
+  ApplicationController::Registry().Register(owner, "OWNER");
+  ApplicationController::Registry().Register(proxy, "PROXY");
+  GameConfiguration::GetFigures();
+  BuildMatchScene();
+  PlayerPositionsPanel* board = PlayerPositionsPanel::CurrentOrNull();
+  ASSERT_NE(board, nullptr);
+  const auto figures = GameConfiguration::figuresInfos().Values();
+  ASSERT_GE(figures.size(), 12u);
+  int i = 0;
+  for (PlayerPosition* slot : board->GetPlayerPositions()) slot->SetCurrentFigure(figures[i++ * 7], false);
+  board->GetPlayerPosition(BoardPosition::OWNER_DEFENDER_1)->SetHighlight(true);
+  board->GetPlayerPosition(BoardPosition::PROXY_FORWARD_1)->SetHighlight(true);
+  board->GetPlayerPosition(BoardPosition::PROXY_DEFENDER_1)->ShowStat(StatType::shotBlock);
+  board->AnimateConfirmedArrow(BoardPosition::OWNER_GOAL, BoardPosition::OWNER_DEFENDER_2, 0);
+  h.Advance(1.0);
+  board->GetPlayerPosition(BoardPosition::OWNER_FORWARD_2)->hasPuck(true);
+  board->ShowPuck();
+  board->DisplayPlayerArrow();
+  engine::GameObject* aim = board->arrowActionTransform.Get();
+  board->SetArrowPositionFromLocalPoint(aim, board->arrowActionImageTransform.Get(), board->LocalPositionOf(aim),
+                                        board->LocalPositionOf(board->GetPlayerPosition(BoardPosition::PROXY_GOAL)->gameObject()));
+  h.StepFrame();
+  EXPECT_GT(Drawn(), 0.3);
+  EXPECT_TRUE(renderer.SavePng(File("match_board")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, MatchScreens, ::testing::Values(Shape{1080, 1920}, Shape{1080, 2340}),
