@@ -19,7 +19,9 @@ data/teamColors.json for the arenas.
     figures        FigureTextures/back|front|front_outgame/<id> for every catalogue figure
     club logos     iconTeamLogoBlack/<logo>; iconTeamLogo/<club>, iconTeamLogoBlack/<club> for every
                    club code of the catalogue
-    mini cards     Locker/MiniCards/<QUALITY>_s<season>, _<edition>, _exclusive
+    mini cards     Locker/MiniCards/<quality>_s<season>, _<edition>, _exclusive
+    figure card    Locker/<background>, pictures of the special seasons, statistic lines, pucks,
+                   glow, skills and bonus panels
 
 The output depends only on this file and data/teamColors.json: run it again to re-make the
 pictures, or with --check to verify that the pictures in the repository are what it makes.
@@ -470,8 +472,9 @@ def team_logos(colours, clubs):
     return out
 
 
-QUALITIES = ["COMMON", "UNCOMMON", "RARE", "SPECIALEDITION"]
-QUALITY_TINTS = {"COMMON": "#d9dee4", "UNCOMMON": "#aab4bf", "RARE": "#d9b56a", "SPECIALEDITION": "#8c5bd6"}
+# The fourth quality's pictures are named "EDITION".
+QUALITIES = ["COMMON", "UNCOMMON", "RARE", "EDITION"]
+QUALITY_TINTS = {"COMMON": "#d9dee4", "UNCOMMON": "#aab4bf", "RARE": "#d9b56a", "EDITION": "#8c5bd6"}
 
 
 def mini_card(quality, accent):
@@ -657,6 +660,56 @@ def message_art():
             "Messages/withoutPlayer.svg": message_banner()}
 
 
+# ---------------------------------------------------------------- the figure card
+
+def card_background(accent, pattern):
+    body = [rect(0, 0, 860, 1380, mix(NAVY_LIGHT, accent, 0.25), 48),
+            rect(14, 14, 832, 1352, "none", 40, ' stroke="%s" stroke-width="10"' % accent),
+            rect(40, 120, 780, 520, mix(ICE, accent, 0.15), 30)]
+    for i in range(pattern):
+        body.append(rect(0, 700 + i * 60, 860, 24, accent, 0, ' opacity="0.12"'))
+    return svg(860, 1380, body)
+
+
+def card_picture(accent, label_bars):
+    body = [rect(0, 0, 480, 480, mix(ICE, accent, 0.3), 40), circle(240, 200, 120, accent)]
+    for i in range(label_bars):
+        body.append(rect(60, 360 + i * 34, 360, 20, NAVY, 10, ' opacity="0.6"'))
+    return svg(480, 480, body)
+
+
+def stats_line(colour):
+    return svg(360, 44, [rect(0, 18, 360, 8, colour, 4)])
+
+
+def card_puck(colour):
+    return svg(34, 34, [circle(17, 17, 15, colour), circle(17, 13, 9, mix(colour, WHITE, 0.35))])
+
+
+def card_art(figures):
+    out = {}
+    accents = {"none": STEEL, "season0": GOLD, "season2": OWNER, "season3": ICE_LINE, "season4": ICE_SHADE,
+               "season5": mix(PROXY, GOLD, 0.5), "season7": mix(OWNER, NAVY, 0.4), "exclusive": PROXY}
+    for edition in sorted(set(f["edition"] for f in figures if f["edition"])):
+        accents[edition] = mix(GOLD, OWNER, 0.5)
+    for n, (name, accent) in enumerate(sorted(accents.items())):
+        out["Locker/%s.svg" % name] = card_background(accent, 1 + n % 4)
+    for name, accent, bars in (("EXCLUSIVE_EDITION", PROXY, 2), ("EDITION_en", GOLD, 2),
+                               ("EDITION_fr", GOLD, 3), ("NEXT_GENERATION", OWNER, 1), ("2016-2017", ICE_LINE, 2)):
+        out["Locker/%s.svg" % name] = card_picture(accent, bars)
+    for name, colour in (("stats_line_black", NAVY), ("stats_line_white", WHITE), ("stats_line_white_s0", mix(WHITE, GOLD, 0.3)),
+                         ("stats_line_black_s3", "#3a3f44"), ("stats_line_white_s3", mix(WHITE, ICE_LINE, 0.4))):
+        out["Locker/%s.svg" % name] = stats_line(colour)
+    out["Locker/puckBase.svg"] = card_puck("#1d2733")
+    out["Locker/puckHot.svg"] = card_puck("#f0642e")
+    out["Locker/puckCold.svg"] = card_puck("#3d9be0")
+    out["Locker/glow.svg"] = svg(900, 1420, [rect(0, 0, 900, 1420, WHITE, 60, ' opacity="0.35"')])
+    # White, tinted by the card with the club's colour.
+    out["Locker/skills.svg"] = svg(800, 420, [rect(0, 0, 800, 420, WHITE, 28, ' opacity="0.85"')])
+    out["Locker/bonus.svg"] = svg(800, 150, [rect(0, 0, 800, 150, WHITE, 28, ' opacity="0.85"')])
+    return out
+
+
 # ---------------------------------------------------------------- output
 
 def make(data):
@@ -691,6 +744,7 @@ def make(data):
         catalogue_clubs = json.load(f)["clubs"]
     out.update(team_logos(colours, catalogue_clubs))
     out.update(mini_cards(figures))
+    out.update(card_art(figures))
     return out
 
 

@@ -26,12 +26,13 @@ size_t Side(PlayerType p) { return SideIndex(p); }
 
 bool Has(const std::vector<uint32_t>& ids, uint32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
+// The quality's part of a mini card's picture name; the fourth quality's pictures are "EDITION".
 std::string QualityName(int quality) {
   switch (quality) {
     case 0: return "COMMON";
     case 1: return "UNCOMMON";
     case 2: return "RARE";
-    case 3: return "SPECIALEDITION";
+    case 3: return "EDITION";
     default: return std::to_string(quality);
   }
 }
