@@ -81,7 +81,7 @@ struct BoardFrame {
     ApplicationController::Registry().Register(std::make_shared<User>(std::string("proxy")), "PROXY");
     GameCore::GameReset();
     BuildMatchScene(false);
-    PlayerPositionsPanel* board = PlayerPositionsPanel::Current();
+    PlayerPositionsPanel* board = PlayerPositionsPanel::CurrentOrNull();
     size_t i = 0;
     for (auto [p, type] : GameCore::boardFigureTypes()) {
       FigurePtr f;
@@ -92,7 +92,7 @@ struct BoardFrame {
     }
     // The chooser up for forward 1, 20 cards.
     board->GetPlayerPosition(BP::OWNER_FORWARD_1)->SetCurrentFigure(nullptr, false);
-    FigureSelectionPanel* chooser = FigureSelectionPanel::Current();
+    FigureSelectionPanel* chooser = FigureSelectionPanel::CurrentOrNull();
     chooser->ShowOwnedFiguresList(PlayerType::OWNER, board->GetPlayerPosition(BP::OWNER_FORWARD_1), false);
     // The aim: forward 2 holds the puck, the pointer is held on it and dragged.
     GameCore::instance().GameSetPuckPosition(BP::OWNER_FORWARD_2);

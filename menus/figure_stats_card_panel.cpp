@@ -39,9 +39,10 @@ engine::Text* MakeText(const char* name, engine::GameObject* parent, int size, e
   return t;
 }
 
-engine::Image* MakeBar(const char* name, engine::GameObject* parent, engine::Vector2 at) {
+engine::Image* MakeBar(const char* name, engine::GameObject* parent, engine::Vector2 at, const char* stat) {
   auto* bar = engine::ui::CreateImage(name, parent, engine::Color::White(), at, {360, 44});
   bar->raycastTarget = false;
+  TextExtensions::Translate(MakeText("Label", bar->gameObject(), 22, {0, 34}, {360, 30}), std::string("actionType_firstUpper_") + stat);
   auto* skill = bar->gameObject()->AddComponent<SkillPanel>();
   for (int i = 0; i < 8; ++i) {
     const engine::Vector2 p{-150.0f + 40 * i, 0};
@@ -68,7 +69,7 @@ std::string SeasonCode(const Figure& figure) {
   return "S" + (figure.season == 0 ? std::string("E-S3") : std::to_string(figure.season)) + ":" + code;
 }
 
-FigureStatsCardPanel* FigureStatsCardPanel::Current() { return engine::Device::Current().Get<CardSlot>().card.Get(); }
+FigureStatsCardPanel* FigureStatsCardPanel::CurrentOrNull() { return engine::Device::Current().Get<CardSlot>().card.Get(); }
 
 FigureStatsCardPanel* FigureStatsCardPanel::Create(engine::GameObject* parent) {
   engine::GameObject* root = engine::ui::CreateRect("FigureStatsCardPanel", parent);
@@ -107,15 +108,16 @@ FigureStatsCardPanel* FigureStatsCardPanel::Create(engine::GameObject* parent) {
     engine::Ref<engine::Image> FigureStatsCardPanel::*field;
     const char* name;
     engine::Vector2 at;
+    const char* stat;
   };
-  const BarPlace bars[] = {{&FigureStatsCardPanel::_shortPass, "ShortPass", {-200, -160}},
-                           {&FigureStatsCardPanel::_longPass, "LongPass", {200, -160}},
-                           {&FigureStatsCardPanel::_shotBlock, "ShotBlock", {-200, -250}},
-                           {&FigureStatsCardPanel::_pass, "Pass", {200, -250}},
-                           {&FigureStatsCardPanel::_faceOff, "FaceOff", {-200, -340}},
-                           {&FigureStatsCardPanel::_interception, "Interception", {200, -340}},
-                           {&FigureStatsCardPanel::_shot, "Shot", {0, -430}}};
-  for (const BarPlace& b : bars) panel->*(b.field) = MakeBar(b.name, card, b.at);
+  const BarPlace bars[] = {{&FigureStatsCardPanel::_shortPass, "ShortPass", {-200, -160}, "shortPass"},
+                           {&FigureStatsCardPanel::_longPass, "LongPass", {200, -160}, "longPass"},
+                           {&FigureStatsCardPanel::_shotBlock, "ShotBlock", {-200, -250}, "shotBlock"},
+                           {&FigureStatsCardPanel::_pass, "Pass", {200, -250}, "pass"},
+                           {&FigureStatsCardPanel::_faceOff, "FaceOff", {-200, -340}, "faceoff"},
+                           {&FigureStatsCardPanel::_interception, "Interception", {200, -340}, "interception"},
+                           {&FigureStatsCardPanel::_shot, "Shot", {0, -430}, "shot"}};
+  for (const BarPlace& b : bars) panel->*(b.field) = MakeBar(b.name, card, b.at, b.stat);
   auto* bonus = engine::ui::CreateImage("Bonus", card, engine::Color::White(), {0, -580}, {800, 150});
   bonus->sprite = Sprite("Locker/bonus");
   bonus->raycastTarget = false;
@@ -180,7 +182,8 @@ void FigureStatsCardPanel::InitPanel(const UserPtr& user, const FigurePtr& figur
   if (_team) _team->sprite = Sprite("iconTeamLogoBlack/" + f.logo + f.altlogo);
   std::string code = SeasonCode(f);
   std::string background, picture = "FigureTextures/front_outgame/" + std::to_string(f.id);
-  const auto language = MirellFramework::LanguageManager::Instance().currentLanguage();
+  MirellFramework::LanguageManager* languages = MirellFramework::LanguageManager::instance();
+  const Languages language = languages ? languages->currentLanguage() : Languages::en;
   switch (f.season) {
     case 0:
       if (f.id == 44) {
@@ -252,7 +255,7 @@ void FigureStatsCardPanel::InitPanel(const UserPtr& user, const FigurePtr& figur
       !user->HasSeenRequiredTutorialStep(TutorialSteps::checkFigureStats)) {
     CardTutorial(1);
   } else if (MatchFacts::isTutorial()) {
-    TutorialMessagePanel* tutorial = TutorialMessagePanel::Current();
+    TutorialMessagePanel* tutorial = TutorialMessagePanel::CurrentOrNull();
     if (tutorial && tutorial->swipePanel && tutorial->swipePanel->gameObject()->activeInHierarchy()) Close();
   }
   WriteCanvas(BonusController::GetTextAboutBonus(f));
@@ -314,13 +317,13 @@ void FigureStatsCardPanel::OnFavoriteButtonClicked() {
     _user->AddFigureToFavorites(_figure->id);
     if (_favoriteButtonText) TextExtensions::Translate(_favoriteButtonText.Get(), "statCard_btn_removeFavorite");
   }
-  if (FigureSelectionPanel* chooser = FigureSelectionPanel::Current()) chooser->UpdateFiguresPosition();
+  if (FigureSelectionPanel* chooser = FigureSelectionPanel::CurrentOrNull()) chooser->UpdateFiguresPosition();
   Sound(MirellFramework::TypeOfSound::FeedbackPressionSurLaFigurine);
   Close();
 }
 
 void FigureStatsCardPanel::CardTutorial(int step) {
-  TutorialMessagePanel* tutorial = TutorialMessagePanel::Current();
+  TutorialMessagePanel* tutorial = TutorialMessagePanel::CurrentOrNull();
   if (!tutorial) return;
   auto local = [](const engine::Ref<engine::Text>& t) {
     return t ? engine::rects::LocalPosition(t->gameObject()) : engine::Vector2{};
@@ -347,8 +350,8 @@ void FigureStatsCardPanel::CardTutorial(int step) {
       if (_user) _user->AddSeenTutorialStep(TutorialSteps::checkFigureStats);
       Sound(MirellFramework::TypeOfSound::FeedbackPressionSurLaFigurine);
       Close();
-      if (GameMessagePanel* messages = GameMessagePanel::Current())
+      if (GameMessagePanel* messages = GameMessagePanel::CurrentOrNull())
         messages->SetText(LanguageManager::Text("gameMessage_placeFigure_yourTurn"), PlayerType::OWNER, nullptr);
-      if (FigureSelectionPanel* chooser = FigureSelectionPanel::Current()) chooser->TriggerTutorial();
+      if (FigureSelectionPanel* chooser = FigureSelectionPanel::CurrentOrNull()) chooser->TriggerTutorial();
   }
 }

@@ -33,7 +33,7 @@ class FigureStatsCardPanel : public MirellFramework::UI::Panel {
   void WriteCanvas(const std::string& text);
 
   // The card of this device, none before one was made.
-  static FigureStatsCardPanel* Current();
+  static FigureStatsCardPanel* CurrentOrNull();
   // Builds the card (hidden) under `parent`.
   static FigureStatsCardPanel* Create(engine::GameObject* parent);
   const char* TypeName() const override { return "FigureStatsCardPanel"; }

@@ -12,7 +12,7 @@
 
 void InstallMenuLinks() {
   ModelLinks::Current().showFigureStatsCard = [](const std::shared_ptr<User>& user, const std::shared_ptr<Figure>& figure) {
-    FigureStatsCardPanel* card = FigureStatsCardPanel::Current();
+    FigureStatsCardPanel* card = FigureStatsCardPanel::CurrentOrNull();
     if (!card) {
       engine::GameObject* canvas = engine::Device::Current().world().Find("CANVAS:ModalWindow");
       if (!canvas) return;
@@ -22,7 +22,7 @@ void InstallMenuLinks() {
     card->InitPanel(user, figure);
   };
   ModelLinks::Current().closeFigureStatsCard = [] {
-    if (FigureStatsCardPanel* card = FigureStatsCardPanel::Current()) card->Close();
+    if (FigureStatsCardPanel* card = FigureStatsCardPanel::CurrentOrNull()) card->Close();
   };
 
   BackendLinks& backend = BackendLinks::Current();

@@ -15,7 +15,7 @@ data/teamColors.json for the arenas.
                    OwnerInGame|ProxyInGame>
     messages       Messages/localPlayer, proxyPlayer, withoutPlayer
     board          Board/board, ring, puck, arrowAim, arrowSync, arrowConfirmed, arrowHead, stop, bench,
-                   statPanel, spark, favorite; Chooser/background, ice; Tutorial/handTouch, handNoTouch
+                   statPanel, spark, favorite; Chooser/background, ice, nameBand; Tutorial/handTouch, handNoTouch
     figures        FigureTextures/back|front|front_outgame/<id> for every catalogue figure
     club logos     iconTeamLogoBlack/<logo>; iconTeamLogo/<club>, iconTeamLogoBlack/<club> for every
                    club code of the catalogue
@@ -387,6 +387,8 @@ def board_art():
            "Board/stop.svg": stop_marker(), "Board/bench.svg": bench_icon(), "Board/statPanel.svg": stat_panel(),
            "Board/spark.svg": spark(), "Board/favorite.svg": favourite(),
            "Chooser/background.svg": chooser_background(), "Chooser/ice.svg": chooser_ice(),
+           # The name's underline on a mini card, tinted by the chooser.
+           "Chooser/nameBand.svg": svg(190, 46, [rect(20, 40, 150, 4, WHITE, 2)]),
            "Tutorial/handTouch.svg": hand(True), "Tutorial/handNoTouch.svg": hand(False)}
     for name in ("arrowAim", "arrowSync", "arrowConfirmed"):
         out["Board/%s.sprite.json" % name] = '{"border": [0, 24, 0, 24]}\n'

@@ -83,7 +83,7 @@ engine::GameObject* MakeCardTemplate(engine::GameObject* parent) {
   engine::GameObject* logoHolder = engine::ui::CreateRect("Image", logoPanel, {}, {56, 56});
   MakeImage("Logo", logoHolder, {}, {56, 56})->preserveAspect = true;
   MakeText("Cost", card, 30, {0, 122}, {190, 40}, engine::Color::White());
-  auto* band = MakeImage("bgname", card, {0, -110}, {190, 46});
+  auto* band = MakeImage("bgname", card, {0, -110}, {190, 46}, "Chooser/nameBand");
   MakeText("Name", band->gameObject(), 22, {}, {186, 44}, engine::Color::White());
   MakeText("Season", card, 22, {66, -58}, {60, 30}, engine::Color::White());
   MakeImage("Favorite", card, {76, 108}, {44, 44}, "Board/favorite")->gameObject()->SetActive(false);

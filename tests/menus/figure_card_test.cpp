@@ -96,7 +96,7 @@ class FigureCardTest : public ::testing::Test {
   }
   FigureStatsCardPanel* Show(const FigurePtr& f, UserPtr user = nullptr) {
     ModelLinks::Current().showFigureStatsCard(user ? user : owner, f);
-    return FigureStatsCardPanel::Current();
+    return FigureStatsCardPanel::CurrentOrNull();
   }
   static int Shown(const std::vector<engine::Ref<engine::Image>>& pucks) {
     int n = 0;
@@ -105,7 +105,7 @@ class FigureCardTest : public ::testing::Test {
   }
   std::vector<FigureSelectionElement*> Cards() {
     std::vector<FigureSelectionElement*> out;
-    for (engine::GameObject* c : FigureSelectionPanel::Current()->_listContent->children())
+    for (engine::GameObject* c : FigureSelectionPanel::CurrentOrNull()->_listContent->children())
       if (c->activeSelf()) out.push_back(c->GetComponent<FigureSelectionElement>());
     return out;
   }
@@ -179,9 +179,9 @@ TEST_F(FigureCardTest, TheFavouriteToggle) {
 TEST_F(FigureCardTest, TheTutorialsOpenings) {
   objects.scene->isTutorial = true;
   owner->ownedFigures = {Card(40, FigureType::FORWARD, 1), Card(41, FigureType::FORWARD, 2)};
-  TutorialMessagePanel* tutorial = TutorialMessagePanel::Current();
-  FigureSelectionPanel* chooser = FigureSelectionPanel::Current();
-  PlayerPosition* slot = PlayerPositionsPanel::Current()->GetPlayerPosition(BP::OWNER_FORWARD_2);
+  TutorialMessagePanel* tutorial = TutorialMessagePanel::CurrentOrNull();
+  FigureSelectionPanel* chooser = FigureSelectionPanel::CurrentOrNull();
+  PlayerPosition* slot = PlayerPositionsPanel::CurrentOrNull()->GetPlayerPosition(BP::OWNER_FORWARD_2);
   Placed commands;
   MirellFramework::ObjectExtensions::Publish(nullptr, std::make_shared<PlaceFigureOnBoardEvent>(
                                                            PlayerType::OWNER, std::vector<uint32_t>{40, 41}, std::vector<uint32_t>{}));
@@ -194,7 +194,7 @@ TEST_F(FigureCardTest, TheTutorialsOpenings) {
   input.Drag({at, at + engine::Vector2{0, 900}}, 6);
   EXPECT_TRUE(commands.seen.empty());
   input.Tap(at);
-  card = FigureStatsCardPanel::Current();
+  card = FigureStatsCardPanel::CurrentOrNull();
   ASSERT_NE(card, nullptr);
   EXPECT_TRUE(card->isOpen());
   EXPECT_EQ(tutorial->_messageText->text, MirellFramework::LanguageManager::Text("tutorial_checkStatCard_2"));
@@ -226,11 +226,11 @@ TEST_F(FigureCardTest, FastTestModePlacesTheFirstAvailableFigureAtOnce) {
   Placed commands;
   MirellFramework::ObjectExtensions::Publish(nullptr, std::make_shared<PlaceFigureOnBoardEvent>(
                                                            PlayerType::OWNER, std::vector<uint32_t>{50}, std::vector<uint32_t>{}));
-  input.Tap(input.CenterOf(PlayerPositionsPanel::Current()->GetPlayerPosition(BP::OWNER_FORWARD_1)->gameObject()));
+  input.Tap(input.CenterOf(PlayerPositionsPanel::CurrentOrNull()->GetPlayerPosition(BP::OWNER_FORWARD_1)->gameObject()));
   h.Advance(0.3);
   ASSERT_EQ(commands.seen.size(), 1u);
   EXPECT_EQ(commands.seen[0].first, 50u) << "the first available in list order";
-  EXPECT_EQ(FigureSelectionPanel::Current()->offset(), 0) << "never slides in";
+  EXPECT_EQ(FigureSelectionPanel::CurrentOrNull()->offset(), 0) << "never slides in";
   GameConfiguration::fastTestMode(false);
 }
 
