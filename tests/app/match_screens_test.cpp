@@ -32,7 +32,6 @@
 #include "match/scene/figure_selection_panel.h"
 #include "menus/figure_stats_card_panel.h"
 #include "menus/menu_links.h"
-#include "match/scene/game_scene_manager.h"
 #include "match/scene/player_position.h"
 #include "match/scene/player_positions_panel.h"
 #include "match/scene/loading_screen_game.h"
