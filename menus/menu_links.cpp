@@ -3,12 +3,28 @@
 #include "backend/backend_links.h"
 #include "framework/core/application_controller.h"
 #include "framework/core/registry.h"
+#include "platform/engine/device.h"
 #include "match/model/model_links.h"
 #include "menus/bottom_menu.h"
+#include "menus/figure_stats_card_panel.h"
 #include "menus/play_panel.h"
 #include "menus/shop_manager.h"
 
 void InstallMenuLinks() {
+  ModelLinks::Current().showFigureStatsCard = [](const std::shared_ptr<User>& user, const std::shared_ptr<Figure>& figure) {
+    FigureStatsCardPanel* card = FigureStatsCardPanel::CurrentOrNull();
+    if (!card) {
+      engine::GameObject* canvas = engine::Device::Current().world().Find("CANVAS:ModalWindow");
+      if (!canvas) return;
+      card = FigureStatsCardPanel::Create(canvas);
+    }
+    card->Open();
+    card->InitPanel(user, figure);
+  };
+  ModelLinks::Current().closeFigureStatsCard = [] {
+    if (FigureStatsCardPanel* card = FigureStatsCardPanel::CurrentOrNull()) card->Close();
+  };
+
   BackendLinks& backend = BackendLinks::Current();
   backend.refreshNewPlayerNotif = [] {
     if (BottomMenu* menu = MirellFramework::ApplicationController::Registry().Resolve<BottomMenu>()) menu->RefreshNewPlayerNotif();

@@ -14,6 +14,14 @@ data/teamColors.json for the arenas.
                    button, goal light, set-off; banners/<bronze|silver|gold><Owner|Proxy|
                    OwnerInGame|ProxyInGame>
     messages       Messages/localPlayer, proxyPlayer, withoutPlayer
+    board          Board/board, ring, puck, arrowAim, arrowSync, arrowConfirmed, arrowHead, stop, bench,
+                   statPanel, spark, favorite; Chooser/background, ice, nameBand; Tutorial/handTouch, handNoTouch
+    figures        FigureTextures/back|front|front_outgame/<id> for every catalogue figure
+    club logos     iconTeamLogoBlack/<logo>; iconTeamLogo/<club>, iconTeamLogoBlack/<club> for every
+                   club code of the catalogue
+    mini cards     Locker/MiniCards/<quality>_s<season>, _<edition>, _exclusive
+    figure card    Locker/<background>, pictures of the special seasons, statistic lines, pucks,
+                   glow, skills and bonus panels
 
 The output depends only on this file and data/teamColors.json: run it again to re-make the
 pictures, or with --check to verify that the pictures in the repository are what it makes.
@@ -287,6 +295,209 @@ def logo(value, name, clubs):
     metal = {"goldtrophy": GOLD, "silvertrophy": "#c9d3dc", "bronzetrophy": "#c8804a"}[name]
     return trophy(metal)
 
+# ---------------------------------------------------------------- board, chooser, tutorial hand
+
+def board_picture():
+    w, h = 1000, 1640
+    body = [rect(0, 0, w, h, mix(ICE, ICE_SHADE, 0.4), 120),
+            rect(10, 10, w - 20, h - 20, "none", 112, ' stroke="%s" stroke-width="10"' % STEEL),
+            rect(0, h / 2 - 5, w, 10, mix(PROXY, WHITE, 0.35)),
+            circle(w / 2, h / 2, 120, "none", ' stroke="%s" stroke-width="6"' % ICE_LINE),
+            rect(0, h * 0.36 - 7, w, 14, mix(OWNER, WHITE, 0.45)),
+            rect(0, h * 0.64 - 7, w, 14, mix(OWNER, WHITE, 0.45))]
+    for gy, colour in ((h - 90, OWNER), (90, PROXY)):
+        body.append('<path d="M %g %g A 110 110 0 0 %d %g %g Z" fill="%s" opacity="0.35"/>'
+                    % (w / 2 - 110, gy, 1 if gy > h / 2 else 0, w / 2 + 110, gy, mix(colour, WHITE, 0.4)))
+        body.append(line(60, gy, w - 60, gy, mix(PROXY, WHITE, 0.4), 5))
+    return svg(w, h, body)
+
+
+def ring():
+    # White, tinted by the slot with its side's colour.
+    return svg(210, 210, [circle(105, 105, 92, "none", ' stroke="%s" stroke-width="14"' % WHITE),
+                          circle(105, 105, 78, WHITE, ' opacity="0.18"')])
+
+
+def puck():
+    return svg(72, 72, ['<ellipse cx="36" cy="42" rx="32" ry="18" fill="#050b14"/>',
+                        rect(4, 26, 64, 16, "#050b14"),
+                        '<ellipse cx="36" cy="26" rx="32" ry="18" fill="#1d2733"/>',
+                        '<ellipse cx="36" cy="26" rx="22" ry="11" fill="none" stroke="%s" stroke-width="3"/>' % STEEL])
+
+
+def arrow_shaft(colour):
+    # A rounded bar; its ends are the sliced borders.
+    return svg(56, 120, [rect(8, 0, 40, 120, colour, 20), rect(20, 10, 16, 100, WHITE, 8, ' opacity="0.35"')])
+
+
+def arrow_head():
+    return svg(110, 90, ['<path d="M 55 0 L 110 90 L 55 66 L 0 90 Z" fill="%s"/>' % WHITE])
+
+
+def stop_marker():
+    return svg(90, 90, [circle(45, 45, 42, PROXY), circle(45, 45, 34, "none", ' stroke="%s" stroke-width="6"' % WHITE),
+                        rect(22, 38, 46, 14, WHITE, 4)])
+
+
+def bench_icon():
+    return svg(170, 170, [circle(85, 85, 80, NAVY_LIGHT), circle(85, 85, 72, "none", ' stroke="%s" stroke-width="6"' % OWNER),
+                          rect(35, 92, 100, 16, ICE, 6), rect(45, 108, 12, 30, ICE), rect(113, 108, 12, 30, ICE),
+                          '<path d="M 60 70 L 85 45 L 110 70 Z" fill="%s"/>' % OWNER])
+
+
+def stat_panel():
+    # White, tinted by the slot with its side's dark colour.
+    return svg(190, 64, [rect(0, 0, 190, 64, WHITE, 32), rect(128, 6, 56, 52, "#000000", 26, ' opacity="0.25"')])
+
+
+def spark():
+    return svg(26, 26, [circle(13, 13, 12, WHITE, ' opacity="0.5"'), circle(13, 13, 6, WHITE)])
+
+
+def favourite():
+    pts = []
+    import math
+    for i in range(10):
+        r = 20 if i % 2 == 0 else 9
+        a = math.pi / 2 + i * math.pi / 5
+        pts.append("%.1f,%.1f" % (22 + r * math.cos(a), 23 - r * math.sin(a)))
+    return svg(44, 44, ['<polygon points="%s" fill="%s" stroke="%s" stroke-width="2"/>' % (" ".join(pts), GOLD, NAVY)])
+
+
+def chooser_background():
+    return svg(1080, 384, [rect(0, 0, 1080, 384, NAVY), rect(0, 0, 1080, 52, NAVY_LIGHT), rect(0, 50, 1080, 4, OWNER)])
+
+
+def chooser_ice():
+    return svg(1080, 384, [rect(0, 60, 1080, 324, ICE_SHADE, 0, ' opacity="0.10"')])
+
+
+def hand(touching):
+    finger = '<path d="M 44 190 L 44 40 Q 56 18 68 40 L 68 110 L 140 120 Q 156 124 152 146 L 140 200 Z" fill="%s" stroke="%s" stroke-width="6"/>'
+    body = [finger % (ICE, NAVY)]
+    if touching:
+        body.insert(0, circle(56, 30, 26, OWNER, ' opacity="0.55"'))
+    return svg(160, 200, body)
+
+
+def board_art():
+    out = {"Board/board.svg": board_picture(), "Board/ring.svg": ring(), "Board/puck.svg": puck(),
+           "Board/arrowAim.svg": arrow_shaft(WHITE), "Board/arrowSync.svg": arrow_shaft(WHITE),
+           "Board/arrowConfirmed.svg": arrow_shaft(WHITE), "Board/arrowHead.svg": arrow_head(),
+           "Board/stop.svg": stop_marker(), "Board/bench.svg": bench_icon(), "Board/statPanel.svg": stat_panel(),
+           "Board/spark.svg": spark(), "Board/favorite.svg": favourite(),
+           "Chooser/background.svg": chooser_background(), "Chooser/ice.svg": chooser_ice(),
+           # The name's underline on a mini card, tinted by the chooser.
+           "Chooser/nameBand.svg": svg(190, 46, [rect(20, 40, 150, 4, WHITE, 2)]),
+           "Tutorial/handTouch.svg": hand(True), "Tutorial/handNoTouch.svg": hand(False)}
+    for name in ("arrowAim", "arrowSync", "arrowConfirmed"):
+        out["Board/%s.sprite.json" % name] = '{"border": [0, 24, 0, 24]}\n'
+    return out
+
+
+# ---------------------------------------------------------------- figures, logos, mini cards
+
+# Seven segments of a digit in a 20 x 34 box: a top, b top-right, c bottom-right, d bottom,
+# e bottom-left, f top-left, g middle.
+SEGMENTS = {"a": (3, 0, 14, 4), "b": (16, 2, 4, 14), "c": (16, 18, 4, 14), "d": (3, 30, 14, 4),
+            "e": (0, 18, 4, 14), "f": (0, 2, 4, 14), "g": (3, 15, 14, 4)}
+DIGITS = {"0": "abcdef", "1": "bc", "2": "abdeg", "3": "abcdg", "4": "bcfg", "5": "acdfg", "6": "acdefg",
+          "7": "abc", "8": "abcdefg", "9": "abcdfg"}
+
+
+def number(text, cx, cy, scale, colour):
+    """The digits of text centred at (cx, cy), drawn as segments (the renderer draws no SVG text)."""
+    out = []
+    width = 26 * scale
+    x0 = cx - width * len(text) / 2 + 3 * scale
+    for i, ch in enumerate(text):
+        for seg in DIGITS.get(ch, ""):
+            x, y, w, h = SEGMENTS[seg]
+            out.append(rect(x0 + i * width + x * scale, cy - 17 * scale + y * scale, w * scale, h * scale, colour, scale))
+    return out
+
+
+def club_colours(colours, code):
+    main = colours.get(code) or colours.get(code.rstrip("0123456789")) or {"r": 105, "g": 19, "b": 20}
+    c = hex_colour(main)
+    return c, mix(c, WHITE, 0.55) if sum(int(c[i:i + 2], 16) for i in (1, 3, 5)) < 420 else mix(c, NAVY, 0.6)
+
+
+def figure_back(fig, colours):
+    c, trim = club_colours(colours, fig["logo"])
+    body = [circle(100, 46, 30, mix(trim, NAVY, 0.3)),
+            '<path d="M 38 190 L 44 96 Q 50 76 100 74 Q 150 76 156 96 L 162 190 Z" fill="%s"/>' % c,
+            rect(44, 96, 112, 10, trim)]
+    body += number(str(fig["number"]), 100, 140, 1.5, trim)
+    return svg(200, 200, body)
+
+
+def figure_front(fig, colours, frame):
+    c, trim = club_colours(colours, fig["logo"])
+    body = [rect(0, 0, 200, 200, mix(c, NAVY, 0.7), 24)] if frame else []
+    body += [circle(100, 48, 30, mix(ICE, GOLD, 0.25)),
+             '<path d="M 38 190 L 44 98 Q 50 78 100 78 Q 150 78 156 98 L 162 190 Z" fill="%s"/>' % c,
+             '<path d="M 80 80 L 100 104 L 120 80 Z" fill="%s"/>' % trim]
+    body += number(str(fig["number"]), 100, 146, 1.1, trim)
+    return svg(200, 200, body)
+
+
+def figure_art(data, colours):
+    with open(os.path.join(data, "Figures.json"), encoding="utf-8") as f:
+        figures = json.load(f)["figures"]
+    out = {}
+    for fig in figures:
+        i = fig["id"]
+        out["FigureTextures/back/%d.svg" % i] = figure_back(fig, colours)
+        out["FigureTextures/front/%d.svg" % i] = figure_front(fig, colours, False)
+        out["FigureTextures/front_outgame/%d.svg" % i] = figure_front(fig, colours, True)
+    return out, figures
+
+
+def shield(colour, trim, mark):
+    body = ['<path d="M 60 4 L 112 20 L 106 80 Q 96 112 60 124 Q 24 112 14 80 L 8 20 Z" fill="%s" stroke="%s" stroke-width="6"/>'
+            % (colour, trim),
+            '<path d="M 60 22 L 94 32 L 90 76 Q 82 98 60 106 Z" fill="%s" opacity="0.45"/>' % trim]
+    body += number(mark, 60, 64, 1.1, trim)
+    return svg(120, 128, body)
+
+
+def team_logos(colours, clubs):
+    out = {}
+    codes = sorted(set(colours) | set(c["team"] for c in clubs))
+    for n, name in enumerate(logo_names()):
+        out["iconTeamLogoBlack/%s.svg" % name] = shield("#111111", "#f4f4f4", "%d" % n)
+    for n, code in enumerate(codes):
+        c, trim = club_colours(colours, code)
+        out["iconTeamLogo/%s.svg" % code] = shield(c, trim, "%d" % (n + 1))
+        out["iconTeamLogoBlack/%s.svg" % code] = shield("#111111", "#f4f4f4", "%d" % (n + 1))
+    return out
+
+
+# The fourth quality's pictures are named "EDITION".
+QUALITIES = ["COMMON", "UNCOMMON", "RARE", "EDITION"]
+QUALITY_TINTS = {"COMMON": "#d9dee4", "UNCOMMON": "#aab4bf", "RARE": "#d9b56a", "EDITION": "#8c5bd6"}
+
+
+def mini_card(quality, accent):
+    base = QUALITY_TINTS[quality]
+    return svg(200, 290, [rect(0, 0, 200, 290, base, 18), rect(8, 44, 184, 192, WHITE, 12, ' opacity="0.55"'),
+                          rect(0, 0, 200, 40, accent, 18), rect(0, 22, 200, 18, accent),
+                          rect(4, 4, 192, 282, "none", 15, ' stroke="%s" stroke-width="4"' % mix(base, NAVY, 0.4))])
+
+
+def mini_cards(figures):
+    seasons = sorted(set(f["season"] for f in figures if f["season"] >= 0))
+    editions = sorted(set(f["edition"] for f in figures if f["edition"]))
+    out = {}
+    for q in QUALITIES:
+        for s in seasons:
+            out["Locker/MiniCards/%s_s%d.svg" % (q, s)] = mini_card(q, mix(STEEL, OWNER, s / 5.0))
+        for e in editions:
+            out["Locker/MiniCards/%s_%s.svg" % (q, e)] = mini_card(q, mix(GOLD, NAVY, 0.3))
+        out["Locker/MiniCards/%s_exclusive.svg" % q] = mini_card(q, PROXY)
+    return out
+
 
 # ---------------------------------------------------------------- dice
 
@@ -451,6 +662,56 @@ def message_art():
             "Messages/withoutPlayer.svg": message_banner()}
 
 
+# ---------------------------------------------------------------- the figure card
+
+def card_background(accent, pattern):
+    body = [rect(0, 0, 860, 1380, mix(NAVY_LIGHT, accent, 0.25), 48),
+            rect(14, 14, 832, 1352, "none", 40, ' stroke="%s" stroke-width="10"' % accent),
+            rect(40, 120, 780, 520, mix(ICE, accent, 0.15), 30)]
+    for i in range(pattern):
+        body.append(rect(0, 700 + i * 60, 860, 24, accent, 0, ' opacity="0.12"'))
+    return svg(860, 1380, body)
+
+
+def card_picture(accent, label_bars):
+    body = [rect(0, 0, 480, 480, mix(ICE, accent, 0.3), 40), circle(240, 200, 120, accent)]
+    for i in range(label_bars):
+        body.append(rect(60, 360 + i * 34, 360, 20, NAVY, 10, ' opacity="0.6"'))
+    return svg(480, 480, body)
+
+
+def stats_line(colour):
+    return svg(360, 44, [rect(0, 18, 360, 8, colour, 4)])
+
+
+def card_puck(colour):
+    return svg(34, 34, [circle(17, 17, 15, colour), circle(17, 13, 9, mix(colour, WHITE, 0.35))])
+
+
+def card_art(figures):
+    out = {}
+    accents = {"none": STEEL, "season0": GOLD, "season2": OWNER, "season3": ICE_LINE, "season4": ICE_SHADE,
+               "season5": mix(PROXY, GOLD, 0.5), "season7": mix(OWNER, NAVY, 0.4), "exclusive": PROXY}
+    for edition in sorted(set(f["edition"] for f in figures if f["edition"])):
+        accents[edition] = mix(GOLD, OWNER, 0.5)
+    for n, (name, accent) in enumerate(sorted(accents.items())):
+        out["Locker/%s.svg" % name] = card_background(accent, 1 + n % 4)
+    for name, accent, bars in (("EXCLUSIVE_EDITION", PROXY, 2), ("EDITION_en", GOLD, 2),
+                               ("EDITION_fr", GOLD, 3), ("NEXT_GENERATION", OWNER, 1), ("2016-2017", ICE_LINE, 2)):
+        out["Locker/%s.svg" % name] = card_picture(accent, bars)
+    for name, colour in (("stats_line_black", NAVY), ("stats_line_white", WHITE), ("stats_line_white_s0", mix(WHITE, GOLD, 0.3)),
+                         ("stats_line_black_s3", "#3a3f44"), ("stats_line_white_s3", mix(WHITE, ICE_LINE, 0.4))):
+        out["Locker/%s.svg" % name] = stats_line(colour)
+    out["Locker/puckBase.svg"] = card_puck("#1d2733")
+    out["Locker/puckHot.svg"] = card_puck("#f0642e")
+    out["Locker/puckCold.svg"] = card_puck("#3d9be0")
+    out["Locker/glow.svg"] = svg(900, 1420, [rect(0, 0, 900, 1420, WHITE, 60, ' opacity="0.35"')])
+    # White, tinted by the card with the club's colour.
+    out["Locker/skills.svg"] = svg(800, 420, [rect(0, 0, 800, 420, WHITE, 28, ' opacity="0.85"')])
+    out["Locker/bonus.svg"] = svg(800, 150, [rect(0, 0, 800, 150, WHITE, 28, ' opacity="0.85"')])
+    return out
+
+
 # ---------------------------------------------------------------- output
 
 def make(data):
@@ -478,6 +739,14 @@ def make(data):
     out.update(dice_art())
     out.update(hud_art())
     out.update(message_art())
+    out.update(board_art())
+    figures_out, figures = figure_art(data, colours)
+    out.update(figures_out)
+    with open(os.path.join(data, "Figures.json"), encoding="utf-8") as f:
+        catalogue_clubs = json.load(f)["clubs"]
+    out.update(team_logos(colours, catalogue_clubs))
+    out.update(mini_cards(figures))
+    out.update(card_art(figures))
     return out
 
 

@@ -102,6 +102,8 @@ struct ModelLinks {
   std::function<void()> checkActiveChallenges;
   // menus: opens the figure stats card with a profile and a figure.
   std::function<void(const std::shared_ptr<User>&, const std::shared_ptr<Figure>&)> showFigureStatsCard;
+  // menus: hides the figure stats card.
+  std::function<void()> closeFigureStatsCard;
 
   // -- the loading of the match scene
   // online: the menu ended (the network manager stops its inactivity watch).

@@ -338,6 +338,11 @@ void User::AddFigureToFavorites(uint32_t id) {
   if (auto& save = ModelLinks::Current().saveFavoriteFigures) save(*_favoriteFigures);
 }
 
+void User::RemoveFigureFromFavorites(uint32_t id) {
+  favoriteFigures();
+  _favoriteFigures->erase(std::remove(_favoriteFigures->begin(), _favoriteFigures->end(), id), _favoriteFigures->end());
+}
+
 void User::SetIsNewFigure(uint32_t id) {
   auto& settings = engine::Device::Current().settings();
   settings.SetString(kNewFiguresKey, settings.GetString(kNewFiguresKey) + "_" + std::to_string(id));

@@ -196,6 +196,8 @@ class User : public std::enable_shared_from_this<User> {
   const std::vector<uint32_t>& favoriteFigures();
   std::vector<FigurePtr> favoriteFiguresList();
   void AddFigureToFavorites(uint32_t id);
+  // Takes the id off the list; the caller stores the list.
+  void RemoveFigureFromFavorites(uint32_t id);
   // Appends "_<id>" to the stored setting "NewFigures".
   static void SetIsNewFigure(uint32_t id);
   static void MarkFigureAsNew(uint32_t id) { SetIsNewFigure(id); }

@@ -9,6 +9,7 @@
 #include "match/scene/dices_controller.h"
 #include "match/scene/dices_panel.h"
 #include "match/scene/end_game_presentation_panel.h"
+#include "match/scene/figure_selection_panel.h"
 #include "match/scene/game_message_panel.h"
 #include "match/scene/game_scene_manager.h"
 #include "match/scene/game_timer.h"
@@ -83,8 +84,8 @@ MatchSceneObjects BuildMatchScene(bool arenaZoom) {
 
   // The places the board, the chooser, the dice, the head-up display and the messages fill.
   engine::GameObject* board = Place("Board", objects.canvas);
-  engine::ui::CreateRect("PlayerPositionsPanel", board)->AddComponent<PlayerPositionsPanel>();
-  Place("Chooser", objects.canvas);
+  PlayerPositionsPanel::Create(board);
+  FigureSelectionPanel::Create(Place("Chooser", objects.canvas));
   engine::GameObject* hud = Place("HUD", objects.canvas);
   BuildHeadUpDisplay(hud);
   engine::GameObject* dice = Place("Dice", objects.canvas);

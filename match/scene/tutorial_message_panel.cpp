@@ -2,7 +2,11 @@
 
 #include "framework/ui/ui_manager.h"
 #include "match/scene/game_timer.h"
+#include "match/model/model_links.h"
 #include "match/scene/last_made.h"
+#include "match/scene/player_position.h"
+#include "match/scene/player_positions_panel.h"
+#include "match/scene/touch_icon_panel.h"
 #include "platform/engine/device.h"
 
 TutorialMessagePanel* TutorialMessagePanel::CurrentOrNull() { return FindPanel<TutorialMessagePanel>(); }
@@ -18,6 +22,7 @@ TutorialMessagePanel* TutorialMessagePanel::Create(engine::GameObject* parent) {
   engine::GameObject* dices = engine::ui::CreateRect("DicesTutorialPanel", root, {}, {900, 300});
   auto* dicesText = engine::ui::CreateText("Text", dices, "", 44, {}, {860, 260});
   dices->SetActive(false);
+  TouchIconPanel* hand = TouchIconPanel::Create(root);
   auto* panel = root->AddComponent<TutorialMessagePanel>();
   panel->_messageText = text;
   panel->content = box;
@@ -26,6 +31,7 @@ TutorialMessagePanel* TutorialMessagePanel::Create(engine::GameObject* parent) {
   panel->dicesTutorialPanelText = dicesText;
   panel->positionsNumberPanel = numbers;
   panel->tapToContinueText = tap;
+  panel->swipePanel = hand;
   panel->Close();
   return panel;
 }
@@ -59,6 +65,7 @@ void TutorialMessagePanel::Place(TutorialMessagePosition position) {
 
 void TutorialMessagePanel::SetText(const std::string& text, std::function<void()> onClickCallback,
                                    TutorialMessagePosition position) {
+  if (swipePanel) swipePanel->Hide();
   if (_messageText) {
     _messageText->gameObject()->SetActive(true);
     _messageText->text = text;
@@ -83,6 +90,7 @@ void TutorialMessagePanel::SetTextInDicesPanel(const std::string& text, std::fun
 }
 
 void TutorialMessagePanel::SetPermanentText(const std::string& text, TutorialMessagePosition position, bool) {
+  if (swipePanel) swipePanel->Hide();
   _onClickCallback = nullptr;
   if (_messageText) {
     _messageText->gameObject()->SetActive(true);
@@ -95,13 +103,55 @@ void TutorialMessagePanel::SetPermanentText(const std::string& text, TutorialMes
   if (tapToContinueText) tapToContinueText->SetActive(false);
 }
 
-void TutorialMessagePanel::SetPermanentText(const std::string& text, TutorialSteps, TutorialMessagePosition position) {
+void TutorialMessagePanel::SetPermanentText(const std::string& text, TutorialSteps currentTutorial,
+                                            TutorialMessagePosition position) {
   SetPermanentText(text, position, false);
+  using BP = BoardPosition;
+  struct Hint {
+    TutorialSteps step;
+    BP from, to;
+    const char* label;
+  };
+  static constexpr Hint kHints[] = {
+      {TutorialSteps::pass, BP::OWNER_DEFENDER_2, BP::OWNER_FORWARD_1, "pass from :"},
+      {TutorialSteps::shotFromAttack, BP::OWNER_FORWARD_1, BP::PROXY_GOAL, "shot from attack :"},
+      {TutorialSteps::shotFromDefense, BP::OWNER_DEFENDER_2, BP::PROXY_GOAL, "shot from defense :"},
+      {TutorialSteps::interception, BP::OWNER_DEFENDER_2, BP::NONE, "interception :"},
+      {TutorialSteps::swap, BP::OWNER_DEFENDER_1, BP::OWNER_DEFENDER_2, "swap from :"},
+  };
+  for (const Hint& hint : kHints) {
+    if (hint.step != currentTutorial) continue;
+    if (auto& close = ModelLinks::Current().closeFigureStatsCard) close();
+    PlayerPositionsPanel* board = PlayerPositionsPanel::CurrentOrNull();
+    if (!board) return;
+    PlayerPosition* from = board->GetPlayerPosition(hint.from);
+    PlayerPosition* to = board->GetPlayerPosition(hint.to);
+    if (!from) return;
+    const engine::Vector2 start = engine::rects::LocalPosition(from->gameObject());
+    const engine::Vector2 end = to ? engine::rects::LocalPosition(to->gameObject()) : engine::Vector2{0, -400};
+    ShowSwipeIcon(start, end);
+    engine::LogInfo(std::string(hint.label) + "(" + std::to_string(start.x) + ", " + std::to_string(start.y) + ")" + " to:" +
+                    "(" + std::to_string(end.x) + ", " + std::to_string(end.y) + ")");
+    return;
+  }
+}
+
+void TutorialMessagePanel::ShowSwipeIcon(engine::Vector2 startPosition, engine::Vector2 endPosition) {
+  if (swipePanel) swipePanel->ShowSwipe(startPosition, endPosition);
+}
+
+void TutorialMessagePanel::ShowTapIcon(engine::Vector2 position) {
+  if (swipePanel) swipePanel->ShowTap(position);
+}
+
+void TutorialMessagePanel::ShowHandIcon(engine::Vector2 position, bool leftSide) {
+  if (swipePanel) swipePanel->ShowHandOnly(position, leftSide);
 }
 
 void TutorialMessagePanel::Remove() {
   _onClickCallback = nullptr;
   Close();
+  if (swipePanel) swipePanel->Hide();
   HidePositionNumbers();
 }
 

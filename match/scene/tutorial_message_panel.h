@@ -8,6 +8,9 @@
 
 #include "framework/ui/panel.h"
 #include "match/model/user.h"
+#include "platform/engine/math.h"
+
+class TouchIconPanel;
 
 enum class TutorialMessagePosition : int { bottom = -700, center = 0, top = 700 };
 
@@ -20,13 +23,15 @@ class TutorialMessagePanel : public MirellFramework::UI::Panel, public engine::I
   engine::Ref<engine::Text> dicesTutorialPanelText;
   // Kept outside the overlay: the numbers show and hide on their own.
   engine::Ref<engine::GameObject> positionsNumberPanel;
+  engine::Ref<TouchIconPanel> swipePanel;
   engine::Ref<engine::GameObject> tapToContinueText;
   std::function<void()> _onClickCallback;
 
   void SetText(const std::string& text, std::function<void()> onClickCallback, TutorialMessagePosition position);
   void SetTextInDicesPanel(const std::string& text, std::function<void()> onClickCallback,
                            TutorialMessagePosition position);
-  // The swipe hint of the step comes with the board's slot widgets; the text shows without it.
+  // For the steps pass, shotFromAttack, shotFromDefense, interception and swap: closes the figure
+  // card and loops the hand's swipe between two board slots.
   void SetPermanentText(const std::string& text, TutorialSteps currentTutorial, TutorialMessagePosition position);
   // Never blocks, whatever `blocking` says.
   void SetPermanentText(const std::string& text, TutorialMessagePosition position, bool blocking);
@@ -34,6 +39,10 @@ class TutorialMessagePanel : public MirellFramework::UI::Panel, public engine::I
   void ShowPositionNumbers();
   void HidePositionNumbers();
   void OnPointerClick(engine::PointerEventData& eventData) override;
+  // Forward to the hand.
+  void ShowSwipeIcon(engine::Vector2 startPosition, engine::Vector2 endPosition);
+  void ShowTapIcon(engine::Vector2 position);
+  void ShowHandIcon(engine::Vector2 position, bool leftSide);
 
   // The panel of the match scene's interface manager, else the one made last on this device.
   static TutorialMessagePanel* CurrentOrNull();

@@ -1,5 +1,5 @@
 // The match's screens as a player sees them, from the software renderer at both screen shapes:
-// the loading screen and the presentation at rest. The pictures are kept under screenshots/ in
+// the loading screen, the presentation at rest, the board during an aim with the chooser up. The pictures are kept under screenshots/ in
 // the test's build folder.
 
 #include <gtest/gtest.h>
@@ -25,6 +25,15 @@
 #include "match/scene/game_scene_manager.h"
 #include "match/scene/game_timer.h"
 #include "match/scene/main_hud_panel.h"
+#include "match/flow/match_events.h"
+#include "match/model/game_core.h"
+#include "framework/core/object_extensions.h"
+#include "match/model/model_links.h"
+#include "match/scene/figure_selection_panel.h"
+#include "menus/figure_stats_card_panel.h"
+#include "menus/menu_links.h"
+#include "match/scene/player_position.h"
+#include "match/scene/player_positions_panel.h"
 #include "match/scene/loading_screen_game.h"
 #include "match/scene/match_scene.h"
 #include "match/scene/players_presentation_panel.h"
@@ -186,6 +195,75 @@ TEST_P(MatchScreens, MessageBoxLayouts) {
     EXPECT_GT(Drawn(), 0.3);
     EXPECT_TRUE(renderer.SavePng(File(name)));
   }
+}
+
+// Twelve figures on the board: OWNER's forward 2 holds the puck and aims at the far goal, the
+// confirmed arrow of the last move from OWNER's goal, highlighted and plain rings of both sides.
+TEST_P(MatchScreens, BoardDuringAnAim) {
+  engine::GameObject::Create("MatchManager")->AddComponent<MatchManager>();
+  auto owner = std::make_shared<User>(std::string("owner"));
+  owner->isOwner = true;
+  auto proxy = std::make_shared<User>(std::string("proxy"));
+  ApplicationController::Registry().Register(owner, "OWNER");
+  ApplicationController::Registry().Register(proxy, "PROXY");
+  GameConfiguration::GetFigures();
+  BuildMatchScene();
+  PlayerPositionsPanel* board = PlayerPositionsPanel::CurrentOrNull();
+  ASSERT_NE(board, nullptr);
+  const auto figures = GameConfiguration::figuresInfos().Values();
+  ASSERT_GE(figures.size(), 12u);
+  int i = 0;
+  for (PlayerPosition* slot : board->GetPlayerPositions()) slot->SetCurrentFigure(figures[i++ * 7], false);
+  board->GetPlayerPosition(BoardPosition::OWNER_DEFENDER_1)->SetHighlight(true);
+  board->GetPlayerPosition(BoardPosition::PROXY_FORWARD_1)->SetHighlight(true);
+  board->GetPlayerPosition(BoardPosition::PROXY_DEFENDER_1)->ShowStat(StatType::shotBlock);
+  board->AnimateConfirmedArrow(BoardPosition::OWNER_GOAL, BoardPosition::OWNER_DEFENDER_2, 0);
+  h.Advance(1.0);
+  board->GetPlayerPosition(BoardPosition::OWNER_FORWARD_2)->hasPuck(true);
+  board->ShowPuck();
+  board->DisplayPlayerArrow();
+  engine::GameObject* aim = board->arrowActionTransform.Get();
+  board->SetArrowPositionFromLocalPoint(aim, board->arrowActionImageTransform.Get(), board->LocalPositionOf(aim),
+                                        board->LocalPositionOf(board->GetPlayerPosition(BoardPosition::PROXY_GOAL)->gameObject()));
+  h.StepFrame();
+  EXPECT_GT(Drawn(), 0.3);
+  EXPECT_TRUE(renderer.SavePng(File("match_board")));
+}
+
+// The chooser up for OWNER's forward 1 with affordable (white) and unaffordable (red) costs, the
+// name colours of the qualities and a favourite; then the figure card of the first card.
+TEST_P(MatchScreens, ChooserAndFigureCard) {
+  engine::GameObject::Create("MatchManager")->AddComponent<MatchManager>();
+  auto owner = std::make_shared<User>(std::string("owner"));
+  owner->isOwner = true;
+  ApplicationController::Registry().Register(owner, "OWNER");
+  ApplicationController::Registry().Register(std::make_shared<User>(std::string("proxy")), "PROXY");
+  GameConfiguration::GetFigures();
+  InstallMenuLinks();
+  std::vector<uint32_t> available;
+  std::vector<int> qualities;
+  for (const FigurePtr& f : GameConfiguration::figuresInfos().Values())
+    if (f && HasAllFlags(f->figuretype, FigureType::FORWARD) && owner->ownedFigures.size() < 12) {
+      owner->ownedFigures.push_back(f);
+      if (owner->ownedFigures.size() % 3) available.push_back(f->id);
+      qualities.push_back(f->quality);
+    }
+  owner->AddFigureToFavorites(owner->ownedFigures[4]->id);
+  BuildMatchScene();
+  MirellFramework::ObjectExtensions::Publish(nullptr, std::make_shared<PlaceFigureOnBoardEvent>(PlayerType::OWNER, available,
+                                                                                                std::vector<uint32_t>{}));
+  PlayerPosition* slot = PlayerPositionsPanel::CurrentOrNull()->GetPlayerPosition(BoardPosition::OWNER_FORWARD_1);
+  FigureSelectionPanel* chooser = FigureSelectionPanel::CurrentOrNull();
+  chooser->ShowOwnedFiguresList(PlayerType::OWNER, slot, false);
+  h.Advance(0.5);
+  EXPECT_EQ(chooser->offset(), chooser->height());
+  EXPECT_GT(Drawn(), 0.3);
+  EXPECT_TRUE(renderer.SavePng(File("match_chooser")));
+  ModelLinks::Current().showFigureStatsCard(owner, owner->ownedFigures[4]);
+  h.Advance(0.2);
+  ASSERT_NE(FigureStatsCardPanel::CurrentOrNull(), nullptr);
+  EXPECT_TRUE(FigureStatsCardPanel::CurrentOrNull()->isOpen());
+  EXPECT_TRUE(renderer.SavePng(File("match_figure_card")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, MatchScreens, ::testing::Values(Shape{1080, 1920}, Shape{1080, 2340}),

@@ -1,0 +1,50 @@
+#pragma once
+// The full card of one figure as seen by one player: number, name, years, team, season art and
+// code, types, points, seven statistic bars with the hot and cold marks, the bonus text and the
+// favourite toggle. In the match's tutorial it runs the three-step card tutorial.
+
+#include <array>
+#include <memory>
+
+#include "framework/ui/panel.h"
+#include "match/model/figure.h"
+#include "match/model/user.h"
+
+class FigureStatsCardPanel : public MirellFramework::UI::Panel {
+ public:
+  engine::Ref<engine::Text> _id, _name, _years, _seasonCode, _type, _points, _bonusText, _favoriteButtonText;
+  engine::Ref<engine::Image> _figureImage, _team, _skills, _bonus, _background, _bgGlow;
+  engine::Ref<engine::Image> _shortPass, _longPass, _shotBlock, _faceOff, _interception, _pass, _shot;
+  engine::Ref<engine::GameObject> _buttonsPanel;
+  engine::Ref<engine::Button> _favoriteButton, _closeButton;
+  FigurePtr _figure;
+  UserPtr _user;
+  std::array<engine::Color, 4> _bgNameColorsPerQuality;
+
+  void InitPanel(const UserPtr& user, const FigurePtr& figure);
+  void Close() override;
+  void CloseCard();
+  void HideButtonPanels();
+  void HideBackground();
+  void OnFavoriteButtonClicked();
+  // One statistic bar: shown for a value above 0 (and the faceoff bar of a pure defender), its
+  // line sprite, the automatic-success label above 9, base pucks below 9, hot or cold marks.
+  void update(engine::Image* bar, int value, bool dark, bool isFaceoff, int delta);
+  void WriteCanvas(const std::string& text);
+
+  // The card of this device, none before one was made.
+  static FigureStatsCardPanel* CurrentOrNull();
+  // Builds the card (hidden) under `parent`.
+  static FigureStatsCardPanel* Create(engine::GameObject* parent);
+  const char* TypeName() const override { return "FigureStatsCardPanel"; }
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  void CardTutorial(int step);
+};
+
+// The "S{0}:{1:00}" code of a figure (season 0 reads "E-S3").
+std::string SeasonCode(const Figure& figure);
