@@ -4,6 +4,7 @@
 // backend items a purchase delivered (figures, logos, tickets, the pack record of the opening);
 // the store screens come with the rest of the menus.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,40 @@ struct ShopItem {
   std::string figurePackType;
 };
 
+// What a catalogue item id is to the shop.
+enum class ShopItemIdClass {
+  None,           // 900, 30000 and above, texts that name nothing
+  Figure,         // 1 .. 899
+  FigurePack,     // 901 .. 2999 (1000 is the starter bundle)
+  StarterBundle,  // 1000
+  FeaturedPack,   // 3000 .. 9999 (single-buy when in SingleBuyPacksList)
+  TeamLogo,       // 10000 .. 19999
+  TicketPack,     // 20000 .. 29999
+  DayBundle,      // "day" + 1..10
+  TeamPackDay,    // "teampackday" + N + a, b or c
+};
+ShopItemIdClass ClassOfItemId(const std::string& itemId);
+
 class ShopManager {
  public:
   static ShopManager& Instance();
+
+  static constexpr const char* CatalogVersion = "JEKFIG";
+  static constexpr const char* StoreID = "";
+  // Waits of the catalogue and store requests after each failure; five tries in all.
+  static constexpr double kRetryDelays[] = {1, 2, 4, 8};
+
+  bool isStoreLoaded = false;
+  bool isStoreRequested = false;
+  float secondsBetweenTry = 1;
+  // The last load gave up after its fifth failed try (cleared when a load starts).
+  bool storeUnavailable = false;
+
+  // Starts the load routine; the callback learns whether a store is there.
+  void LoadShop(std::function<void(bool)> callback);
+  engine::Task LoadStore(std::function<void(bool)> callback);
+  // The catalogue, then the store, each tried again after a failure.
+  void GetShopOnPlayFab();
 
   // Ids of the single-purchase packs already bought ("SingleBuyPacks") and of every single-buy
   // pack of the store (title data "SingleBuyPacksList").
@@ -44,4 +76,9 @@ class ShopManager {
  private:
   // A grant routine waits while a duplicate exchange runs.
   bool waitDuplicate_ = false;
+  void RequestCatalog(int attempt);
+  void RequestStore(int attempt);
+  // A failed try of a load: the next one after its delay, or the load gives up.
+  void RetryOrGiveUp(int attempt, std::function<void(int)> again);
+  bool storeFetching_ = false;
 };

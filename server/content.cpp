@@ -1,5 +1,7 @@
 #include "server/content.h"
 
+#include "server/inventory.h"
+
 #include <algorithm>
 
 #include "server/fields.h"
@@ -20,6 +22,26 @@ Json GetTitleData(Context& ctx, const Json& body) {
     while (row.Next()) data[row.Text(0)] = row.Text(1);
   }
   return Json{{"Data", std::move(data)}};
+}
+
+Json GetCatalogItems(Context& ctx, const Json& body) {
+  const std::string version = fields::OptionalString(body, "CatalogVersion", 64).value_or(kCatalogVersion);
+  Json items = Json::array();
+  auto row = ctx.db.Query("SELECT item_json FROM catalog_items WHERE catalog_version = ? ORDER BY item_id", version);
+  while (row.Next()) items.push_back(Json::parse(row.Text(0)));
+  return Json{{"Catalog", std::move(items)}};
+}
+
+Json GetStoreItems(Context& ctx, const Json& body) {
+  const std::string version = fields::OptionalString(body, "CatalogVersion", 64).value_or(kCatalogVersion);
+  // The game's only store has the empty id.
+  const std::string store = fields::OptionalString(body, "StoreId", 64).value_or("");
+  Json items = Json::array();
+  auto row = ctx.db.Query(
+      "SELECT item_id, prices FROM store_items WHERE catalog_version = ? AND store_id = ? ORDER BY position", version,
+      store);
+  while (row.Next()) items.push_back(Json{{"ItemId", row.Text(0)}, {"VirtualCurrencyPrices", Json::parse(row.Text(1))}});
+  return Json{{"Store", std::move(items)}, {"StoreId", store}, {"CatalogVersion", version}, {"Source", "Store"}};
 }
 
 Json GetTitleNews(Context& ctx, const Json& body) {

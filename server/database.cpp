@@ -286,6 +286,17 @@ CREATE TABLE bundle_pools (
 );
 )SQL",
        &FillDataSizes},
+      // 3: the store's items and their prices, in the store's order.
+      {R"SQL(
+CREATE TABLE store_items (
+  catalog_version TEXT NOT NULL,
+  store_id TEXT NOT NULL,
+  position BIGINT NOT NULL,
+  item_id TEXT NOT NULL,
+  prices TEXT NOT NULL,
+  PRIMARY KEY (catalog_version, store_id, item_id)
+);
+)SQL"},
   };
   return migrations;
 }

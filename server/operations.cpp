@@ -48,6 +48,8 @@ constexpr std::array kOperations = {
     Operation{"WritePlayerEvent", &WritePlayerEvent, kSession, kWrite},
     Operation{"GetTitleData", &GetTitleData, kSession, kRead},
     Operation{"GetTitleNews", &GetTitleNews, kSession, kRead},
+    Operation{"GetCatalogItems", &GetCatalogItems, kSession, kRead},
+    Operation{"GetStoreItems", &GetStoreItems, kSession, kRead},
     Operation{"GetContentDownloadUrl", &GetContentDownloadUrl, kSession, kRead},
     Operation{"RegisterForIOSPushNotification", &RegisterForIOSPushNotification, kSession, kWrite},
     Operation{"GetLeaderboard", &GetLeaderboard, kSession, kRead},

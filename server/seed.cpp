@@ -218,6 +218,56 @@ void SeedCatalogue(sql::Connection& db, const std::optional<Json>& figuresFile, 
   report.catalogItems = static_cast<int>(count.Int(0));
 }
 
+// The shop's catalogue entries and the store "" from ShopCatalog.json: packs (with their pools:
+// the figures of the listed qualities), ticket packs, logos' day bundles and featured packs; an
+// entry with "Prices" is sold in the store in the file's order.
+void SeedShop(sql::Connection& db, const Json& shop) {
+  if (!shop.contains("items") || !shop["items"].is_array()) throw std::runtime_error("ShopCatalog.json has no items");
+  db.Execute("DELETE FROM store_items WHERE catalog_version = ?", kCatalogVersion);
+  db.Execute("DELETE FROM bundle_pools WHERE catalog_version = ?", kCatalogVersion);
+  int64_t position = 0;
+  for (const auto& entry : shop["items"]) {
+    const std::string id = entry.at("ItemId").get<std::string>();
+    // An entry without a class sells a catalogue item seeded elsewhere (a team logo).
+    if (!entry.contains("ItemClass")) {
+      if (entry.contains("Prices"))
+        db.Execute("INSERT INTO store_items (catalog_version, store_id, position, item_id, prices) VALUES (?, '', ?, ?, ?)",
+                   kCatalogVersion, position++, id, entry["Prices"].dump());
+      continue;
+    }
+    const std::string itemClass = entry.value("ItemClass", std::string());
+    const std::string name = entry.value("DisplayName", id);
+    std::vector<std::string> bundled;
+    if (entry.contains("Bundle")) bundled = entry["Bundle"].get<std::vector<std::string>>();
+    Json item = CatalogueJson(id, itemClass, name, bundled, entry.contains("CustomData") ? entry["CustomData"] : Json());
+    item["Description"] = entry.contains("Description") ? (entry["Description"].is_string() ? entry["Description"].get<std::string>()
+                                                                                              : entry["Description"].dump())
+                                                         : std::string();
+    if (entry.contains("Prices")) item["VirtualCurrencyPrices"] = entry["Prices"];
+    db.Execute(
+        "INSERT INTO catalog_items (catalog_version, item_id, item_class, display_name, bundled_items, item_json) "
+        "VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (catalog_version, item_id) DO UPDATE SET item_class = excluded.item_class, "
+        "display_name = excluded.display_name, bundled_items = excluded.bundled_items, item_json = excluded.item_json",
+        kCatalogVersion, id, itemClass, name, Json(bundled).dump(), item.dump());
+    if (entry.contains("PoolQualities"))
+      for (const auto& q : entry["PoolQualities"]) {
+        std::vector<std::string> pool;
+        {
+          auto row = db.Query("SELECT figure_id FROM figures WHERE quality = ? ORDER BY figure_id", q.get<int64_t>());
+          while (row.Next()) pool.push_back(std::to_string(row.Int(0)));
+        }
+        for (const auto& figure : pool)
+          db.Execute(
+              "INSERT INTO bundle_pools (catalog_version, bundle_id, item_id) VALUES (?, ?, ?) "
+              "ON CONFLICT (catalog_version, bundle_id, item_id) DO NOTHING",
+              kCatalogVersion, id, figure);
+      }
+    if (entry.contains("Prices"))
+      db.Execute("INSERT INTO store_items (catalog_version, store_id, position, item_id, prices) VALUES (?, '', ?, ?, ?)",
+                 kCatalogVersion, position++, id, entry["Prices"].dump());
+  }
+}
+
 }  // namespace
 
 std::string SeedReport::Describe() const {
@@ -233,6 +283,12 @@ SeedReport SeedContent(sql::Connection& db, const std::filesystem::path& dataDir
   if (const auto titleData = ReadJson(dataDir / "TitleData.json")) report.titleKeys = SeedTitleData(db, *titleData);
   if (const auto news = ReadJson(dataDir / "News.json")) report.newsItems = SeedNews(db, *news);
   SeedCatalogue(db, ReadJson(dataDir / "Figures.json"), report);
+  if (const auto shop = ReadJson(dataDir / "ShopCatalog.json")) {
+    SeedShop(db, *shop);
+    auto count = db.Query("SELECT COUNT(*) FROM catalog_items WHERE catalog_version = ?", kCatalogVersion);
+    count.Next();
+    report.catalogItems = static_cast<int>(count.Int(0));
+  }
   return report;
 }
 

@@ -293,6 +293,23 @@ bool ReadValidateReceipt(const json& data, ValidateReceiptResult& out) {
   return true;
 }
 
+// A list of objects kept as they came; an answer without the list is refused.
+bool ReadObjects(const json& data, const char* name, std::vector<json>& out) {
+  auto list = data.find(name);
+  if (list == data.end() || !list->is_array()) return false;
+  for (const auto& e : *list)
+    if (e.is_object()) out.push_back(e);
+  return true;
+}
+
+bool ReadCatalogItems(const json& data, GetCatalogItemsResult& out) { return ReadObjects(data, "Catalog", out.Catalog); }
+
+bool ReadStoreItems(const json& data, GetStoreItemsResult& out) {
+  out.StoreId = TextOf(data, "StoreId");
+  out.CatalogVersion = TextOf(data, "CatalogVersion");
+  return ReadObjects(data, "Store", out.Store);
+}
+
 bool ReadGetPurchase(const json& data, GetPurchaseResult& out) {
   out.OrderId = TextOf(data, "OrderId");
   out.TransactionId = TextOf(data, "TransactionId");
@@ -492,6 +509,8 @@ HOCKEY_OPERATION(AddFriend, AddFriendRequest, AddFriendResult, ReadAddFriend)
 HOCKEY_OPERATION(ValidateIOSReceipt, ValidateIOSReceiptRequest, ValidateReceiptResult, ReadValidateReceipt)
 HOCKEY_OPERATION(ValidateGooglePlayPurchase, ValidateGooglePlayPurchaseRequest, ValidateReceiptResult, ReadValidateReceipt)
 HOCKEY_OPERATION(GetPurchase, GetPurchaseRequest, GetPurchaseResult, ReadGetPurchase)
+HOCKEY_OPERATION(GetCatalogItems, GetCatalogItemsRequest, GetCatalogItemsResult, ReadCatalogItems)
+HOCKEY_OPERATION(GetStoreItems, GetStoreItemsRequest, GetStoreItemsResult, ReadStoreItems)
 HOCKEY_OPERATION(GetTitleData, GetTitleDataRequest, GetTitleDataResult, ReadGetTitleData)
 HOCKEY_OPERATION(GetTitleNews, GetTitleNewsRequest, GetTitleNewsResult, ReadNews)
 HOCKEY_OPERATION(GetContentDownloadUrl, GetContentDownloadUrlRequest, GetContentDownloadUrlResult, ReadContentUrl)
@@ -666,6 +685,10 @@ json BackendClient::ToJson(const ValidateGooglePlayPurchaseRequest& r) {
 }
 
 json BackendClient::ToJson(const GetPurchaseRequest& r) { return json{{"OrderId", r.OrderId}}; }
+json BackendClient::ToJson(const GetCatalogItemsRequest& r) { return json{{"CatalogVersion", r.CatalogVersion}}; }
+json BackendClient::ToJson(const GetStoreItemsRequest& r) {
+  return json{{"CatalogVersion", r.CatalogVersion}, {"StoreId", r.StoreId}};
+}
 
 json BackendClient::ToJson(const GetUserInventoryRequest&) { return json::object(); }
 

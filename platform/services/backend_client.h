@@ -395,6 +395,25 @@ struct GetPurchaseResult {
   std::optional<std::vector<ItemInstance>> Items;
 };
 
+// ---- catalogue and store (items as the service gives them: ItemId, ItemClass, DisplayName,
+// Description, CustomData, VirtualCurrencyPrices, Bundle.BundledItems; store items: ItemId and
+// VirtualCurrencyPrices)
+struct GetCatalogItemsRequest {
+  std::string CatalogVersion;
+};
+struct GetCatalogItemsResult {
+  std::vector<nlohmann::json> Catalog;
+};
+struct GetStoreItemsRequest {
+  std::string CatalogVersion;
+  std::string StoreId;
+};
+struct GetStoreItemsResult {
+  std::vector<nlohmann::json> Store;
+  std::string StoreId;
+  std::string CatalogVersion;
+};
+
 // ---- news, content, push registration, legacy scripts
 struct GetTitleNewsRequest {
   std::optional<int> Count;
@@ -522,6 +541,10 @@ class BackendClient {
   void ValidateGooglePlayPurchase(const ValidateGooglePlayPurchaseRequest& request,
                                   ResultCallback<ValidateReceiptResult> onSuccess, ErrorCallback onError);
   void GetPurchase(const GetPurchaseRequest& request, ResultCallback<GetPurchaseResult> onSuccess, ErrorCallback onError);
+  void GetCatalogItems(const GetCatalogItemsRequest& request, ResultCallback<GetCatalogItemsResult> onSuccess,
+                       ErrorCallback onError);
+  void GetStoreItems(const GetStoreItemsRequest& request, ResultCallback<GetStoreItemsResult> onSuccess,
+                     ErrorCallback onError);
   void GetTitleData(const GetTitleDataRequest& request, ResultCallback<GetTitleDataResult> onSuccess, ErrorCallback onError);
   void GetTitleNews(const GetTitleNewsRequest& request, ResultCallback<GetTitleNewsResult> onSuccess, ErrorCallback onError);
   void GetContentDownloadUrl(const GetContentDownloadUrlRequest& request,
@@ -570,6 +593,8 @@ class BackendClient {
   static nlohmann::json ToJson(const ValidateIOSReceiptRequest& r);
   static nlohmann::json ToJson(const ValidateGooglePlayPurchaseRequest& r);
   static nlohmann::json ToJson(const GetPurchaseRequest& r);
+  static nlohmann::json ToJson(const GetCatalogItemsRequest& r);
+  static nlohmann::json ToJson(const GetStoreItemsRequest& r);
   static nlohmann::json ToJson(const GetTitleDataRequest& r);
   static nlohmann::json ToJson(const GetTitleNewsRequest& r);
   static nlohmann::json ToJson(const GetContentDownloadUrlRequest& r);

@@ -1,5 +1,7 @@
 // Seeded content, the read-only content operations and the operator's commands.
 
+#include <map>
+
 #include "server/operator.h"
 #include "server_harness.h"
 
@@ -91,6 +93,39 @@ TEST_F(Content, OurOwnNewsSeed) {
       EXPECT_NE(text.find("<EN>"), std::string::npos) << text;
       EXPECT_NE(text.find("</FR>"), std::string::npos) << text;
     }
+}
+
+TEST_F(Content, OurOwnShopCatalogueAndStore) {
+  server::OperatorSeed(db(), HOCKEY_DATA_DIR);
+  const std::string ticket = Login("device");
+  const auto answer = Call("GetCatalogItems", {{"CatalogVersion", "JEKFIG"}}, ticket);
+  ASSERT_EQ(answer.status, 200) << answer.json.dump();
+  const Json catalog = answer.data()["Catalog"];
+  std::map<std::string, Json> byId;
+  for (const auto& item : catalog) byId[item["ItemId"]] = item;
+  ASSERT_TRUE(byId.count("902") && byId.count("3000") && byId.count("20003") && byId.count("day1") && byId.count("teampackday1a"));
+  EXPECT_EQ(byId["902"]["ItemClass"], "PREMIUM");
+  EXPECT_EQ(byId["902"]["VirtualCurrencyPrices"]["tc"], 400);
+  EXPECT_EQ(byId["20003"]["VirtualCurrencyPrices"], (Json{{"RM", 399}}));
+  for (const char* pack : {"20001", "20002", "20003", "20004"})
+    EXPECT_GT(std::stoi(byId[pack]["DisplayName"].get<std::string>()), 0) << "a ticket pack's name is its number";
+  EXPECT_EQ(byId["day1"]["Bundle"]["BundledItems"].size(), 3u);
+  EXPECT_TRUE(Json::parse(byId["3000"]["Description"].get<std::string>()).contains("fr"));
+  EXPECT_EQ(byId["10003"]["ItemClass"], "TeamLogo") << "the store sells the seeded logos, it does not rename them";
+
+  const Json store = Call("GetStoreItems", {{"CatalogVersion", "JEKFIG"}, {"StoreId", ""}}, ticket).data();
+  ASSERT_TRUE(store.is_object());
+  ASSERT_GE(store["Store"].size(), 10u);
+  EXPECT_EQ(store["Store"][0], (Json{{"ItemId", "901"}, {"VirtualCurrencyPrices", {{"tc", 150}}}})) << "in the file's order";
+  EXPECT_TRUE(Call("GetStoreItems", {{"CatalogVersion", "JEKFIG"}, {"StoreId", "other"}}, ticket).data()["Store"].empty());
+  EXPECT_EQ(Call("GetStoreItems", {{"CatalogVersion", "JEKFIG"}, {"StoreId", 5}}, ticket).status, 400);
+  EXPECT_EQ(Call("GetCatalogItems", Json::object()).status, 401) << "a session is needed";
+
+  // The pools of the packs hold the figures of their qualities only.
+  EXPECT_GT(Count("SELECT COUNT(*) FROM bundle_pools WHERE bundle_id = '902'"), 0);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM bundle_pools p JOIN figures f ON f.figure_id = CAST(p.item_id AS BIGINT) "
+                  "WHERE p.bundle_id = '902' AND f.quality NOT IN (1, 2)"),
+            0);
 }
 
 TEST_F(Content, OperatorCommands) {
