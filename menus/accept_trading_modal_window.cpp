@@ -50,9 +50,8 @@ void AcceptTradingModalWindow::ShowMoreOrClose() {
 }
 
 namespace {
-const engine::Color kCard = engine::Color::FromRGBA8(16, 36, 66);
-const engine::Color kAccent = engine::Color::FromRGBA8(66, 203, 245);
-const engine::Color kText = engine::Color::FromRGBA8(236, 242, 250);
+const engine::Color kAccent = MirellFramework::UI::ModalWindowAccentColor();
+const engine::Color kText = MirellFramework::UI::ModalWindowTextColor();
 
 engine::Text* FigureColumn(engine::GameObject* row, const char* name, const std::string& caption) {
   engine::GameObject* column = engine::GameObject::Create(name, row);
@@ -80,32 +79,8 @@ engine::Text* FigureColumn(engine::GameObject* row, const char* name, const std:
 
 engine::TemplateRef MakeAcceptTradingModalWindowTemplate() {
   return engine::MakeTemplate("AcceptTradingModalWindow", [](engine::GameObject& root) {
-    root.rectTransform().Stretch();
-    auto* dim = root.AddComponent<engine::Image>();
-    dim->color = engine::Color(0, 0, 0, 0.6f);
-    engine::GameObject* card = engine::GameObject::Create("Window", &root);
-    card->rectTransform().sizeDelta = {900, 900};
-    auto* cardImage = card->AddComponent<engine::Image>();
-    cardImage->color = kCard;
-    if (!cardImage->SetSprite("UI/panel")) cardImage->sprite.reset();
-    cardImage->type = engine::ImageType::Sliced;
-    auto* column = card->AddComponent<engine::VerticalLayoutGroup>();
-    column->padding = {60, 60, 60, 60};
-    column->spacing = 40;
-    column->childAlignment = engine::TextAnchor::UpperCenter;
-    column->childControlWidth = true;
-    column->childControlHeight = true;
-    column->childForceExpandWidth = true;
-    column->childForceExpandHeight = false;
-    card->AddComponent<engine::ContentSizeFitter>()->verticalFit = engine::ContentSizeFitter::FitMode::PreferredSize;
-
-    auto* title = engine::ui::CreateText("Title", card, "", 64);
-    title->alignment = engine::TextAnchor::MiddleCenter;
-    title->fontStyle = engine::FontStyle::Bold;
-    title->color = kAccent;
-    auto* message = engine::ui::CreateText("Message", card, "", 46);
-    message->alignment = engine::TextAnchor::MiddleCenter;
-    message->color = kText;
+    const MirellFramework::UI::ModalWindowFrame frame = MirellFramework::UI::BuildModalWindowFrame(root);
+    engine::GameObject* card = frame.card;
     engine::GameObject* figures = engine::GameObject::Create("Figures", card);
     auto* row = figures->AddComponent<engine::HorizontalLayoutGroup>();
     row->spacing = 40;
@@ -136,8 +111,8 @@ engine::TemplateRef MakeAcceptTradingModalWindowTemplate() {
     label->fontStyle = engine::FontStyle::Bold;
 
     auto* window = root.AddComponent<AcceptTradingModalWindow>();
-    window->_titleText = engine::Ref<engine::Text>(title);
-    window->_messageText = engine::Ref<engine::Text>(message);
+    window->_titleText = engine::Ref<engine::Text>(frame.title);
+    window->_messageText = engine::Ref<engine::Text>(frame.message);
     window->firstFigure = engine::Ref<engine::Text>(given);
     window->secondFigure = engine::Ref<engine::Text>(received);
     window->_message = engine::Ref<engine::Text>(tradeMessage);

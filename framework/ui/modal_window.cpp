@@ -133,37 +133,45 @@ engine::TemplateRef ButtonTemplate() {
 }
 }  // namespace
 
+ModalWindowFrame BuildModalWindowFrame(engine::GameObject& root) {
+  root.rectTransform().Stretch();
+  auto* dim = root.AddComponent<engine::Image>();
+  dim->color = engine::Color(0, 0, 0, 0.6f);
+  ModalWindowFrame frame;
+  frame.card = engine::GameObject::Create("Window", &root);
+  engine::GameObject* card = frame.card;
+  card->rectTransform().sizeDelta = {900, 900};
+  auto* cardImage = card->AddComponent<engine::Image>();
+  cardImage->color = kCard;
+  if (!cardImage->SetSprite("UI/panel")) cardImage->sprite.reset();
+  cardImage->type = engine::ImageType::Sliced;
+  auto* column = card->AddComponent<engine::VerticalLayoutGroup>();
+  column->padding = {60, 60, 60, 60};
+  column->spacing = 40;
+  column->childAlignment = engine::TextAnchor::UpperCenter;
+  column->childControlWidth = true;
+  column->childControlHeight = true;
+  column->childForceExpandWidth = true;
+  column->childForceExpandHeight = false;
+  card->AddComponent<engine::ContentSizeFitter>()->verticalFit = engine::ContentSizeFitter::FitMode::PreferredSize;
+  frame.title = engine::ui::CreateText("Title", card, "", 64);
+  frame.title->alignment = engine::TextAnchor::MiddleCenter;
+  frame.title->fontStyle = engine::FontStyle::Bold;
+  frame.title->color = kAccent;
+  frame.message = engine::ui::CreateText("Message", card, "", 46);
+  frame.message->alignment = engine::TextAnchor::MiddleCenter;
+  frame.message->color = kText;
+  return frame;
+}
+
+engine::Color ModalWindowTextColor() { return kText; }
+engine::Color ModalWindowAccentColor() { return kAccent; }
+
 engine::TemplateRef MakeModalWindowTemplate(const std::string& name) {
   engine::TemplateRef button = ButtonTemplate();
   return engine::MakeTemplate(name, [button](engine::GameObject& root) {
-    root.rectTransform().Stretch();
-    // A dim layer over the screen that also catches the touches behind the window.
-    auto* dim = root.AddComponent<engine::Image>();
-    dim->color = engine::Color(0, 0, 0, 0.6f);
-    engine::GameObject* card = engine::GameObject::Create("Window", &root);
-    card->rectTransform().sizeDelta = {900, 900};
-    auto* cardImage = card->AddComponent<engine::Image>();
-    cardImage->color = kCard;
-    if (!cardImage->SetSprite("UI/panel")) cardImage->sprite.reset();
-    cardImage->type = engine::ImageType::Sliced;
-    auto* column = card->AddComponent<engine::VerticalLayoutGroup>();
-    column->padding = {60, 60, 60, 60};
-    column->spacing = 40;
-    column->childAlignment = engine::TextAnchor::UpperCenter;
-    column->childControlWidth = true;
-    column->childControlHeight = true;
-    column->childForceExpandWidth = true;
-    column->childForceExpandHeight = false;
-    auto* fitter = card->AddComponent<engine::ContentSizeFitter>();
-    fitter->verticalFit = engine::ContentSizeFitter::FitMode::PreferredSize;
-
-    auto* title = engine::ui::CreateText("Title", card, "", 64);
-    title->alignment = engine::TextAnchor::MiddleCenter;
-    title->fontStyle = engine::FontStyle::Bold;
-    title->color = kAccent;
-    auto* message = engine::ui::CreateText("Message", card, "", 46);
-    message->alignment = engine::TextAnchor::MiddleCenter;
-    message->color = kText;
+    const ModalWindowFrame frame = BuildModalWindowFrame(root);
+    engine::GameObject* card = frame.card;
     auto* picture = engine::ui::CreateImage("Image", card, engine::Color::White());
     picture->preserveAspect = true;
     picture->gameObject()->AddComponent<engine::LayoutElement>()->preferredHeightValue = 100;
@@ -180,8 +188,8 @@ engine::TemplateRef MakeModalWindowTemplate(const std::string& name) {
     auto* window = root.AddComponent<ModalWindow>();
     window->_buttonTemplate = button;
     window->_buttonsParentRect = engine::Ref<engine::GameObject>(buttons);
-    window->_titleText = engine::Ref<engine::Text>(title);
-    window->_messageText = engine::Ref<engine::Text>(message);
+    window->_titleText = engine::Ref<engine::Text>(frame.title);
+    window->_messageText = engine::Ref<engine::Text>(frame.message);
     window->_imageComponent = engine::Ref<engine::Image>(picture);
   });
 }

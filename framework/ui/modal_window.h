@@ -65,4 +65,17 @@ class ModalWindow : public engine::Behaviour {
 // row of buttons.
 engine::TemplateRef MakeModalWindowTemplate(const std::string& name = "ModalWindow");
 
+// What every window template of ours starts with: a dim layer over the screen on root (it also
+// catches the touches behind the window), and a dark card whose column holds the title and the
+// message; each template adds its own content to the card below them.
+struct ModalWindowFrame {
+  engine::GameObject* card = nullptr;
+  engine::Text* title = nullptr;
+  engine::Text* message = nullptr;
+};
+ModalWindowFrame BuildModalWindowFrame(engine::GameObject& root);
+// The window texts' colour and the accent of titles and buttons.
+engine::Color ModalWindowTextColor();
+engine::Color ModalWindowAccentColor();
+
 }  // namespace MirellFramework::UI
