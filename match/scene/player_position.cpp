@@ -247,20 +247,28 @@ void PlayerPosition::SetGlowHighLight(bool isON) {
   SetHighlightColor(positionPlayerType(), -1);
 }
 
+namespace {
+// One frame of the highlight's pulse: its opacity falls to 0.2 and rises to 1, at twice the frame
+// time a frame.
+void PulseStep(float& t, bool& falling, float frameTime) {
+  const float step = 2 * frameTime;
+  if (falling) {
+    if (t <= 0.2f) falling = false;
+    t -= step;
+  } else {
+    if (t >= 1) falling = true;
+    t += step;
+  }
+}
+}  // namespace
+
 engine::Task PlayerPosition::GlowHighLightOnSelect() {
   if (positionPlayerType() == PlayerType::PROXY) co_return;
   float t = 1;
   bool falling = true;
   while (_canBeSelectedToPlaceFigure) {
     if (_highlight) SetTransparency(_highlight->color, static_cast<int>(t * 255));
-    const float step = 2 * static_cast<float>(FrameTime());
-    if (falling) {
-      if (t <= 0.2f) falling = false;
-      t -= step;
-    } else {
-      if (t >= 1) falling = true;
-      t += step;
-    }
+    PulseStep(t, falling, static_cast<float>(FrameTime()));
     co_await engine::NextFrame{};
   }
   if (_highlight) SetTransparency(_highlight->color, 255);
@@ -271,14 +279,7 @@ engine::Task PlayerPosition::GenericGlowHighLight() {
   bool falling = true;
   for (;;) {
     if (_highlight) SetTransparency(_highlight->color, static_cast<int>(t * 255));
-    const float step = 2 * static_cast<float>(FrameTime());
-    if (falling) {
-      if (t <= 0.2f) falling = false;
-      t -= step;
-    } else {
-      if (t >= 1) falling = true;
-      t += step;
-    }
+    PulseStep(t, falling, static_cast<float>(FrameTime()));
     co_await engine::NextFrame{};
   }
 }
