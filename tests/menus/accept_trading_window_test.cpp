@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -16,30 +15,13 @@
 #include "framework/ui/ui_manager.h"
 #include "match/model/game_configuration.h"
 #include "menus/accept_trading_modal_window.h"
-#include "platform/engine/headless.h"
-#include "platform/render/renderer.h"
-#include "platform/ui/ui.h"
+#include "menu_screens_fixture.h"
 
 namespace {
 
-struct Shape {
-  int width, height;
-};
-
-class AcceptTradingWindow : public ::testing::TestWithParam<Shape> {
+class AcceptTradingWindow : public MenuScreens {
  protected:
-  static engine::DeviceOptions Options(Shape s) {
-    engine::DeviceOptions o;
-    o.resourcesRoot = HOCKEY_DATA_DIR;
-    o.facts.screenWidth = s.width;
-    o.facts.screenHeight = s.height;
-    return o;
-  }
-  AcceptTradingWindow() : h(Options(GetParam())), scope(h.device()), renderer(GetParam().width, GetParam().height) {
-    engine::UiSystem::Current().SetRenderer(&renderer);
-    engine::GameObject* app = engine::GameObject::Create("App");
-    app->AddComponent<MirellFramework::ApplicationController>();
-    app->AddComponent<MirellFramework::LanguageManager>();
+  AcceptTradingWindow() {
     GameConfiguration::GetFigures();
     auto* ui = engine::GameObject::Create("UI");
     ui->SetActive(false);
@@ -48,17 +30,10 @@ class AcceptTradingWindow : public ::testing::TestWithParam<Shape> {
     ui->SetActive(true);
     h.StepFrame();
   }
-  std::string File(const std::string& name) const {
-    std::filesystem::create_directories("screenshots");
-    return "screenshots/" + name + "_" + std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height) + ".png";
-  }
   AcceptTradingModalWindow* Window() { return h->world().FindObjectOfType<AcceptTradingModalWindow>(true); }
   void Steps(int n) {
     for (int i = 0; i < n; ++i) h.StepFrame();
   }
-  engine::HeadlessDevice h;
-  engine::DeviceScope scope;
-  engine::SoftwareRenderer renderer;
 };
 
 TEST_P(AcceptTradingWindow, ShowsEachTradeInTurnAndClosesAfterTheLast) {
@@ -80,7 +55,7 @@ TEST_P(AcceptTradingWindow, ShowsEachTradeInTurnAndClosesAfterTheLast) {
   EXPECT_EQ(window->_message->text, "You gave " + f1->name + " and received " + f2->name + ".");
   EXPECT_EQ(window->_titleText->text, "Trade accepted");
   h.StepFrame();
-  EXPECT_TRUE(renderer.SavePng(File("accept_trading")));
+  Save("accept_trading");
 
   window->_button->Press();
   Steps(2);
@@ -93,7 +68,7 @@ TEST_P(AcceptTradingWindow, ShowsEachTradeInTurnAndClosesAfterTheLast) {
   EXPECT_FALSE(ModalWindowManager::Instance()->showCurrentModal) << "the queue goes on";
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, AcceptTradingWindow, ::testing::Values(Shape{1080, 1920}, Shape{1080, 2340}),
+INSTANTIATE_TEST_SUITE_P(Shapes, AcceptTradingWindow, ::testing::Values(ScreenShape{1080, 1920}, ScreenShape{1080, 2340}),
                          [](const auto& info) { return std::to_string(info.param.width) + "x" + std::to_string(info.param.height); });
 
 }  // namespace
