@@ -1,5 +1,6 @@
 // Counting the player's challenges after one match: every definition of our title data is an
-// active entry of the list, counted against a full fabricated match record.
+// active entry of the list, counted against a full fabricated match record. And the dispatch of
+// our whole title data after sign-in, on the way from start-up to the menu.
 
 #include <benchmark/benchmark.h>
 
@@ -8,7 +9,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "framework/services/language_manager.h"
+#include "match/model/game_configuration.h"
 #include "platform/engine/headless.h"
+#include "platform/services/recording_backend_client.h"
+#include "progression/achievements/achievements_manager.h"
 #include "progression/challenges/challenge_manager.h"
 
 namespace {
@@ -93,6 +98,30 @@ void BM_CheckActiveChallengesOverAFullMatch(benchmark::State& state) {
   state.counters["entries"] = static_cast<double>(cm.UserChallengeDataEntities.size());
 }
 BENCHMARK(BM_CheckActiveChallengesOverAFullMatch)->Unit(benchmark::kMicrosecond);
+
+// The title data as the backend hands it: every value a text.
+void BM_TitleDataDispatch(benchmark::State& state) {
+  engine::HeadlessDevice h;
+  engine::DeviceScope scope(h.device());
+  h->resources().SetRoot(HOCKEY_SOURCE_DATA);
+  auto client = std::make_shared<engine::services::RecordingBackendClient>();
+  client->autoAnswer = [](const engine::services::RecordingBackendClient::Request&) {
+    return engine::services::BackendClient::Reply{};
+  };
+  h->Set<engine::services::BackendClient>(client);
+  GameConfiguration::GetFigures();
+  engine::GameObject::Create("Languages")->AddComponent<MirellFramework::LanguageManager>();
+  auto* manager = engine::GameObject::Create("Application")->AddComponent<AchievementsManager>();
+  std::map<std::string, std::string> data;
+  const json file = ReadData("TitleData.json");
+  for (auto it = file.begin(); it != file.end(); ++it) data[it.key()] = it->is_string() ? it->get<std::string>() : it->dump();
+  for (auto _ : state) {
+    manager->CallbackTitleData(data);
+    h.capture().Clear();
+  }
+  state.counters["keys"] = static_cast<double>(data.size());
+}
+BENCHMARK(BM_TitleDataDispatch)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "framework/ui/modal_window.h"
 #include "framework/ui/modal_window_manager.h"
 #include "framework/ui/ui_manager.h"
+#include "match/model/game_configuration.h"
 #include "menus/accept_trading_modal_window.h"
 #include "platform/engine/device.h"
 #include "menus/lobby/lobby_builder.h"
@@ -28,6 +29,13 @@ void MenuSceneManager::OnLoadSceneCompleted() {
   PlayFabManagerTrading::Instance().TradeShow(true);
   subscriptions_.Subscribe<OnPullEvent>(this);
   PlayFabManager& backend = PlayFabManager::Instance();
+  engine::LogInfo(std::string("Loading menu scene ShowModalWindow:") + (backend.ShowWelcomeWindow ? "True" : "False"));
+  // A forced update found before the menu's windows existed.
+  if (backend.ShowGameVersionWindow) {
+    backend.ShowGameVersionWindow = false;
+    if (AchievementsManager* achievements = AchievementsManager::Instance())
+      achievements->DoUpdateApplicationNeeded(GameConfiguration::GameVersion());
+  }
   backend.SaveDataToPlayFab();
   auto& registry = MirellFramework::ApplicationController::Registry();
   UserPtr owner = registry.ResolveShared<User>("OWNER");

@@ -32,6 +32,10 @@ void JekNetworkDataPull::Start() {
   InvokeRepeating("PullData", 0, JekNetworkManager::kPullSeconds, [] { JekNetworkManager::Instance().PullData(); });
 }
 
+void JekNetworkManager::PlayStreamConfig(const std::string& json) {
+  engine::LogInfo("PlayStreamConfig conbfig Found:" + json);
+}
+
 void JekNetworkManager::PullData() {
   engine::Scene* scene = engine::Device::Current().scenes().activeScene();
   if (!PlayFabManager::Instance().IsConnected() || !scene || scene->name() != "Menu") return;

@@ -62,6 +62,8 @@ class JekNetworkManager {
   // The remote setting that starts the diagnostic monitor and the game log.
   bool DebugMonitor = false;
   engine::Ref<MonitorDebug> Monitor;
+  // The remote diagnostics settings: the title data's "DebugAndCheckingConfig".
+  void PlayStreamConfig(const std::string& json);
   // With DebugMonitor set and no monitor yet: a monitor on an object kept across scenes, and the
   // game log on. Called each time the menu has loaded.
   void StartMonitor();

@@ -7,12 +7,15 @@
 #include "framework/services/service_links.h"
 #include "match/model/model_links.h"
 #include "match/model/user.h"
+#include "platform/engine/device.h"
 #include "progression/achievements/achievements_manager.h"
 #include "progression/challenges/challenge_event.h"
 #include "progression/challenges/challenge_manager.h"
 #include "progression/leagues/bonus_manager.h"
 #include "progression/leagues/league_data.h"
 #include "progression/logo_event.h"
+
+ProgressionLinks& ProgressionLinks::Current() { return engine::Device::Current().Get<ProgressionLinks>(); }
 
 void InstallProgressionLinks() {
   ModelLinks& links = ModelLinks::Current();

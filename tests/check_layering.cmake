@@ -9,9 +9,9 @@ set(rank_framework 1)
 set(rank_match 2)
 set(rank_backend 3)
 set(rank_online 4)
-set(rank_progression 4)
-set(rank_menus 5)
-set(rank_app 6)
+set(rank_progression 5)
+set(rank_menus 6)
+set(rank_app 7)
 # Inside match/: model below flow below scene. An include that runs the other way is allowed only
 # where the game calls that class by name, file by file (docs/ARCHITECTURE.md lists them); an
 # entry that no longer matches an include fails too, so the list stays exact.

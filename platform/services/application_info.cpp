@@ -4,6 +4,8 @@
 
 namespace engine::services {
 
+ApplicationInfo::ApplicationInfo() : version(HOCKEY_VERSION) {}
+
 ApplicationInfo& ApplicationInfo::Current() { return Device::Current().Get<ApplicationInfo>(); }
 
 }  // namespace engine::services

@@ -8,7 +8,14 @@
 namespace engine::services {
 
 struct ApplicationInfo {
-  std::string version = "0.1.0";
+  enum class Platform { Desktop, Android, IPhone };
+
+  ApplicationInfo();
+
+  // The build's version: the "GameVersion" of the title data it ships, so that our own backend
+  // never asks it to update.
+  std::string version;
+  Platform platform = Platform::Desktop;
   std::string bundleIdentifier = "local.hockey";
 
   static ApplicationInfo& Current();

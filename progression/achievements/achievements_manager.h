@@ -78,8 +78,21 @@ class AchievementsManager : public engine::Behaviour,
 
   // ---- the remote configuration
   void Handle(PlayFabConnectionEvent& event) override;
-  // The full dispatch of the title data, key by key to its owner, in the fixed order.
+  // The full dispatch of the title data, key by key to its owner, in the fixed order. A step
+  // that fails is logged with its key and the dispatch goes on.
   void CallbackTitleData(const std::map<std::string, std::string>& data);
+  // Signed in: reads the title data again for the version check alone.
+  void VerifyVersion();
+  // Applies "GameVersion" and runs the version check; every other key is ignored.
+  void CallbackTitleDataLight(const std::map<std::string, std::string>& data);
+  // Opens the forced-update window, or marks it pending until the menu has loaded.
+  void DoUpdateApplicationNeeded(const std::string& gameVersion);
+  // The update window's action: opens the store page of the platform and quits.
+  void Close();
+  // Whether the remote version asks the application to update: "off" in any case never; two
+  // version numbers (dot-separated whole numbers, a missing part counting 0) by their order;
+  // otherwise any difference of the texts.
+  static bool UpdateNeeded(const std::string& remote, const std::string& application);
 
   // ---- counting
   // Adds to an achievement's progress when the map holds it.
@@ -118,6 +131,7 @@ class AchievementsManager : public engine::Behaviour,
 
  private:
   void Initialise();
+  void ApplyGameVersion(const std::string& remote);
   AchievementPtr Make(Achievements type) const;
   // Plus one when the map holds it.
   void Increment(Achievements type);

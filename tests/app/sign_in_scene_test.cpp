@@ -1,7 +1,7 @@
 // The start-up against the embedded backend: the sign-in scene signs a profile in and reaches
 // "Menu"; the same profile comes back to its account, another profile gets another one; a dead
 // backend, a refused request and the time limit show the error panel, whose retry works; the
-// update panel and the local test mode stop the sign-in.
+// update panel and the local test mode stop the sign-in; a forced update waits for the menu.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include "framework/core/event_dispatcher.h"
 #include "framework/core/registry.h"
 #include "framework/events/application_events.h"
+#include "framework/ui/modal_window.h"
 #include "match/model/game_configuration.h"
 #include "platform/engine/headless.h"
 #include "menus/lobby/main_lobby_panel.h"
@@ -24,6 +25,7 @@
 #include "platform/render/renderer.h"
 #include "platform/net/realtime_transport.h"
 #include "platform/net/relay_endpoint.h"
+#include "platform/services/application_info.h"
 #include "platform/services/backend_client.h"
 #include "platform/services/local_configuration.h"
 #include "platform/temp_folder.h"
@@ -104,6 +106,32 @@ TEST_F(StartUpTest, TheMenuOpensTheLobbyOnItsPlayPage) {
   ASSERT_NE(h()->world().Find("MenuCanvas/MainLobbyPanel/Content/PlayPanel"), nullptr);
   EXPECT_EQ(renderer.PixelAt(540, 960), engine::Color::FromRGBA8(14, 32, 58));
   engine::UiSystem::Current().SetRenderer(nullptr);
+}
+
+TEST_F(StartUpTest, AForcedUpdateFoundBeforeTheMenuOpensOnceItHasLoadedAndItsButtonQuitsToTheStore) {
+  StartDevice();
+  ASSERT_TRUE(StepUntil([&] { return AtMenu(); })) << "scene " << SceneName();
+  EXPECT_EQ(GameConfiguration::GameVersion(), engine::services::ApplicationInfo::Current().version);
+  EXPECT_FALSE(PlayFabManager::Instance().ShowGameVersionWindow) << "our own backend asks for no update";
+
+  // Found while no menu was loaded: it waits for the next one.
+  GameConfiguration::SetGameVersion("99.0");
+  PlayFabManager::Instance().ShowGameVersionWindow = true;
+  MirellFramework::SceneTransition menu({"Menu"});
+  ApplicationController::Commands().Execute(menu);
+  auto window = [&]() -> MirellFramework::UI::ModalWindow* {
+    for (auto* w : h()->world().FindObjectsOfType<MirellFramework::UI::ModalWindow>(true))
+      if (w->isOpen()) return w;
+    return nullptr;
+  };
+  ASSERT_TRUE(StepUntil([&] { return AtMenu() && window(); })) << "scene " << SceneName();
+  EXPECT_FALSE(PlayFabManager::Instance().ShowGameVersionWindow);
+  EXPECT_EQ(window()->_titleText->text, "Update needed");
+  const auto buttons = window()->gameObject()->GetComponentsInChildren<engine::Button>();
+  ASSERT_EQ(buttons.size(), 1u);
+  buttons[0]->Press();
+  EXPECT_TRUE(h()->quitRequested());
+  EXPECT_EQ(h()->openedUrls(), std::vector<std::string>{GameConfiguration::UrlGameAndroid()});
 }
 
 TEST_F(StartUpTest, ANewProfileSignsInReachesTheMenuAndComesBackToItsAccount) {

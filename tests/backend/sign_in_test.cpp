@@ -82,7 +82,7 @@ TEST_F(SignInTest, SignInRequestsAndTheirGuards) {
   auto events = client_->Of("WritePlayerEvent");
   ASSERT_FALSE(events.empty());
   EXPECT_EQ(events[0].body["EventName"], "Login");
-  EXPECT_EQ(events[0].body["Body"]["Subject"], "Login with version : 0.1.0 with Custom");
+  EXPECT_EQ(events[0].body["Body"]["Subject"], "Login with version : 1.0 with Custom");
 
   // Game Center twice: two requests, each with a signed identity.
   UsePlatformDouble();

@@ -137,9 +137,9 @@ TEST(RemoteConfigurationTest, EveryTitleDataKeyTakesItsValueIsLeftAloneWhenAbsen
   const json file = ReadTitleData();
   ASSERT_TRUE(file.is_object());
   std::set<std::string> fileKeys, handled;
-  // Keys whose owners live above the match model: the leagues, the shop, the challenges and the
-  // achievements.
-  const std::set<std::string> others = {"StepCups", "SingleBuyPacksList", "LogoShopRotatorConfig"};
+  // Keys whose owners live above the match model: the leagues, the shop, the locker, the
+  // challenges and the achievements.
+  const std::set<std::string> others = {"StepCups", "SingleBuyPacksList", "LogoShopRotatorConfig", "MostWantedPlayers"};
   for (auto it = file.begin(); it != file.end(); ++it)
     if (!others.count(it.key()) && it.key().rfind("Challenge", 0) != 0 && it.key().rfind("Achievement", 0) != 0)
       fileKeys.insert(it.key());
