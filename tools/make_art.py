@@ -13,7 +13,8 @@ data/teamColors.json for the arenas.
     head-up display HUD/ score panel, clock, side highlights, points panels, bubbles, emoticon
                    button, goal light, set-off; banners/<bronze|silver|gold><Owner|Proxy|
                    OwnerInGame|ProxyInGame>
-    messages       Messages/localPlayer, proxyPlayer, withoutPlayer
+    messages       Messages/localPlayer, proxyPlayer, withoutPlayer, notice
+    emoticons      Emoticons/1..8, picker, pickerCell, pickerText
     board          Board/board, ring, puck, arrowAim, arrowSync, arrowConfirmed, arrowHead, stop, bench,
                    statPanel, spark, favorite; Chooser/background, ice, nameBand; Tutorial/handTouch, handNoTouch
     figures        FigureTextures/back|front|front_outgame/<id> for every catalogue figure
@@ -641,6 +642,70 @@ def hud_art():
     return out
 
 
+# ---------------------------------------------------------------- emoticons
+
+def face(ground, eyes, mouth, extra=()):
+    """A round face of 160 units: the ground colour, two eye shapes and a mouth path."""
+    ink = NAVY
+    body = [circle(80, 80, 74, ground, ' stroke="%s" stroke-width="6"' % mix(ground, NAVY, 0.35))]
+    for cx in (52, 108):
+        if eyes == "dot":
+            body.append(circle(cx, 66, 10, ink))
+        elif eyes == "arc":
+            body.append('<path d="M%g 70 Q%g 52 %g 70" fill="none" stroke="%s" stroke-width="8" stroke-linecap="round"/>'
+                        % (cx - 14, cx, cx + 14, ink))
+        elif eyes == "wide":
+            body += [circle(cx, 64, 17, WHITE, ' stroke="%s" stroke-width="5"' % ink), circle(cx, 66, 8, ink)]
+        elif eyes == "frown":
+            # Brows slanting down to the nose.
+            inner, outer = (cx + 14, cx - 16) if cx < 80 else (cx - 14, cx + 16)
+            body += [line(outer, 46, inner, 58, ink, 7), circle(cx, 70, 8, ink)]
+        elif eyes == "shades":
+            body.append(rect(cx - 26, 54, 52, 28, ink, 10))
+    body.append('<path d="%s" fill="none" stroke="%s" stroke-width="8" stroke-linecap="round" stroke-linejoin="round"/>'
+                % (mouth, ink))
+    return svg(160, 160, body + list(extra))
+
+
+def emoticon_thumb():
+    hand = mix(GOLD, WHITE, 0.2)
+    return svg(160, 160, [circle(80, 80, 74, OWNER),
+                          rect(40, 74, 30, 56, WHITE, 8, ' stroke="%s" stroke-width="5"' % NAVY),
+                          '<path d="M70 76 L88 34 Q98 26 102 40 L96 70 H122 Q134 72 130 86 L122 124 Q118 132 108 132 H70 Z"'
+                          ' fill="%s" stroke="%s" stroke-width="5" stroke-linejoin="round"/>' % (hand, NAVY)])
+
+
+def emoticon_heart():
+    return svg(160, 160, [circle(80, 80, 74, mix(PROXY, WHITE, 0.75)),
+                          '<path d="M80 130 C20 90 28 40 60 40 C72 40 78 48 80 56 C82 48 88 40 100 40 C132 40 140 90 80 130 Z"'
+                          ' fill="%s" stroke="%s" stroke-width="5"/>' % (PROXY, NAVY)])
+
+
+def emoticon_art():
+    out = {
+        "Emoticons/1.svg": face(GOLD, "dot", "M44 98 Q80 132 116 98"),
+        "Emoticons/2.svg": face(GOLD, "arc", "M40 92 Q80 140 120 92 Z"),
+        "Emoticons/3.svg": face(GOLD, "wide", "M68 110 Q80 96 92 110 Q80 126 68 110 Z"),
+        "Emoticons/4.svg": face(mix(GOLD, ICE_LINE, 0.4), "dot", "M48 116 Q80 90 112 116",
+                                [circle(112, 92, 8, OWNER)]),
+        "Emoticons/5.svg": face(mix(PROXY, GOLD, 0.35), "frown", "M50 116 Q80 96 110 116"),
+        "Emoticons/6.svg": face(GOLD, "shades", "M52 104 Q80 122 112 100"),
+        "Emoticons/7.svg": emoticon_thumb(),
+        "Emoticons/8.svg": emoticon_heart(),
+        # The picker: a navy card with an ice rim, light cells for the pictures and pills for the texts.
+        "Emoticons/picker.svg": svg(1000, 620, [rect(0, 0, 1000, 620, NAVY, 44, ' fill-opacity="0.94"'),
+                                                rect(6, 6, 988, 608, "none", 40, ' stroke="%s" stroke-width="6"' % ICE_LINE)]),
+        "Emoticons/pickerCell.svg": svg(170, 170, [rect(0, 0, 170, 170, NAVY_LIGHT, 30),
+                                                   rect(4, 4, 162, 162, "none", 26, ' stroke="%s" stroke-width="4"' % STEEL)]),
+        "Emoticons/pickerText.svg": svg(300, 96, [rect(0, 0, 300, 96, ICE, 48),
+                                                  rect(4, 4, 292, 88, "none", 44, ' stroke="%s" stroke-width="4"' % OWNER)]),
+        # The notice that an emoticon was sent too soon.
+        "Messages/notice.svg": svg(900, 150, [rect(0, 0, 900, 150, NAVY, 75, ' fill-opacity="0.92"'),
+                                              rect(5, 5, 890, 140, "none", 70, ' stroke="%s" stroke-width="6"' % GOLD)]),
+    }
+    return out
+
+
 # ---------------------------------------------------------------- match messages
 
 def message_box(w, h, edge):
@@ -739,6 +804,7 @@ def make(data):
     out.update(dice_art())
     out.update(hud_art())
     out.update(message_art())
+    out.update(emoticon_art())
     out.update(board_art())
     figures_out, figures = figure_art(data, colours)
     out.update(figures_out)

@@ -1,5 +1,9 @@
 #include "match/scene/communication_manager.h"
 
+#include "framework/core/application_controller.h"
+#include "framework/core/event_dispatcher.h"
+#include "framework/services/language_manager.h"
+#include "match/scene/game_message_panel.h"
 #include "platform/engine/device.h"
 
 namespace {
@@ -27,4 +31,18 @@ bool CommunicationManager::SpamChannel::isAllowCommunication() {
 
 void CommunicationManager::ResetEmoticonsChannel() {
   if (auto& channel = emoticons()) channel->Clear();
+}
+
+bool CommunicationManager::SendEmoticons(KindOfEmoticon kind, uint8_t index) {
+  auto& channel = emoticons();
+  if (!channel) return false;
+  if (channel->isAllowCommunication()) {
+    MirellFramework::ApplicationController::Events().Publish(std::make_shared<EmoticonEvent>(PlayerType::OWNER, kind, index));
+    return true;
+  }
+  if (UserMessagePanel* notice = UserMessagePanel::CurrentOrNull()) {
+    notice->Open();
+    notice->SetMessage(MirellFramework::LanguageManager::Text("spam_emoticon_warning"), 2.5f);
+  }
+  return false;
 }

@@ -1,11 +1,12 @@
 #pragma once
 // The emoticon channel of the match: a sliding-window rate limit on the emoticons the local
-// player sends. This holds the channel and its replacement from the remote configuration; the
-// sending and the panel come with the rest of the match scene.
+// player sends, held by the device and replaced by each remote configuration.
 
 #include <cstdint>
 #include <deque>
 #include <optional>
+
+#include "match/scene/scene_events.h"
 
 class CommunicationManager {
  public:
@@ -31,4 +32,7 @@ class CommunicationManager {
   static void SetEmoticonsChannel(int timeFrameSeconds, int countAllowed);
   // Forgets the recorded sends (when there is a channel).
   static void ResetEmoticonsChannel();
+  // Publishes the local player's emoticon when the channel lets it through; a refused one shows
+  // the spam warning. False without a channel or when refused.
+  static bool SendEmoticons(KindOfEmoticon kind, uint8_t index);
 };

@@ -9,6 +9,7 @@
 #include "framework/core/event_dispatcher.h"
 #include "framework/core/object_extensions.h"
 #include "match/model/bonus_controller.h"
+#include "match/model/game_core.h"
 #include "match/model/model_links.h"
 #include "match/scene/dice_component.h"
 #include "match/scene/dices_panel.h"
@@ -501,6 +502,40 @@ void VisualDices::ErrorsDices(const std::string& json) {
       if (face != -1 && face != 0 && face != 1 && face != 3) return;
       reported.emplace_back(id, static_cast<Dice>(face));
     }
+  }
+  // A peer's report only settles the opponent's running roll, within what this device set up.
+  std::string why;
+  const auto& sequence = GameCore::instance().playerDicesSequence[playerType];
+  int changed = 0;
+  if (playerType != PlayerType::PROXY || !_isStarted) {
+    why = "no roll of PROXY is running";
+  } else if (static_cast<int>(reported.size()) > GameCore::MAX_DICE) {
+    why = std::to_string(reported.size()) + " dice, more than " + std::to_string(GameCore::MAX_DICE);
+  } else if (reroll < 0 || change < 0 || added < 0 || base < 0 || rerollUsed < 0 || changeUsed < 0 ||
+             reroll > NbXDicesRerollAllowed || change > NbXDicesChangeAllowed || added > NbDicesTobeAdded ||
+             base > NbBaseDices || rerollUsed > NbXDicesRerollAllowed || changeUsed > NbXDicesChangeAllowed) {
+    why = "counts beyond the roll's set-up";
+  } else {
+    for (auto& [id, face] : reported) {
+      if (id < 0 || id >= GameCore::MAX_DICE) {
+        why = "unknown die id " + std::to_string(id);
+        break;
+      }
+      // Faces come from this device's draw; only a change may show an X die as a puck.
+      Dice drawn = sequence[static_cast<size_t>(id)];
+      if (drawn == Dice::LOSING && face == Dice::WINNING) {
+        if (++changed > NbXDicesChangeAllowed) {
+          why = "more changed dice than the " + std::to_string(NbXDicesChangeAllowed) + " allowed";
+          break;
+        }
+      } else {
+        face = drawn;
+      }
+    }
+  }
+  if (!why.empty()) {
+    engine::LogWarning("ErrorsDices " + ::ToString(playerType) + " refused: " + why);
+    return;
   }
   NbXDicesRerollAllowed = reroll;
   NbXDicesChangeAllowed = change;

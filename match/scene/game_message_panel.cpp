@@ -176,6 +176,30 @@ void GameMessagePanel::OnPointerClick(engine::PointerEventData&) {
   }
 }
 
+UserMessagePanel* UserMessagePanel::Create(engine::GameObject* parent) {
+  engine::GameObject* root = engine::ui::CreateRect("UserMessagePanel", parent, {0, 260}, {900, 150});
+  auto* back = engine::ui::CreateImage("Background", root, engine::Color::White(), {}, {900, 150});
+  back->sprite = MirellFramework::ResourcesCache::Load<engine::Sprite>("Messages/notice");
+  back->raycastTarget = false;
+  auto* text = engine::ui::CreateText("Message", root, "", 40, {}, {840, 120});
+  text->alignment = engine::TextAnchor::MiddleCenter;
+  text->color = engine::Color::White();
+  text->resizeTextForBestFit = true;
+  text->raycastTarget = false;
+  auto* panel = root->AddComponent<UserMessagePanel>();
+  panel->_message = text;
+  return panel;
+}
+
+UserMessagePanel* UserMessagePanel::CurrentOrNull() { return FindPanel<UserMessagePanel>(); }
+
+void UserMessagePanel::Awake() {
+  Panel::Awake();
+  LastMade<UserMessagePanel>::Set(this);
+}
+
+void UserMessagePanel::OnDestroy() { LastMade<UserMessagePanel>::Forget(this); }
+
 void UserMessagePanel::Start() { Close(); }
 
 void UserMessagePanel::SetMessage(const std::string& message, float delai) {

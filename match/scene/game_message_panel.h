@@ -70,9 +70,15 @@ class UserMessagePanel : public MirellFramework::UI::Panel {
   engine::Ref<engine::Text> _message;
   // Sets the text and closes the panel `delai` seconds later; the caller opens it first.
   void SetMessage(const std::string& message, float delai);
+  // Builds the notice under `parent`; it closes itself when it first runs.
+  static UserMessagePanel* Create(engine::GameObject* parent);
+  // The panel of the match scene's interface manager, else the one made last on this device.
+  static UserMessagePanel* CurrentOrNull();
   const char* TypeName() const override { return "UserMessagePanel"; }
 
  protected:
+  void Awake() override;
+  void OnDestroy() override;
   void Start() override;
   engine::Task CloseAfter(float delai);
 };

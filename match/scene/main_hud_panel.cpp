@@ -9,6 +9,7 @@
 #include "framework/services/language_manager.h"
 #include "match/model/user.h"
 #include "match/scene/dices_controller.h"
+#include "match/scene/emoticons_panel.h"
 #include "match/scene/game_scene_manager.h"
 #include "match/scene/game_timer.h"
 #include "framework/services/sound_manager.h"
@@ -440,9 +441,16 @@ engine::Task MainHUDPanel::EmoticonTask(PlayerType side) {
 }
 
 void MainHUDPanel::OnEmoticonButton() {
-  // The emoticon picker is not part of this scene yet: the button only reports.
-  engine::LogInfo("EmoticonsPanelHandler:False");
-  engine::LogInfo("EmoticonsPanelHandler OPEN");
+  EmoticonsPanel* picker = EmoticonsPanel::CurrentOrNull();
+  const bool open = picker && picker->isOpen();
+  engine::LogInfo(std::string("EmoticonsPanelHandler:") + (open ? "True" : "False"));
+  if (open) {
+    engine::LogInfo("EmoticonsPanelHandler CLOSE");
+    picker->Close();
+  } else {
+    engine::LogInfo("EmoticonsPanelHandler OPEN");
+    if (picker) picker->Open();
+  }
 }
 
 // ---------------------------------------------------------------- goal lights

@@ -8,6 +8,7 @@
 #include "framework/core/registry.h"
 #include "match/scene/dices_controller.h"
 #include "match/scene/dices_panel.h"
+#include "match/scene/emoticons_panel.h"
 #include "match/scene/end_game_presentation_panel.h"
 #include "match/scene/figure_selection_panel.h"
 #include "match/scene/game_message_panel.h"
@@ -92,6 +93,8 @@ MatchSceneObjects BuildMatchScene(bool arenaZoom) {
   DicesPanel::Create(dice);
   engine::GameObject* messages = Place("Messages", objects.canvas);
   GameMessagePanel::Create(messages);
+  UserMessagePanel::Create(messages);
+  EmoticonsPanel::Create(objects.canvas);
   GoalerPlayerPanel::Create(objects.canvas);
   PlayersPresentationPanel* presentation = PlayersPresentationPanel::Create(objects.canvas);
   presentation->_arenaAnimationComponent = arenaAnimation;

@@ -3,6 +3,7 @@
 #include "framework/core/event_dispatcher.h"
 #include "match/flow/player_dices_roll_state.h"
 #include "match/model/bonus_controller.h"
+#include "match/scene/dice_component.h"
 #include "match_scene_fixture.h"
 
 namespace {
@@ -215,6 +216,7 @@ TEST_F(DiceRollTest, APresetRollDrawsNothingAndWritesItsFacesInTheSequence) {
 TEST_F(DiceRollTest, DiagnosticTextsReportAndErrorEvents) {
   EXPECT_EQ(dice->PrintDices(), "Onwer:[[noDices]]Proxy:[[noDices]]");
   dice->Clear(PlayerType::OWNER);
+  EXPECT_NE(dice->Side(PlayerType::OWNER).ToJson().find(R"("Dices":{})"), std::string::npos);
   dice->AppendDice(PlayerType::OWNER, DiceResult(X, 0), {});
   dice->SetDiceState(PlayerType::OWNER, 0, DiceState::DONE);
   EXPECT_EQ(dice->PrintDices(PlayerType::OWNER), "OWNER:[[0LOSINGDONE] ]");
@@ -227,17 +229,149 @@ TEST_F(DiceRollTest, DiagnosticTextsReportAndErrorEvents) {
   EXPECT_EQ(links.events.back()[1], "Code Error: TimeOutOnGameState message:stuck");
 }
 
-TEST_F(DiceRollTest, APeersDiceReportRebuildsTheOpponentsDiceAndEndsTheRoll) {
+TEST_F(DiceRollTest, APeersDiceReportRebuildsTheOpponentsDiceWithTheFacesDrawnHere) {
   scene->gameType = GameType::ranked;
-  SeedFor({X, X, X}, PlayerType::PROXY);
-  auto roll = Roll(PlayerType::PROXY, 3);
-  dice->ErrorsDices(PlayerType::PROXY, R"({"NbBaseDices":4,"Dices":{"0":0,"1":0,"2":3,"3":0}})");
+  SeedFor({X, X, X, P}, PlayerType::PROXY);
+  auto roll = Roll(PlayerType::PROXY, 3, 0, 0, 1);
+  int views = dicesPanel->ViewCount(PlayerType::PROXY);
+  // Four dice for the three held: one changed, one claimed as a fire puck, one rerolled in.
+  dice->ErrorsDices(PlayerType::PROXY, R"({"NbXDicesChangeAllowed":1,"NbBaseDices":3,"Dices":{"0":0,"1":1,"2":3,"3":0}})");
   EXPECT_TRUE(roll->isFinished());
-  EXPECT_EQ(dice->Count(PlayerType::PROXY), 4);
+  ASSERT_EQ(dice->Count(PlayerType::PROXY), 4);
+  EXPECT_EQ(dicesPanel->ViewCount(PlayerType::PROXY), views + 4) << "the old views stay, each rebuilt die gets one";
   EXPECT_EQ(dice->GetSourcesOfADice(PlayerType::PROXY, 3), std::vector<Source>{Source::Fixes});
-  EXPECT_EQ(roll->nbCurrentShownWinningDices(), 4);
-  dice->ErrorsDices(PlayerType::PROXY, "nonsense");
-  EXPECT_EQ(dice->Count(PlayerType::PROXY), 4);
+  const Dice expected[] = {P, X, X, P};
+  for (int id = 0; id < 4; ++id) {
+    EXPECT_TRUE(dice->IsDiceAsValue(PlayerType::PROXY, id, expected[id])) << id;
+    EXPECT_EQ(Die(PlayerType::PROXY, id)->DiceStatus(), DiceState::DONE) << id;
+  }
+  EXPECT_EQ(roll->nbCurrentShownWinningDices(), 2);
+}
+
+TEST_F(DiceRollTest, APeersDiceReportWithinTheRollSettlesItAndAnyOtherIsRefused) {
+  scene->gameType = GameType::ranked;
+  SeedFor({X, P, X}, PlayerType::PROXY);
+  auto report = [&](const std::string& dices, const std::string& counts = R"("NbBaseDices":3,"NbXDicesChangeAllowed":1)") {
+    dice->ErrorsDices(PlayerType::PROXY, "{" + counts + R"(,"Dices":{)" + dices + "}}");
+  };
+  report(R"("0":0,"1":0,"2":1)");
+  EXPECT_TRUE(h.capture().Contains(engine::LogLevel::Warning, "ErrorsDices PROXY refused: no roll of PROXY is running"));
+  auto roll = Roll(PlayerType::PROXY, 3, 0, 0, 1);
+  std::string twentyOne;
+  for (int id = 0; id <= 20; ++id) twentyOne += (id ? "," : "") + ("\"" + std::to_string(id) + "\":1");
+  struct Case {
+    const char* name;
+    std::string dices, counts, why;
+  };
+  const std::string counts = R"("NbBaseDices":3,"NbXDicesChangeAllowed":1)";
+  const Case cases[] = {
+      {"21 dice", twentyOne, counts, "21 dice, more than 20"},
+      {"an id past the sequence", R"("0":1,"1":0,"20":1)", counts, "unknown die id 20"},
+      {"a negative id", R"("-1":1,"1":0,"2":1)", counts, "unknown die id -1"},
+      {"two X dice shown as pucks with one change", R"("0":0,"1":0,"2":0)", counts, "more changed dice than the 1 allowed"},
+      {"more base dice", R"("0":1,"1":0,"2":1)", R"("NbBaseDices":4,"NbXDicesChangeAllowed":1)", "counts beyond the roll's set-up"},
+      {"more changes", R"("0":1,"1":0,"2":1)", R"("NbBaseDices":3,"NbXDicesChangeAllowed":2)", "counts beyond the roll's set-up"},
+      {"changes used past the allowance", R"("0":1,"1":0,"2":1)", counts + R"(,"NbXDicesChangeAllowedUsed":2)",
+       "counts beyond the roll's set-up"},
+      {"a reroll the roll never had", R"("0":1,"1":0,"2":1)", counts + R"(,"NbXDicesRerollAllowed":1)",
+       "counts beyond the roll's set-up"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    h.capture().Clear();
+    report(c.dices, c.counts);
+    EXPECT_TRUE(h.capture().Contains(engine::LogLevel::Warning, "ErrorsDices PROXY refused: " + c.why));
+    EXPECT_FALSE(roll->isFinished());
+    EXPECT_EQ(dice->Count(PlayerType::PROXY), 3);
+    EXPECT_EQ(dice->Side(PlayerType::PROXY).NbBaseDices, 3);
+    EXPECT_TRUE(dice->IsDiceAsValue(PlayerType::PROXY, 0, X));
+  }
+  // Within the bounds: one X die changed, the faces otherwise as drawn here.
+  int views = dicesPanel->ViewCount(PlayerType::PROXY);
+  report(R"("0":0,"1":1,"2":1)");
+  EXPECT_TRUE(roll->isFinished());
+  EXPECT_EQ(dicesPanel->ViewCount(PlayerType::PROXY), views) << "the same dice: no view added";
+  EXPECT_TRUE(dice->IsDiceAsValue(PlayerType::PROXY, 0, P));
+  EXPECT_TRUE(dice->IsDiceAsValue(PlayerType::PROXY, 1, P)) << "the puck drawn here, not the peer's X";
+  EXPECT_TRUE(dice->IsDiceAsValue(PlayerType::PROXY, 2, X));
+  for (int id = 0; id < 3; ++id) EXPECT_EQ(Die(PlayerType::PROXY, id)->DiceStatus(), DiceState::DONE);
+  h.capture().Clear();
+  report(R"("0":0,"1":0,"2":1)");
+  EXPECT_TRUE(h.capture().Contains(engine::LogLevel::Warning, "refused: no roll of PROXY is running")) << "the roll has ended";
+  EXPECT_TRUE(dice->IsDiceAsValue(PlayerType::PROXY, 2, X));
+}
+
+// A roll that stops making progress: the watch on the virtual clock.
+class StuckRollTest : public DiceRollTest {
+ protected:
+  std::vector<DicesEventData> reports;
+  void SetUp() override {
+    DiceRollTest::SetUp();
+    dice->AttachToErrorsDices(PlayerType::OWNER, {this, 0, [this](VisualDices&, const DicesEventData& d) { reports.push_back(d); }});
+  }
+  // A training roll of three dice whose last view never shows its face.
+  std::shared_ptr<PlayerDicesRollState> StuckRoll() {
+    SeedFor({P, X, P});
+    auto roll = Roll(PlayerType::OWNER, 3);
+    Die(PlayerType::OWNER, 2)->view->StopAllTasks();
+    return roll;
+  }
+  int Problems() const {
+    return static_cast<int>(std::count_if(links.events.begin(), links.events.end(),
+                                          [](const auto& e) { return e[0] == "DicesControllers"; }));
+  }
+};
+
+TEST_F(StuckRollTest, AStuckSideIsEndedOnceAfterTheWaitWhenTheWatchIsOn) {
+  struct Case {
+    const char* name;
+    bool on, tutorial, corrected;
+  };
+  const Case cases[] = {
+      {"watch on", true, false, true},
+      {"watch off", false, false, false},
+      {"watch on, in the tutorial", true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reports.clear();
+    links.events.clear();
+    DiceAutoCorrection::Current() = {c.on, c.tutorial, 10};
+    EventLog<OnPlayingGameWithAI> ai;
+    double start = h->time().realtimeSinceStartup();
+    auto roll = StuckRoll();
+    h.StepUntil([&] { return h->time().realtimeSinceStartup() - start >= 9.9; }, 100000);
+    EXPECT_FALSE(roll->isFinished()) << "nothing before the wait is over";
+    EXPECT_EQ(Problems(), 0);
+    h.StepUntil([&] { return h->time().realtimeSinceStartup() - start >= 30; }, 100000);
+    EXPECT_EQ(roll->isFinished(), c.corrected);
+    EXPECT_EQ(Problems(), c.corrected ? 1 : 0);
+    EXPECT_EQ(reports.size(), c.corrected ? 1u : 0u);
+    EXPECT_EQ(ai.size(), c.corrected ? 1u : 0u);
+    for (int id = 0; id < 3; ++id)
+      EXPECT_EQ(Die(PlayerType::OWNER, id)->DiceStatus() == DiceState::DONE, c.corrected || id < 2) << id;
+    if (!c.corrected) continue;
+    EXPECT_EQ(links.events[0][1], "Problem for OWNER id:1");
+    EXPECT_EQ(links.events[0][2], "[0WINNINGDONE] [1LOSINGDONE] [2WINNINGNONE] ");
+    EXPECT_EQ(reports[0].playerType, PlayerType::OWNER);
+    EXPECT_EQ(reports[0].data,
+              R"({"NbXDicesRerollAllowed":0,"NbXDicesChangeAllowed":0,"NbXDicesRerollAllowedUsed":0,"NbXDicesChangeAllowedUsed":0,"NbDicesTobeAdded":0,"NbBaseDices":3,"Dices":{"0":0,"1":1,"2":0}})");
+    EXPECT_TRUE(dice->Side(PlayerType::OWNER).WeGotProblem);
+  }
+}
+
+TEST_F(StuckRollTest, ACountdownStepOfAnAutomaticClickRestartsTheWait) {
+  // The X die is offered at about 1 s and clicked by itself two ticks later: without the
+  // countdown's restart a wait of 2.5 s would end the roll at the third tick.
+  DiceAutoCorrection::Current() = {true, false, 2.5};
+  EventLog<OnPlayingGameWithAI> ai;
+  SeedFor({X});
+  auto roll = Roll(PlayerType::OWNER, 1, 0, 1, 0);
+  NextFaces(PlayerType::OWNER, {P});
+  ASSERT_TRUE(RunUntil([&] { return roll->isFinished(); }, 20));
+  EXPECT_EQ(ai.size(), 0u);
+  EXPECT_EQ(Problems(), 0);
+  EXPECT_EQ(roll->nbCurrentShownWinningDices(), 1) << "the reroll was played";
 }
 
 }  // namespace
