@@ -29,6 +29,7 @@ void InstallMenuLinks() {
   backend.refreshNewPlayerNotif = [] {
     if (BottomMenu* menu = MirellFramework::ApplicationController::Registry().Resolve<BottomMenu>()) menu->RefreshNewPlayerNotif();
   };
+  backend.startPurchase = [](const std::string& item) { ShopManager::Instance().StartPurchase(item); };
   backend.setRotatorJson = [](const std::string& json) { ShopManager::Instance().SetRotatorJson(json); };
   backend.setSingleBuyPacks = [](const std::vector<int>& ids) { ShopManager::Instance().SingleBuyPacks = ids; };
   backend.addItemsLocally = [](const std::vector<engine::services::ItemInstance>& items) {

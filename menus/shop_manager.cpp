@@ -20,17 +20,20 @@ namespace svc = engine::services;
 
 ShopManager& ShopManager::Instance() { return engine::Device::Current().Get<ShopManager>(); }
 
-void ShopManager::SetRotatorJson(const std::string& json) {
-  auto j = nlohmann::json::parse(json, nullptr, false);
-  if (!j.is_object() || !j.contains("rotatorLogos") || !j["rotatorLogos"].is_array()) {
-    engine::LogError("shoprotatorLogos is not {day, rotatorLogos}; the rotator stays");
-    return;
-  }
-  std::vector<int> logos;
-  for (const auto& v : j["rotatorLogos"])
-    if (v.is_number_integer()) logos.push_back(v.get<int>());
-  rotatorLogos = std::move(logos);
-  if (j.contains("day")) rotatorDay = j["day"].is_string() ? j["day"].get<std::string>() : j["day"].dump();
+ShopManager::ShopManager() : events_(&MirellFramework::ApplicationController::Events()) {
+  events_->Subscribe<MirellFramework::ConnectionLostEvent>(this);
+  events_->Subscribe<OnShopEvent>(this);
+}
+
+ShopManager::~ShopManager() {
+  events_->Unsubscribe<MirellFramework::ConnectionLostEvent>(this);
+  events_->Unsubscribe<OnShopEvent>(this);
+}
+
+void ShopManager::Handle(MirellFramework::ConnectionLostEvent&) { currentTransaction = false; }
+
+void ShopManager::Handle(OnShopEvent& event) {
+  if (event.BundleState == ShopBundleState::close) currentTransaction = false;
 }
 
 namespace {

@@ -4,10 +4,17 @@
 // backend items a purchase delivered (figures, logos, tickets, the pack record of the opening);
 // the store screens come with the rest of the menus.
 
+#include <chrono>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "backend/shop_events.h"
+#include "framework/core/event_dispatcher.h"
+#include "framework/services/music_manager.h"
 #include "platform/engine/task.h"
 #include "platform/services/backend_client.h"
 
@@ -32,9 +39,14 @@ enum class ShopItemIdClass {
 };
 ShopItemIdClass ClassOfItemId(const std::string& itemId);
 
-class ShopManager {
+class ShopManager : public MirellFramework::IEventHandler<MirellFramework::ConnectionLostEvent>,
+                    public MirellFramework::IEventHandler<OnShopEvent> {
  public:
   static ShopManager& Instance();
+  ShopManager();
+  ~ShopManager() override;
+  ShopManager(const ShopManager&) = delete;
+  ShopManager& operator=(const ShopManager&) = delete;
 
   static constexpr const char* CatalogVersion = "JEKFIG";
   static constexpr const char* StoreID = "";
@@ -57,14 +69,56 @@ class ShopManager {
   // pack of the store (title data "SingleBuyPacksList").
   std::vector<int> SingleBuyPacks;
   std::vector<int> SingleBuyPacksList;
-  // The rotator's day and team logos ("shoprotatorLogos": {day, rotatorLogos}).
-  std::string rotatorDay;
-  std::vector<int> rotatorLogos;
+  // The logos offered on one day: the server day of the year they were drawn on and their
+  // store item ids in draw order (player data "shoprotatorLogos").
+  struct Rotator {
+    int day = 0;
+    std::vector<std::string> rotatorLogos;
+  };
+  Rotator rotator;
+  // Logo store ids and their weights, in the configuration's order: 0 or less never offered,
+  // 10 offered every day, any other w gives w tickets in the daily draw.
+  std::vector<std::pair<std::string, int>> ShopRotatorConfig;
+  // Logos offered per day; 0 turns the rotator off.
+  int ShopRotatorDisplay = 0;
   // Figure ids of the current grant, in grant order (repeats allowed).
   std::vector<uint32_t> itemToAdd;
+  // A purchase window is busy.
+  bool currentTransaction = false;
 
+  // The remote configuration's "LogoShopRotatorConfig"; broken text leaves the rotator as it was.
+  void SetShopRotatorConfig(const std::string& JsonData);
+  bool IsRotatorLogo() const { return ShopRotatorDisplay > 0; }
   // A text that is not {day, rotatorLogos} leaves the rotator as it was.
   void SetRotatorJson(const std::string& json);
+  void SaveRotatorJson();
+  static nlohmann::json RotatorToJson(const Rotator& rotator);
+  // Today's logos as store items: the saved ones on the day they were drawn, else a new draw
+  // (weight-10 logos first, in configuration order, then the drawn ones), which is saved.
+  std::vector<nlohmann::json> GetLogos();
+  // The server time's day of the year, 1..366.
+  static int DayOfYear(std::chrono::system_clock::time_point time);
+
+  // Connects the device's purchase store once.
+  void InitShopWithRealMoney();
+  void OnConnectFinished(bool ok, const std::string& message);
+  // The localised price of the in-app product with this id, "N/D" without one.
+  std::string GetInAppProductsPrice(const std::string& itemId);
+  // Logs the in-app products (a diagnostic).
+  void ShowShopAvailable();
+
+  void Handle(MirellFramework::ConnectionLostEvent& event) override;
+  void Handle(OnShopEvent& event) override;
+
+  // The purchase with tickets: an order of one request per id, paid in "tc", then confirmed; the
+  // confirmed items join the inventory and are granted. Failures go to the error handler.
+  void StartPurchase(int item);
+  void StartPurchase(const std::string& itemString);
+  void StartPurchase(const std::vector<int>& items);
+  void StartPurchase(const std::vector<std::string>& items);
+  void StartItemPurchaseRequest(const std::vector<engine::services::ItemPurchaseRequest>& items);
+  // Pays and confirms the oldest started order.
+  void ConfirmPurchase();
 
   // Grants backend items on the device: the single-buy marks, then the grant routine (one per
   // call, stepped once per frame); an empty list starts nothing.
@@ -81,4 +135,6 @@ class ShopManager {
   // A failed try of a load: the next one after its delay, or the load gives up.
   void RetryOrGiveUp(int attempt, std::function<void(int)> again);
   bool storeFetching_ = false;
+  bool _isInited = false;
+  MirellFramework::EventDispatcher* events_ = nullptr;
 };

@@ -276,6 +276,7 @@ void DeleteAccount(sql::Connection& db, const std::string& player) {
       "DELETE FROM friendships WHERE friend_id = ?",
       "DELETE FROM realtime_tokens WHERE player_id = ?",
       "DELETE FROM purchases WHERE player_id = ?",
+      "DELETE FROM orders WHERE player_id = ?",
       "DELETE FROM market_trades WHERE player_id = ?",
       "DELETE FROM market_trades WHERE other_id = ?",
       "DELETE FROM players WHERE player_id = ?",

@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <cstdint>
 #include <stdexcept>
 
 #include "platform/services/identity_token.h"
@@ -38,6 +39,16 @@ std::string Sha256Hex(std::string_view data) {
 
 std::string HmacSha256Hex(std::string_view key, std::string_view data) {
   return ToHex(engine::services::HmacSha256(key, data));
+}
+
+size_t RandomIndex(size_t n) {
+  const uint64_t bound = UINT64_MAX - UINT64_MAX % n;
+  for (;;) {
+    const std::string bytes = RandomBytes(8);
+    uint64_t v = 0;
+    for (unsigned char c : bytes) v = (v << 8) | c;
+    if (v < bound) return static_cast<size_t>(v % n);
+  }
 }
 
 }  // namespace server

@@ -297,6 +297,21 @@ CREATE TABLE store_items (
   PRIMARY KEY (catalog_version, store_id, item_id)
 );
 )SQL"},
+      // 4: orders paid with the virtual currency: started, paid (items granted), confirmed.
+      {R"SQL(
+CREATE TABLE orders (
+  order_id TEXT PRIMARY KEY,
+  player_id TEXT NOT NULL REFERENCES players (player_id),
+  items TEXT NOT NULL,
+  currency TEXT,
+  price BIGINT,
+  status TEXT NOT NULL,
+  started_at BIGINT NOT NULL,
+  paid_at BIGINT,
+  granted TEXT
+);
+CREATE INDEX orders_by_player ON orders (player_id);
+)SQL"},
   };
   return migrations;
 }

@@ -17,6 +17,7 @@ const char* ErrorName(ErrorCode code) {
     case ErrorCode::InvalidOrderInfo: return "InvalidOrderInfo";
     case ErrorCode::ItemNotFound: return "ItemNotFound";
     case ErrorCode::InvalidVirtualCurrency: return "InvalidVirtualCurrency";
+    case ErrorCode::InsufficientFunds: return "InsufficientFunds";
     case ErrorCode::InvalidPushNotificationToken: return "InvalidPushNotificationToken";
     case ErrorCode::InvalidRequest: return "InvalidRequest";
     case ErrorCode::NotAuthenticated: return "NotAuthenticated";

@@ -26,6 +26,7 @@ enum class ErrorCode : int {
   InvalidOrderInfo = 1036,
   ItemNotFound = 1047,
   InvalidVirtualCurrency = 1051,
+  InsufficientFunds = 1059,
   InvalidPushNotificationToken = 1061,
   InvalidRequest = 1071,
   NotAuthenticated = 1074,

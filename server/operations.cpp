@@ -10,6 +10,7 @@
 #include "server/functions.h"
 #include "server/inventory.h"
 #include "server/leaderboards.h"
+#include "server/orders.h"
 #include "server/player_data.h"
 #include "server/purchases.h"
 #include "server/realtime.h"
@@ -60,6 +61,9 @@ constexpr std::array kOperations = {
     Operation{"ValidateIOSReceipt", &ValidateIOSReceipt, kSession, kWrite},
     Operation{"ValidateGooglePlayPurchase", &ValidateGooglePlayPurchase, kSession, kWrite},
     Operation{"GetPurchase", &GetPurchase, kSession, kRead},
+    Operation{"StartPurchase", &StartPurchase, kSession, kWrite},
+    Operation{"PayForPurchase", &PayForPurchase, kSession, kWrite},
+    Operation{"ConfirmPurchase", &ConfirmPurchase, kSession, kWrite},
     Operation{"GetPhotonAuthenticationToken", &GetPhotonAuthenticationToken, kSession, kWrite},
     Operation{"ExecuteCloudScript", &ExecuteCloudScript, kSession, kWrite},
     Operation{"RunCloudScript", &RunCloudScript, kSession, kRead},

@@ -59,17 +59,6 @@ std::string FigureArgument(const Json& data, const char* member, bool required) 
   return std::to_string(*id);
 }
 
-// A uniform index below n from the system's generator.
-size_t RandomIndex(size_t n) {
-  const uint64_t bound = UINT64_MAX - UINT64_MAX % n;
-  for (;;) {
-    const std::string bytes = RandomBytes(8);
-    uint64_t v = 0;
-    for (unsigned char c : bytes) v = (v << 8) | c;
-    if (v < bound) return static_cast<size_t>(v % n);
-  }
-}
-
 Json RepairDuplicate(Context& ctx, const Json& argument, bool withOthers) {
   ctx.RequireWrite();
   const Json& data = DataOf(argument);

@@ -302,6 +302,48 @@ bool ReadObjects(const json& data, const char* name, std::vector<json>& out) {
   return true;
 }
 
+bool ReadStartPurchase(const json& data, StartPurchaseResult& out) {
+  out.OrderId = TextOf(data, "OrderId");
+  if (out.OrderId.empty()) return false;
+  if (auto options = data.find("PaymentOptions"); options != data.end() && options->is_array())
+    for (const auto& o : *options) {
+      if (!o.is_object()) continue;
+      PaymentOption option;
+      option.Currency = TextOf(o, "Currency");
+      option.ProviderName = TextOf(o, "ProviderName");
+      if (auto p = o.find("Price"); p != o.end() && p->is_number_unsigned()) option.Price = p->get<uint32_t>();
+      if (auto c = o.find("StoreCredit"); c != o.end() && c->is_number_unsigned()) option.StoreCredit = c->get<uint32_t>();
+      out.PaymentOptions.push_back(std::move(option));
+    }
+  if (auto b = data.find("VirtualCurrencyBalances"); b != data.end() && b->is_object())
+    for (auto e = b->begin(); e != b->end(); ++e)
+      if (e->is_number_integer()) out.VirtualCurrencyBalances[e.key()] = e->get<int>();
+  ReadObjects(data, "Contents", out.Contents);
+  return true;
+}
+
+bool ReadPayForPurchase(const json& data, PayForPurchaseResult& out) {
+  out.OrderId = TextOf(data, "OrderId");
+  out.Status = TextOf(data, "Status");
+  out.PurchaseCurrency = TextOf(data, "PurchaseCurrency");
+  if (auto p = data.find("PurchasePrice"); p != data.end() && p->is_number_unsigned()) out.PurchasePrice = p->get<uint32_t>();
+  ReadCurrency(data, out.VirtualCurrency);
+  return !out.OrderId.empty();
+}
+
+bool ReadConfirmPurchase(const json& data, ConfirmPurchaseResult& out) {
+  out.OrderId = TextOf(data, "OrderId");
+  out.PurchaseDate = TextOf(data, "PurchaseDate");
+  return ReadList(data, "Items", out.Items, [](const json& e, ItemInstance& item) {
+    item.ItemId = TextOf(e, "ItemId");
+    item.ItemInstanceId = TextOf(e, "ItemInstanceId");
+    item.ItemClass = TextOf(e, "ItemClass");
+    item.CatalogVersion = TextOf(e, "CatalogVersion");
+    item.BundleParent = OptionalTextOf(e, "BundleParent");
+    ReadItemDetails(e, item);
+  });
+}
+
 bool ReadCatalogItems(const json& data, GetCatalogItemsResult& out) { return ReadObjects(data, "Catalog", out.Catalog); }
 
 bool ReadStoreItems(const json& data, GetStoreItemsResult& out) {
@@ -509,6 +551,9 @@ HOCKEY_OPERATION(AddFriend, AddFriendRequest, AddFriendResult, ReadAddFriend)
 HOCKEY_OPERATION(ValidateIOSReceipt, ValidateIOSReceiptRequest, ValidateReceiptResult, ReadValidateReceipt)
 HOCKEY_OPERATION(ValidateGooglePlayPurchase, ValidateGooglePlayPurchaseRequest, ValidateReceiptResult, ReadValidateReceipt)
 HOCKEY_OPERATION(GetPurchase, GetPurchaseRequest, GetPurchaseResult, ReadGetPurchase)
+HOCKEY_OPERATION(StartPurchase, StartPurchaseRequest, StartPurchaseResult, ReadStartPurchase)
+HOCKEY_OPERATION(PayForPurchase, PayForPurchaseRequest, PayForPurchaseResult, ReadPayForPurchase)
+HOCKEY_OPERATION(ConfirmPurchase, ConfirmPurchaseRequest, ConfirmPurchaseResult, ReadConfirmPurchase)
 HOCKEY_OPERATION(GetCatalogItems, GetCatalogItemsRequest, GetCatalogItemsResult, ReadCatalogItems)
 HOCKEY_OPERATION(GetStoreItems, GetStoreItemsRequest, GetStoreItemsResult, ReadStoreItems)
 HOCKEY_OPERATION(GetTitleData, GetTitleDataRequest, GetTitleDataResult, ReadGetTitleData)
@@ -685,6 +730,15 @@ json BackendClient::ToJson(const ValidateGooglePlayPurchaseRequest& r) {
 }
 
 json BackendClient::ToJson(const GetPurchaseRequest& r) { return json{{"OrderId", r.OrderId}}; }
+json BackendClient::ToJson(const StartPurchaseRequest& r) {
+  json items = json::array();
+  for (const ItemPurchaseRequest& item : r.Items) items.push_back(json{{"ItemId", item.ItemId}, {"Quantity", item.Quantity}});
+  return json{{"CatalogVersion", r.CatalogVersion}, {"StoreId", r.StoreId}, {"Items", std::move(items)}};
+}
+json BackendClient::ToJson(const PayForPurchaseRequest& r) {
+  return json{{"OrderId", r.OrderId}, {"ProviderName", r.ProviderName}, {"Currency", r.Currency}};
+}
+json BackendClient::ToJson(const ConfirmPurchaseRequest& r) { return json{{"OrderId", r.OrderId}}; }
 json BackendClient::ToJson(const GetCatalogItemsRequest& r) { return json{{"CatalogVersion", r.CatalogVersion}}; }
 json BackendClient::ToJson(const GetStoreItemsRequest& r) {
   return json{{"CatalogVersion", r.CatalogVersion}, {"StoreId", r.StoreId}};

@@ -395,6 +395,50 @@ struct GetPurchaseResult {
   std::optional<std::vector<ItemInstance>> Items;
 };
 
+// ---- the three-step purchase with the virtual currency
+struct ItemPurchaseRequest {
+  std::string ItemId;
+  uint32_t Quantity = 1;
+};
+struct StartPurchaseRequest {
+  std::string CatalogVersion;
+  std::string StoreId;
+  std::vector<ItemPurchaseRequest> Items;
+};
+struct PaymentOption {
+  std::string Currency;
+  std::string ProviderName;
+  uint32_t Price = 0;
+  uint32_t StoreCredit = 0;
+};
+// Items are kept as the service gives them (ItemId, ItemClass, DisplayName, VirtualCurrencyPrices).
+struct StartPurchaseResult {
+  std::string OrderId;
+  std::vector<nlohmann::json> Contents;
+  std::vector<PaymentOption> PaymentOptions;
+  std::map<std::string, int> VirtualCurrencyBalances;
+};
+struct PayForPurchaseRequest {
+  std::string OrderId;
+  std::string ProviderName;
+  std::string Currency;
+};
+struct PayForPurchaseResult {
+  std::string OrderId;
+  std::string Status;
+  std::string PurchaseCurrency;
+  uint32_t PurchasePrice = 0;
+  std::map<std::string, int> VirtualCurrency;
+};
+struct ConfirmPurchaseRequest {
+  std::string OrderId;
+};
+struct ConfirmPurchaseResult {
+  std::string OrderId;
+  std::string PurchaseDate;
+  std::vector<ItemInstance> Items;
+};
+
 // ---- catalogue and store (items as the service gives them: ItemId, ItemClass, DisplayName,
 // Description, CustomData, VirtualCurrencyPrices, Bundle.BundledItems; store items: ItemId and
 // VirtualCurrencyPrices)
@@ -541,6 +585,12 @@ class BackendClient {
   void ValidateGooglePlayPurchase(const ValidateGooglePlayPurchaseRequest& request,
                                   ResultCallback<ValidateReceiptResult> onSuccess, ErrorCallback onError);
   void GetPurchase(const GetPurchaseRequest& request, ResultCallback<GetPurchaseResult> onSuccess, ErrorCallback onError);
+  void StartPurchase(const StartPurchaseRequest& request, ResultCallback<StartPurchaseResult> onSuccess,
+                     ErrorCallback onError);
+  void PayForPurchase(const PayForPurchaseRequest& request, ResultCallback<PayForPurchaseResult> onSuccess,
+                      ErrorCallback onError);
+  void ConfirmPurchase(const ConfirmPurchaseRequest& request, ResultCallback<ConfirmPurchaseResult> onSuccess,
+                       ErrorCallback onError);
   void GetCatalogItems(const GetCatalogItemsRequest& request, ResultCallback<GetCatalogItemsResult> onSuccess,
                        ErrorCallback onError);
   void GetStoreItems(const GetStoreItemsRequest& request, ResultCallback<GetStoreItemsResult> onSuccess,
@@ -593,6 +643,9 @@ class BackendClient {
   static nlohmann::json ToJson(const ValidateIOSReceiptRequest& r);
   static nlohmann::json ToJson(const ValidateGooglePlayPurchaseRequest& r);
   static nlohmann::json ToJson(const GetPurchaseRequest& r);
+  static nlohmann::json ToJson(const StartPurchaseRequest& r);
+  static nlohmann::json ToJson(const PayForPurchaseRequest& r);
+  static nlohmann::json ToJson(const ConfirmPurchaseRequest& r);
   static nlohmann::json ToJson(const GetCatalogItemsRequest& r);
   static nlohmann::json ToJson(const GetStoreItemsRequest& r);
   static nlohmann::json ToJson(const GetTitleDataRequest& r);

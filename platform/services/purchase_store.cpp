@@ -25,6 +25,12 @@ std::string TransactionId() {
 
 }  // namespace
 
+std::string FormatStorePrice(int64_t priceMicros, const std::string& currencyCode) {
+  const int64_t cents = priceMicros / 10000;
+  const int64_t whole = cents / 100, part = cents % 100;
+  return std::to_string(whole) + "." + (part < 10 ? "0" : "") + std::to_string(part) + " " + currencyCode;
+}
+
 PurchaseStore& PurchaseStore::Current() {
   Device& device = Device::Current();
   if (PurchaseStore* store = device.Find<PurchaseStore>()) return *store;
@@ -45,10 +51,25 @@ std::vector<StoreProduct> LocalTestStore::Products() {
   }
   for (const auto& p : file["products"]) {
     if (!p.is_object() || !p.value("productId", nlohmann::json()).is_string()) continue;
-    products_->push_back({p["productId"].get<std::string>(), p.value("currencyCode", std::string("EUR")),
-                          p.value("priceMicros", int64_t{0})});
+    StoreProduct product;
+    product.productId = p["productId"].get<std::string>();
+    product.currencyCode = p.value("currencyCode", std::string("EUR"));
+    product.priceMicros = p.value("priceMicros", int64_t{0});
+    product.title = p.value("title", product.productId);
+    product.description = p.value("description", std::string());
+    product.consumable = p.value("consumable", true);
+    product.localizedPrice = FormatStorePrice(product.priceMicros, product.currencyCode);
+    products_->push_back(std::move(product));
   }
   return *products_;
+}
+
+void LocalTestStore::Connect(std::function<void(bool ok, const std::string& message)> done) {
+  Products();
+  connected_ = true;
+  Device::Current().mainThread().Post([done = std::move(done)] {
+    if (done) done(true, "local test store");
+  });
 }
 
 void LocalTestStore::Purchase(const std::string& productId, std::function<void(const StorePurchaseResult&)> done) {
@@ -68,6 +89,14 @@ void LocalTestStore::Purchase(const std::string& productId, std::function<void(c
   Device::Current().mainThread().Post([result, done = std::move(done)] {
     if (done) done(result);
   });
+}
+
+void ScriptablePurchaseStore::AnswerConnect(bool ok, const std::string& message) {
+  connected = ok;
+  auto waiting = std::move(connects);
+  connects.clear();
+  for (auto& done : waiting)
+    if (done) done(ok, message);
 }
 
 void ScriptablePurchaseStore::Answer(const StorePurchaseResult& result) {

@@ -19,7 +19,15 @@ struct StoreProduct {
   std::string currencyCode;
   // The price in millionths of the currency unit, as stores give it.
   int64_t priceMicros = 0;
+  std::string title;
+  std::string description;
+  bool consumable = true;
+  // The price as the store shows it ("0.99 EUR" when the product list gives none).
+  std::string localizedPrice;
 };
+
+// "0.99 EUR": the price in units with two decimals and the currency code.
+std::string FormatStorePrice(int64_t priceMicros, const std::string& currencyCode);
 
 struct IOSPurchaseData {
   std::string receipt;
@@ -38,6 +46,10 @@ struct StorePurchaseResult {
 class PurchaseStore {
  public:
   virtual ~PurchaseStore() = default;
+  // The store must be connected before its products and purchases count; the answer comes on
+  // the main thread, never inside the call.
+  virtual bool IsConnected() const = 0;
+  virtual void Connect(std::function<void(bool ok, const std::string& message)> done) = 0;
   virtual std::vector<StoreProduct> Products() = 0;
   // Buys one unit; the answer comes on the main thread, never inside the call.
   virtual void Purchase(const std::string& productId, std::function<void(const StorePurchaseResult&)> done) = 0;
@@ -51,6 +63,8 @@ class LocalTestStore : public PurchaseStore {
   static constexpr const char* kProductsPath = "StoreProducts";
   // store: which proof the receipts take; key: the signing key (the local configuration's).
   LocalTestStore(Store store, std::string key);
+  bool IsConnected() const override { return connected_; }
+  void Connect(std::function<void(bool ok, const std::string& message)> done) override;
   std::vector<StoreProduct> Products() override;
   void Purchase(const std::string& productId, std::function<void(const StorePurchaseResult&)> done) override;
 
@@ -58,11 +72,20 @@ class LocalTestStore : public PurchaseStore {
   Store store_;
   std::string key_;
   std::optional<std::vector<StoreProduct>> products_;
+  bool connected_ = false;
 };
 
 // Test double: each purchase waits until the test answers it.
 class ScriptablePurchaseStore : public PurchaseStore {
  public:
+  bool connected = false;
+  std::vector<std::function<void(bool, const std::string&)>> connects;
+  bool IsConnected() const override { return connected; }
+  void Connect(std::function<void(bool ok, const std::string& message)> done) override {
+    connects.push_back(std::move(done));
+  }
+  // Answers every waiting connection.
+  void AnswerConnect(bool ok, const std::string& message);
   std::vector<StoreProduct> products;
   struct Pending {
     std::string productId;

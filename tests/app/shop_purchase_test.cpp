@@ -1,0 +1,141 @@
+// The shop's purchase with tickets against the embedded backend: the device signs in to the
+// menu, buys a pack in three steps and opens what the server drew; a balance short of the price
+// is refused by the server and grants nothing.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "app/boot.h"
+#include "app/embedded_backend.h"
+#include "backend/play_fab_error_handler.h"
+#include "backend/play_fab_manager.h"
+#include "backend/shop_events.h"
+#include "framework/core/application_controller.h"
+#include "framework/core/registry.h"
+#include "match/model/user.h"
+#include "menus/shop_manager.h"
+#include "platform/engine/headless.h"
+#include "platform/services/backend_client.h"
+#include "platform/services/local_configuration.h"
+#include "platform/temp_folder.h"
+#include "server/backend_server.h"
+#include "server/inventory.h"
+#include "server/sqlite.h"
+
+namespace {
+
+using MirellFramework::ApplicationController;
+
+struct ShopSteps : MirellFramework::IEventHandler<OnShopEvent>, MirellFramework::IEventHandler<OnPlayFabError> {
+  std::vector<std::shared_ptr<OnShopEvent>> steps;
+  std::vector<std::string> errors;
+  ShopSteps() {
+    ApplicationController::Events().Subscribe<OnShopEvent>(this);
+    ApplicationController::Events().Subscribe<OnPlayFabError>(this);
+  }
+  void Handle(OnShopEvent& e) override { steps.push_back(std::make_shared<OnShopEvent>(e)); }
+  void Handle(OnPlayFabError& e) override { errors.push_back(e.Error.ErrorName); }
+};
+
+class ShopPurchase : public ::testing::Test {
+ protected:
+  testing_support::TempFolder dir_;
+  boot::Backend backend_;
+  std::unique_ptr<engine::HeadlessDevice> h_;
+  std::string player_;
+
+  void SetUp() override {
+    std::string why;
+    backend_ = boot::StartEmbeddedBackend(dir_ / "backend", HOCKEY_DATA_DIR, &why, 0);
+    ASSERT_FALSE(backend_.baseUrl.empty()) << why;
+    engine::DeviceOptions options;
+    options.dataFolder = dir_ / "device";
+    options.resourcesRoot = HOCKEY_DATA_DIR;
+    h_ = std::make_unique<engine::HeadlessDevice>(options);
+    engine::DeviceScope scope(h_->device());
+    auto& configuration = engine::services::LocalConfiguration::Current();
+    configuration.backendUrl = backend_.baseUrl;
+    h_->device().Set<engine::services::BackendClient>(
+        std::make_shared<engine::services::HttpBackendClient>(configuration.backendUrl, 5));
+    boot::InstallApplication(h_->device());
+    ASSERT_TRUE(StepUntil([] {
+      auto* manager = ApplicationController::CurrentSceneManager();
+      return manager && manager->SceneName() == "Menu" && !ApplicationController::Instance()->transitionRunning();
+    }));
+    player_ = PlayFabManager::Instance().PlayFabUserNameID;
+    // The welcome window of a new account has been shown.
+    PlayFabManager::Instance().ShowWelcomeWindow = false;
+  }
+  void TearDown() override { h_.reset(); }
+
+  bool StepUntil(const std::function<bool()>& done, double seconds = 20) {
+    engine::DeviceScope scope(h_->device());
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      h_->StepFrame();
+    }
+    return true;
+  }
+  int64_t Query(const std::string& sql) {
+    auto lease = backend_.embedded->database().Acquire();
+    auto row = lease->Query(sql, player_);
+    row.Next();
+    return row.Int(0);
+  }
+  int64_t ServerTickets() {
+    return Query("SELECT COALESCE(SUM(balance), 0) FROM currency_balances WHERE player_id = ? AND currency = 'tc'");
+  }
+  // Tickets taken by orders.
+  int64_t Paid() {
+    return -Query("SELECT COALESCE(SUM(amount), 0) FROM currency_ledger WHERE player_id = ? AND reason LIKE 'order %'");
+  }
+  void SetTickets(int64_t tickets) {
+    backend_.embedded->database().Write([&](server::sql::Connection& c) {
+      server::AddCurrency(c, player_, "tc", tickets - ServerTickets(), "test", 0);
+    });
+  }
+  UserPtr Owner() { return ApplicationController::Registry().ResolveShared<User>("OWNER"); }
+};
+
+bool Opened(const ShopSteps& steps) {
+  for (auto& s : steps.steps)
+    if (s->BundleState == ShopBundleState::bundleGlow) return true;
+  return !steps.errors.empty();
+}
+
+TEST_F(ShopPurchase, EnoughTicketsBuyAPackThatOpensWhatTheServerDrew) {
+  SetTickets(1200);
+  engine::DeviceScope scope(h_->device());
+  ShopSteps steps;
+  const size_t owned = Owner()->ownedFigures.size();
+  ShopManager::Instance().StartPurchase("903");
+  ASSERT_TRUE(StepUntil([&] { return Opened(steps); })) << "the grant starts the opening";
+  ASSERT_TRUE(steps.errors.empty()) << steps.errors.front();
+  const auto& glow = *steps.steps.back();
+  ASSERT_EQ(glow.ids.size(), 3u) << "a pack of three";
+  for (int id : glow.ids)
+    EXPECT_GE(Query("SELECT COUNT(*) FROM inventory_items WHERE player_id = ? AND item_id = '" + std::to_string(id) + "'"), 1)
+        << "figure " << id << " is the server's";
+  EXPECT_EQ(Paid(), 1000) << "the server's price";
+  EXPECT_EQ(Owner()->ownedFigures.size(), owned + 3);
+  EXPECT_TRUE(StepUntil([&] { return Owner()->tickets() == ServerTickets(); })) << "the balance is read back";
+}
+
+TEST_F(ShopPurchase, ABalanceShortOfThePriceIsRefusedAndGrantsNothing) {
+  SetTickets(100);
+  engine::DeviceScope scope(h_->device());
+  ShopSteps steps;
+  const size_t owned = Owner()->ownedFigures.size();
+  ShopManager::Instance().StartPurchase("901");
+  ASSERT_TRUE(StepUntil([&] { return Opened(steps); }));
+  ASSERT_EQ(steps.errors.size(), 1u);
+  EXPECT_EQ(steps.errors[0], "InsufficientFunds");
+  EXPECT_EQ(Paid(), 0);
+  EXPECT_EQ(Owner()->ownedFigures.size(), owned);
+}
+
+}  // namespace
