@@ -67,14 +67,21 @@ void ChooseFaceoffPuckHolderState::Execute(ChooseFaceOffPuckHolderCommand& comma
 // Where nothing waits for a peer device (training, local test mode, the opponent gone) each
 // expiry is settled here, unannounced. With the opponent present only the owner's expiry is
 // settled, and through the announced path like a tap on the board, so that the peer plays the
-// same choice; the opponent's expiry waits for its device's announced choice.
+// same choice; the opponent's expiry waits for its device's announced choice (PeerTurnGrace).
 void ChooseFaceoffPuckHolderState::Execute(TimedActionTimeOutCommand&) {
   if (isFinished()) return;
+  if (_playerType == PlayerType::PROXY && !GameConfiguration::localTestMode() &&
+      !_grace.SettlesNow(this, _playerType, [this] { SettleExpiry(); }))
+    return;
+  SettleExpiry();
+}
+
+void ChooseFaceoffPuckHolderState::SettleExpiry() {
   const bool local = MatchFacts::IsLocalMatch();
   BoardPosition choice = BoardPosition::NONE;
   if (_playerType == PlayerType::OWNER || GameConfiguration::localTestMode()) {
     choice = AIActions::ChooseFaceoffPuckHolder(_playerType, AIDifficulty::easy);
-  } else if (_playerType == PlayerType::PROXY && freePass && local) {
+  } else if (_playerType == PlayerType::PROXY && freePass) {
     choice = AIActions::ChooseFaceoffPuckHolderOnFreePass(AIDifficulty::easy);
   } else {
     return;

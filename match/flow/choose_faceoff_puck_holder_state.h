@@ -34,5 +34,8 @@ class ChooseFaceoffPuckHolderState : public TurnState,
   void OnStateStarted() override;
 
  private:
+  flow::PeerTurnGrace _grace;
+  // The expiry by the rule of a local match (the opponent gone, or after the grace).
+  void SettleExpiry();
   void Begin();
 };

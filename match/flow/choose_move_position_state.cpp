@@ -128,8 +128,9 @@ std::string ChooseMovePositionState::GetGameMessage(BoardPosition destination) c
 
 void ChooseMovePositionState::Execute(TimedActionTimeOutCommand&) {
   if (isFinished()) return;
-  if (IsSide(_playerType) || GameConfiguration::localTestMode() || MatchFacts::opponentLeft())
-    AIActions::ChooseMovePosition(_currentPuckPosition, AIDifficulty::easy);
+  if (!IsSide(_playerType) && !GameConfiguration::localTestMode() && !MatchFacts::opponentLeft()) return;
+  auto settle = [this] { AIActions::ChooseMovePosition(_currentPuckPosition, AIDifficulty::easy); };
+  if (_grace.SettlesNow(this, _playerType, settle)) settle();
 }
 
 std::string ChooseMovePositionState::GetCurrentStateMessage() const {
@@ -210,8 +211,13 @@ std::string ChooseIntervenantState::GetGameMessage(BoardPosition intervenantPosi
 
 void ChooseIntervenantState::Execute(TimedActionTimeOutCommand&) {
   if (isFinished()) return;
-  if (_playerType == PlayerType::OWNER || GameConfiguration::localTestMode() || MatchFacts::opponentLeft())
-    AIActions::ChooseIntervenant(_playerType, nextIntervenants, _isShot, AIDifficulty::easy);
+  auto settle = [this] { AIActions::ChooseIntervenant(_playerType, nextIntervenants, _isShot, AIDifficulty::easy); };
+  if (_playerType == PlayerType::OWNER || GameConfiguration::localTestMode() || MatchFacts::opponentLeft()) {
+    settle();
+    return;
+  }
+  // Training leaves PROXY's pick to the computer player; online it waits for the peer's.
+  if (_playerType == PlayerType::PROXY && !MatchFacts::IsLocalMatch()) _grace.SettlesNow(this, _playerType, settle);
 }
 
 std::string ChooseIntervenantState::GetCurrentStateMessage() const {

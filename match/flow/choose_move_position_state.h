@@ -43,6 +43,7 @@ class ChooseMovePositionState : public State,
   void OnStateCancelled() override;
 
  private:
+  flow::PeerTurnGrace _grace;
   void ShowMessageToPlayer();
   void BeginState();
 };
@@ -69,6 +70,7 @@ class ChooseIntervenantState : public TurnState,
   void OnStateStarted() override;
 
  private:
+  flow::PeerTurnGrace _grace;
   void BeginState();
   void ShowMessageToPlayer();
 };

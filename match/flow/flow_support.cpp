@@ -2,11 +2,37 @@
 
 #include "framework/core/application_controller.h"
 #include "framework/core/registry.h"
+#include "framework/core/object_extensions.h"
+#include "match/flow/match_events.h"
+#include "match/flow/match_facts.h"
+#include "match/flow/state_support.h"
 #include "match/model/game_configuration.h"
 #include "match/model/game_core.h"
 #include "platform/engine/device.h"
 
 namespace flow {
+
+bool PeerTurnGrace::SettlesNow(State* owner, PlayerType side, std::function<void()> settle) {
+  if (side != PlayerType::PROXY || MatchFacts::IsLocalMatch()) return true;
+  if (waiting_) return false;
+  waiting_ = true;
+  const std::string name = owner->Name();
+  engine::LogInfo("PROXY's turn timed out in " + name + ": waiting for the opponent's decision");
+  std::weak_ptr<bool> alive = owner->Alive();
+  auto open = [owner, alive] {
+    auto a = alive.lock();
+    return a && *a && !owner->isFinished();
+  };
+  engine::Device::Current().timers().Invoke(
+      nullptr, "peerTurnGrace", GameConfiguration::peerTurnGraceInSeconds(), [owner, open, name, settle] {
+        if (!open()) return;
+        engine::LogError("<color=red>No decision of the opponent in " + name + "</color>");
+        MirellFramework::ObjectExtensions::Publish(
+            owner, std::make_shared<ErrorEvents>(ErrorCodes::TimeOutOnGameState, "No decision of the opponent in " + name));
+        if (open() && settle) settle();
+      });
+  return false;
+}
 
 UserPtr LocalUser() { return MirellFramework::ApplicationController::Registry().ResolveShared<User>("OWNER"); }
 

@@ -125,6 +125,14 @@ void StartState::Execute(StartGameCommand& c) {
       TutorialMessagePosition::center);
 }
 
+void StartState::Update() {
+  if (isStarted() && !isFinished() && _stateSync && _stateSync->isStarted() && !_stateSync->isFinished() &&
+      MatchFacts::opponentLeft()) {
+    OnPlayingGameWithAI computer;
+    Handle(computer);
+  }
+}
+
 void StartState::Handle(OnPlayingGameWithAI&) {
   if (isFinished()) return;
   isCancelled = true;

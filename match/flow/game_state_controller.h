@@ -32,6 +32,8 @@ class StartState : public TurnState,
 
   void Execute(StartGameCommand& c) override;
   void Handle(OnPlayingGameWithAI& e) override;
+  // The opponent gone while the start barrier waits: the computer's share stands in for its.
+  void Update() override;
   // "StartStateDebug:{0} {1} {2} {3} {4}".
   std::string GetDebugMessage() const;
   std::string Name() const override { return "StartState"; }

@@ -80,10 +80,12 @@ void GoalerPlayerState::Execute(GoalerChoiceCommand& command) {
 void GoalerPlayerState::Execute(TimedActionTimeOutCommand&) {
   if (isFinished()) return;
   engine::LogInfo("TimedActionTimeOutCommand GoalerPlayerState:" + ToString(_playerType));
-  if (_playerType == PlayerType::OWNER)
+  if (_playerType == PlayerType::OWNER) {
     AIActions::GoalerPlayerChoice(PlayerType::OWNER, AIDifficulty::easy);
-  else if (_playerType == PlayerType::PROXY)
-    AIActions::GoalerPlayerChoice(PlayerType::PROXY, MatchFacts::getAIDifficulty());
+  } else if (_playerType == PlayerType::PROXY) {
+    auto settle = [] { AIActions::GoalerPlayerChoice(PlayerType::PROXY, MatchFacts::getAIDifficulty()); };
+    if (_grace.SettlesNow(this, _playerType, settle)) settle();
+  }
 }
 
 void GoalerPlayerState::Handle(OnPlayerLeft&) {

@@ -32,5 +32,6 @@ class GoalerPlayerState : public TurnState,
   void OnStateStarted() override;
 
  private:
+  flow::PeerTurnGrace _grace;
   void BeginState();
 };

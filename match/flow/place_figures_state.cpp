@@ -188,8 +188,9 @@ void PlaceAFigureState::NewFigurePlaced(const FigurePtr& figure, BoardPosition p
 
 void PlaceAFigureState::Execute(TimedActionTimeOutCommand&) {
   if (isFinished()) return;
-  if (IsSide(_playerType) || GameConfiguration::localTestMode() || MatchFacts::opponentLeft())
-    AIActions::PlaceFigureOnBoard(_playerType, _availableFigures, *_placedFigures, AIDifficulty::easy);
+  if (!IsSide(_playerType) && !GameConfiguration::localTestMode() && !MatchFacts::opponentLeft()) return;
+  auto settle = [this] { AIActions::PlaceFigureOnBoard(_playerType, _availableFigures, *_placedFigures, AIDifficulty::easy); };
+  if (_grace.SettlesNow(this, _playerType, settle)) settle();
 }
 
 // ---------------------------------------------------------------- the twelve turns

@@ -49,6 +49,7 @@ class PlaceAFigureState : public TurnState,
   void OnStateStarted() override;
 
  private:
+  flow::PeerTurnGrace _grace;
   void BeginTurn();
   void NewFigurePlaced(const FigurePtr& figure, BoardPosition position);
   int Budget() const;

@@ -45,6 +45,24 @@ inline void CancelIfRunning(const std::shared_ptr<State>& state) {
   if (state && !state->isFinished()) state->Cancel();
 }
 
+// Who settles a turn's countdown expiry. One device settles each side: in a local match
+// (training, local test mode, the opponent gone) this device settles every side by its state's
+// rule; online with the opponent present it settles OWNER's turn (through the announced command
+// path, so the peer plays it as PROXY's) and waits for the peer's decision of PROXY's turn. When
+// that decision has not come `peerTurnGraceInSeconds` after the expiry, the match is taken as
+// desynchronised (ErrorEvents with TimeOutOnGameState: the computer takes PROXY and the room is
+// left, so the peer sees a departure) and the expiry is then settled here.
+class PeerTurnGrace {
+ public:
+  // True when this device settles the expiry of `side`'s turn now. Otherwise the grace starts
+  // (once per turn) and `settle` runs at its end while `owner` is still open.
+  bool SettlesNow(State* owner, PlayerType side, std::function<void()> settle);
+  bool waiting() const { return waiting_; }
+
+ private:
+  bool waiting_ = false;
+};
+
 }  // namespace flow
 
 // Base of the turn states: a blocking state without per-frame work that meets the peer at its
@@ -57,7 +75,11 @@ class TurnState : public State {
   std::shared_ptr<StateSynchronizer> _stateSync;
   std::shared_ptr<ShowGameMessageState> _messageState;
 
-  void Update() override {}
+  // Steps the barrier, which completes once the opponent is gone (a departure while it waits
+  // would otherwise leave the turn waiting for good).
+  void Update() override {
+    if (_stateSync && _stateSync->isStarted() && !_stateSync->isFinished()) _stateSync->Update();
+  }
 
  protected:
   void OnStateCompleted() override {}

@@ -149,7 +149,10 @@ void SwapPlayerState::ShowResult(const std::string& text) {
 
 void SwapPlayerState::Execute(TimedActionTimeOutCommand&) {
   if (isFinished() || swapDone_) return;
-  AIActions::SwapPlayer(_playerType, AIDifficulty::easy);
+  auto settle = [this] {
+    if (!swapDone_) AIActions::SwapPlayer(_playerType, AIDifficulty::easy);
+  };
+  if (_grace.SettlesNow(this, _playerType, settle)) settle();
 }
 
 std::string SwapPlayerState::GetCurrentStateMessage() const { return SyncStateText() + " "; }

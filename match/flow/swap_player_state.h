@@ -31,6 +31,7 @@ class SwapPlayerState : public TurnState,
   void OnStateCompleted() override;
 
  private:
+  flow::PeerTurnGrace _grace;
   void BeginState();
   void SwapTutorial();
   void ShowResult(const std::string& text);

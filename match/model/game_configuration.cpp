@@ -169,6 +169,7 @@ GAME_SETTING(float, minimumGameTurnDuration, _minimumGameTurnDuration)
 GAME_SETTING(float, gameBeforeAIStartInSeconds, _gameBeforeAIStartInSeconds)
 GAME_SETTING(int, gameMatchMakingRandom, _gameMatchMakingRandom)
 GAME_SETTING(float, timeLeftBeforeApplyingPenality, _timeLeftBeforeApplyingPenality)
+GAME_SETTING(float, peerTurnGraceInSeconds, _peerTurnGraceInSeconds)
 GAME_SETTING(bool, UsedRedeem, _usedRedeem)
 GAME_TEXT_SETTING(GameVersion, _gameVersion)
 GAME_TEXT_SETTING(UrlGameIphone, _urlGameIphone)
@@ -246,6 +247,7 @@ void GameConfiguration::ApplySceneSettings(const nlohmann::json& values) {
     else if (name == "gameBeforeAIStartInSeconds") setFloat(_gameBeforeAIStartInSeconds);
     else if (name == "gameMatchMakingRandom") setInt(_gameMatchMakingRandom);
     else if (name == "timeLeftBeforeApplyingPenality") setFloat(_timeLeftBeforeApplyingPenality);
+    else if (name == "peerTurnGraceInSeconds") setFloat(_peerTurnGraceInSeconds);
     else if (name == "UsedRedeem") setBool(_usedRedeem);
     else if (name == "SwearWords") setText(_swearWords);
     else if (name == "BonusPerGoal") {

@@ -101,6 +101,10 @@ class GameConfiguration : public engine::Behaviour {
   // Bound of matchmaking's random extra wait, whole seconds (title data).
   static int gameMatchMakingRandom();
   static void gameMatchMakingRandom(int value);
+  // Online, with the opponent present: how long after PROXY's turn countdown ran out this device
+  // waits for the peer's decision before it takes the match as desynchronised (scene setting).
+  static float peerTurnGraceInSeconds();
+  static void peerTurnGraceInSeconds(float value);
   // Turn time left under which a turn counts as slow.
   static float timeLeftBeforeApplyingPenality();
   static void timeLeftBeforeApplyingPenality(float value);
@@ -278,6 +282,7 @@ class GameConfiguration : public engine::Behaviour {
   float _gameBeforeAIStartInSeconds = 120;
   int _gameMatchMakingRandom = 5;
   float _timeLeftBeforeApplyingPenality = 10;
+  float _peerTurnGraceInSeconds = 10;
   bool _usedRedeem = true;
   std::string _swearWords;
   std::array<int, 2> _bonusPerGoal{0, 0};

@@ -439,6 +439,9 @@ void RelayCore::HandleCall(Session& s, Reader& in) {
       toEnd_.emplace_back(s.conn, DisconnectCause::ServerClosed);
       return;
     }
+  for (const auto& swallow : faults_.swallowCalls)
+    if (swallow.playerId == s.playerId && std::find(swallow.calls.begin(), swallow.calls.end(), name) != swallow.calls.end())
+      return;
   if (onCall) onCall(s.playerId, name, arguments);
 
   Pending p;

@@ -58,6 +58,13 @@ struct RelayFaults {
     int count = 1;
   };
   std::vector<DropAfterCall> dropAfterCall;
+  // Calls of these names from this player are accepted and never routed (a peer whose messages
+  // are lost while its connection stays).
+  struct SwallowCalls {
+    std::string playerId;
+    std::vector<std::string> calls;
+  };
+  std::vector<SwallowCalls> swallowCalls;
 };
 
 struct RelayLimits {
