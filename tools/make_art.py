@@ -17,6 +17,7 @@ data/teamColors.json for the arenas.
     emoticons      Emoticons/1..8, picker, pickerCell, pickerText
     board          Board/board, ring, puck, arrowAim, arrowSync, arrowConfirmed, arrowHead, stop, bench,
                    statPanel, spark, favorite; Chooser/background, ice, nameBand; Tutorial/handTouch, handNoTouch
+    swap panel     SwapPanel/skip
     figures        FigureTextures/back|front|front_outgame/<id> for every catalogue figure
     club logos     iconTeamLogoBlack/<logo>; iconTeamLogo/<club>, iconTeamLogoBlack/<club> for every
                    club code of the catalogue
@@ -708,6 +709,21 @@ def emoticon_art():
 
 # ---------------------------------------------------------------- match messages
 
+def swap_skip_button():
+    # A pill, lighter at the top, with a fast-forward mark at its left end; the label is drawn
+    # over its middle.
+    w, h = 300, 110
+    body = [gradient("s", [(0, mix(NAVY_LIGHT, OWNER, 0.3), 1), (1, NAVY, 1)]),
+            rect(0, 0, w, h, "url(#s)", h // 2),
+            rect(3, 3, w - 6, h - 6, "none", h // 2 - 3, ' stroke="%s" stroke-width="6"' % OWNER),
+            '<path d="M 28 37 L 48 55 L 28 73 Z M 48 37 L 68 55 L 48 73 Z" fill="%s"/>' % OWNER]
+    return svg(w, h, body)
+
+
+def swap_art():
+    return {"SwapPanel/skip.svg": swap_skip_button()}
+
+
 def message_box(w, h, edge):
     # White, tinted by the panel with the side's colour; a darker rim and a light top band.
     return svg(w, h, [rect(0, 0, w, h, WHITE, 40), rect(0, 0, w, h * 0.42, WHITE, 40, ' fill-opacity="0.6"'),
@@ -806,6 +822,7 @@ def make(data):
     out.update(message_art())
     out.update(emoticon_art())
     out.update(board_art())
+    out.update(swap_art())
     figures_out, figures = figure_art(data, colours)
     out.update(figures_out)
     with open(os.path.join(data, "Figures.json"), encoding="utf-8") as f:

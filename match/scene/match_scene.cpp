@@ -19,6 +19,7 @@
 #include "match/scene/main_hud_panel.h"
 #include "match/scene/player_positions_panel.h"
 #include "match/scene/players_presentation_panel.h"
+#include "match/scene/swap_players_panel.h"
 #include "match/scene/tutorial_message_panel.h"
 #include "platform/ui/ui.h"
 
@@ -96,6 +97,7 @@ MatchSceneObjects BuildMatchScene(bool arenaZoom) {
   UserMessagePanel::Create(messages);
   EmoticonsPanel::Create(objects.canvas);
   GoalerPlayerPanel::Create(objects.canvas);
+  SwapPlayersPanel::Create(objects.canvas);
   PlayersPresentationPanel* presentation = PlayersPresentationPanel::Create(objects.canvas);
   presentation->_arenaAnimationComponent = arenaAnimation;
   EndGamePresentationPanel::Create(objects.canvas);

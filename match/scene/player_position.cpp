@@ -16,6 +16,7 @@
 #include "match/model/model_links.h"
 #include "match/scene/figure_selection_panel.h"
 #include "match/scene/player_positions_panel.h"
+#include "match/scene/swap_players_panel.h"
 #include "platform/engine/device.h"
 
 using MirellFramework::SoundManager;
@@ -647,9 +648,8 @@ void PlayerPosition::OnEndDrag(engine::PointerEventData&) {
     if (panel->dragToOpenInventory) {
       if (FigureSelectionPanel* chooser = FigureSelectionPanel::CurrentOrNull()) chooser->ShowOwnedFiguresList(_playerTurn, this, true);
     } else if (PlayerPosition* end = panel->dragSelectedEndPosition.Get()) {
-      bool swapped = false;
-      if (auto& trySwap = panel->tryToSwapPlayers) swapped = trySwap(this, end);
-      if (!swapped) engine::LogInfo("Debug==>PlayerPosition.OnEndDrag() error!");
+      SwapPlayersPanel* swapPanel = SwapPlayersPanel::CurrentOrNull();
+      if (!swapPanel || !swapPanel->TryToSwapPlayers(this, end)) engine::LogInfo("Debug==>PlayerPosition.OnEndDrag() error!");
     }
     for (PlayerPosition* slot : panel->GetPlayerPositions()) slot->SetHighlight(false);
     panel->dragToSwap = false;

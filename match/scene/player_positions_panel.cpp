@@ -9,6 +9,7 @@
 #include "match/scene/dices_panel.h"
 #include "match/scene/last_made.h"
 #include "match/scene/player_position.h"
+#include "match/scene/swap_players_panel.h"
 #include "platform/engine/device.h"
 
 namespace {
@@ -99,6 +100,8 @@ PlayerPositionsPanel* PlayerPositionsPanel::Create(engine::GameObject* parent) {
   auto* bench = engine::ui::CreateImage("SwapIcon", root, engine::Color::White(), {400, -600}, {170, 170});
   bench->sprite = ResourcesCache::Load<engine::Sprite>("Board/bench");
   bench->gameObject()->SetActive(false);
+  bench->gameObject()->AddComponent<engine::Button>();
+  bench->gameObject()->AddComponent<SwapIconPanel>();
   panel->swapIcon = bench->gameObject();
   root->SetActive(true);
   return panel;

@@ -8,7 +8,6 @@
 // centre at the origin, so the peer's aim point p mirrored as S - p (S, the size setting, is zero)
 // is the reflection through the centre.
 
-#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -52,11 +51,8 @@ class PlayerPositionsPanel : public MirellFramework::UI::Panel,
   std::vector<engine::Ref<PlayerPosition>> _playersPositions;
   std::map<BoardPosition, engine::Ref<PlayerPosition>> _playersPositionsByBoardPosition;
 
-  // The bench icon of the swap phase.
+  // The bench icon of the swap phase (its `SwapIconPanel` opens the chooser for a bench swap).
   engine::Ref<engine::GameObject> swapIcon;
-  // The swap panel's board swap of two slots (its answer: the swap was asked); none until the
-  // swap panel plugs in.
-  std::function<bool(PlayerPosition*, PlayerPosition*)> tryToSwapPlayers;
   bool canShowArrow = false;
   bool dragToSwap = false;
   bool dragToOpenInventory = false;

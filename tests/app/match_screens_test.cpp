@@ -37,6 +37,7 @@
 #include "match/scene/loading_screen_game.h"
 #include "match/scene/match_scene.h"
 #include "match/scene/players_presentation_panel.h"
+#include "match/scene/swap_players_panel.h"
 #include "platform/engine/headless.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/ui.h"
@@ -264,6 +265,36 @@ TEST_P(MatchScreens, ChooserAndFigureCard) {
   ASSERT_NE(FigureStatsCardPanel::CurrentOrNull(), nullptr);
   EXPECT_TRUE(FigureStatsCardPanel::CurrentOrNull()->isOpen());
   EXPECT_TRUE(renderer.SavePng(File("match_figure_card")));
+}
+
+TEST_P(MatchScreens, SwapPhase) {
+  engine::GameObject::Create("MatchManager")->AddComponent<MatchManager>();
+  auto owner = std::make_shared<User>(std::string("owner"));
+  owner->isOwner = true;
+  auto proxy = std::make_shared<User>(std::string("proxy"));
+  ApplicationController::Registry().Register(owner, "OWNER");
+  ApplicationController::Registry().Register(proxy, "PROXY");
+  GameConfiguration::GetFigures();
+  BuildMatchScene();
+  PlayerPositionsPanel* board = PlayerPositionsPanel::CurrentOrNull();
+  ASSERT_NE(board, nullptr);
+  const auto figures = GameConfiguration::figuresInfos().Values();
+  int i = 0;
+  for (PlayerPosition* slot : board->GetPlayerPositions()) slot->SetCurrentFigure(figures[i++ * 7], false);
+  // OWNER's swap phase: the skip button and the bench icon; a forward dragged over its partner.
+  MirellFramework::ObjectExtensions::Publish(nullptr, std::make_shared<ReadyToSwapPlayersEvent>(PlayerType::OWNER, BoardPosition::NONE));
+  board->ShowSwapIcon(PlayerType::OWNER);
+  board->GetPlayerPosition(BoardPosition::OWNER_FORWARD_3)->SetHighlight(true);
+  board->GetPlayerPosition(BoardPosition::OWNER_FORWARD_3)->ShowActionText(MirellFramework::LanguageManager::Text("swap_btn_txt"));
+  engine::GameObject* dragged = board->GetPlayerPosition(BoardPosition::OWNER_FORWARD_1)->gameObject();
+  engine::rects::SetLocalPosition(dragged, engine::rects::LocalPosition(dragged) + engine::Vector2{260, 60});
+  h.StepFrame();
+  h.StepFrame();
+  auto* panel = SwapPlayersPanel::CurrentOrNull();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->isOpen());
+  EXPECT_EQ(panel->skipButton->gameObject()->Find("Text")->GetComponent<engine::Text>()->text, "Skip");
+  EXPECT_TRUE(renderer.SavePng(File("match_swap")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, MatchScreens, ::testing::Values(Shape{1080, 1920}, Shape{1080, 2340}),
