@@ -14,6 +14,7 @@
 #include "match/scene/figure_selection_element.h"
 #include "match/scene/figure_selection_panel.h"
 #include "match/scene/game_message_panel.h"
+#include "match/scene/leave_game_window.h"
 #include "match/scene/touch_icon_panel.h"
 #include "match/scene/tutorial_message_panel.h"
 #include "platform/engine/device.h"
@@ -148,7 +149,10 @@ void FigureStatsCardPanel::OnDestroy() {
   if (slot.card.Get() == this) slot.card = nullptr;
 }
 
-void FigureStatsCardPanel::Close() { Panel::Close(); }
+void FigureStatsCardPanel::Close() {
+  Panel::Close();
+  if (LeaveGameWindow* quit = LeaveGameWindow::CurrentOrNull()) quit->ShowLeaveGameButton(true);
+}
 
 void FigureStatsCardPanel::CloseCard() {
   Sound(MirellFramework::TypeOfSound::CardSlide2);
@@ -264,6 +268,8 @@ void FigureStatsCardPanel::InitPanel(const UserPtr& user, const FigurePtr& figur
                                        user->favoriteFigures().end();
     TextExtensions::Translate(_favoriteButtonText.Get(), favourite ? "statCard_btn_removeFavorite" : "statCard_btn_addFavorite");
   }
+  // In a match the card covers the quit button's corner: it hides while the card shows.
+  if (LeaveGameWindow* quit = LeaveGameWindow::CurrentOrNull()) quit->ShowLeaveGameButton(false);
 }
 
 void FigureStatsCardPanel::update(engine::Image* bar, int value, bool dark, bool isFaceoff, int delta) {

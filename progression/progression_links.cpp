@@ -26,6 +26,9 @@ void InstallProgressionLinks() {
   links.getTicketsReward = LeagueData::GetTicketsReward;
   links.getTicketsRewardForMVP = LeagueData::GetTicketsRewardForMVP;
   links.dailyBonusCheck = BonusManager::DailyBonusCheck;
+  links.saveAchievements = [] {
+    if (AchievementsManager* a = AchievementsManager::Instance()) a->SaveOnNetwork();
+  };
   links.checkActiveChallenges = [] { ChallengeManager::Instance().CheckActiveChallenges(Challenge::Kind::None, nullptr, ""); };
   BackendLinks& backend = BackendLinks::Current();
   backend.leaderboardRewardsCups = LeagueData::LeaderboardRewardsCups;

@@ -15,6 +15,7 @@ data/teamColors.json for the arenas.
                    OwnerInGame|ProxyInGame>
     messages       Messages/localPlayer, proxyPlayer, withoutPlayer, notice
     emoticons      Emoticons/1..8, picker, pickerCell, pickerText
+    leave window   LeaveGame/quitButton, window, buttonYes, buttonNo
     board          Board/board, ring, puck, arrowAim, arrowSync, arrowConfirmed, arrowHead, stop, bench,
                    statPanel, spark, favorite; Chooser/background, ice, nameBand; Tutorial/handTouch, handNoTouch
     swap panel     SwapPanel/skip
@@ -707,6 +708,28 @@ def emoticon_art():
     return out
 
 
+# ---------------------------------------------------------------- leave-match window
+
+def leave_quit_button():
+    # A door with an arrow leaving it, on the opponent's strip colours.
+    return svg(110, 110, [circle(55, 55, 53, NAVY, ' stroke="%s" stroke-width="5"' % ICE_LINE),
+                          rect(28, 26, 34, 58, "none", 4, ' stroke="%s" stroke-width="6"' % ICE),
+                          line(52, 55, 86, 55, PROXY, 8),
+                          '<path d="M76 42 L90 55 L76 68" fill="none" stroke="%s" stroke-width="8" stroke-linecap="round"'
+                          ' stroke-linejoin="round"/>' % PROXY])
+
+
+def leave_art():
+    return {"LeaveGame/quitButton.svg": leave_quit_button(),
+            "LeaveGame/window.svg": svg(900, 620, [rect(0, 0, 900, 620, NAVY, 44),
+                                                   rect(6, 6, 888, 608, "none", 40, ' stroke="%s" stroke-width="6"' % PROXY),
+                                                   rect(40, 150, 820, 4, STEEL)]),
+            "LeaveGame/buttonYes.svg": svg(340, 120, [rect(0, 0, 340, 120, PROXY, 60),
+                                                      rect(5, 5, 330, 110, "none", 55, ' stroke="%s" stroke-width="4"' % WHITE)]),
+            "LeaveGame/buttonNo.svg": svg(340, 120, [rect(0, 0, 340, 120, STEEL, 60),
+                                                     rect(5, 5, 330, 110, "none", 55, ' stroke="%s" stroke-width="4"' % ICE_LINE)])}
+
+
 # ---------------------------------------------------------------- match messages
 
 def swap_skip_button():
@@ -821,6 +844,7 @@ def make(data):
     out.update(hud_art())
     out.update(message_art())
     out.update(emoticon_art())
+    out.update(leave_art())
     out.update(board_art())
     out.update(swap_art())
     figures_out, figures = figure_art(data, colours)

@@ -131,6 +131,8 @@ struct ModelLinks {
   std::function<void()> holdDataSaves;
   // backend: pushes the statistics.
   std::function<void()> pushStats;
+  // progression: saves the changed achievements on the backend.
+  std::function<void()> saveAchievements;
   // backend: signs out of the backend.
   std::function<void()> disconnectBackend;
 

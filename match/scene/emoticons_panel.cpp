@@ -20,8 +20,10 @@ engine::Text* LabelOf(engine::Button* button) {
 
 void Dress(engine::Button* button, const char* sprite) {
   button->transition = engine::Button::Transition::ColorTint;
-  if (auto* image = button->gameObject()->GetComponent<engine::Image>())
+  if (auto* image = button->gameObject()->GetComponent<engine::Image>()) {
     image->sprite = MirellFramework::ResourcesCache::Load<engine::Sprite>(sprite);
+    image->color = engine::Color::White();
+  }
 }
 
 }  // namespace

@@ -119,8 +119,10 @@ MainHUDPanel* MainHUDPanel::Create(engine::GameObject* parent) {
   message->gameObject()->SetActive(false);
   engine::Button* emoticons = engine::ui::CreateButton("EmoticonButton", bottom, "", {-480, -30}, {100, 100});
   emoticons->transition = engine::Button::Transition::None;
-  if (auto* image = emoticons->gameObject()->GetComponent<engine::Image>())
+  if (auto* image = emoticons->gameObject()->GetComponent<engine::Image>()) {
     image->sprite = ResourcesCache::Load<engine::Sprite>("HUD/emoticonButton");
+    image->color = engine::Color::White();
+  }
   // The turn countdowns sit in the strips, beside the score and the clock.
   PlayerActionTimer* proxyTimer = PlayerActionTimer::Create(top, PlayerType::PROXY, {360, 130});
   PlayerActionTimer* ownerTimer = PlayerActionTimer::Create(bottom, PlayerType::OWNER, {-360, -130});

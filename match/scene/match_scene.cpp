@@ -16,6 +16,7 @@
 #include "match/scene/game_timer.h"
 #include "match/scene/game_ui_manager.h"
 #include "match/scene/goaler_player_panel.h"
+#include "match/scene/leave_game_window.h"
 #include "match/scene/main_hud_panel.h"
 #include "match/scene/player_positions_panel.h"
 #include "match/scene/players_presentation_panel.h"
@@ -96,6 +97,7 @@ MatchSceneObjects BuildMatchScene(bool arenaZoom) {
   GameMessagePanel::Create(messages);
   UserMessagePanel::Create(messages);
   EmoticonsPanel::Create(objects.canvas);
+  LeaveGameWindow::Create(objects.canvas);
   GoalerPlayerPanel::Create(objects.canvas);
   SwapPlayersPanel::Create(objects.canvas);
   PlayersPresentationPanel* presentation = PlayersPresentationPanel::Create(objects.canvas);

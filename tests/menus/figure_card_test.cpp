@@ -20,6 +20,7 @@
 #include "match/scene/figure_selection_element.h"
 #include "match/scene/figure_selection_panel.h"
 #include "match/scene/game_scene_manager.h"
+#include "match/scene/leave_game_window.h"
 #include "match/scene/match_scene.h"
 #include "match/scene/player_position.h"
 #include "match/scene/player_positions_panel.h"
@@ -131,6 +132,18 @@ TEST_F(FigureCardTest, PointsCodesAndTypes) {
   }
   EXPECT_NE(card->_type->text.find(MirellFramework::LanguageManager::Text("global_lowerCase_and")), std::string::npos)
       << "both type words joined: " << card->_type->text;
+}
+
+TEST_F(FigureCardTest, InAMatchTheCardHidesTheQuitButtonUntilItCloses) {
+  LeaveGameWindow* quit = LeaveGameWindow::CurrentOrNull();
+  ASSERT_NE(quit, nullptr);
+  auto shown = [&] { return quit->_leaveGameGame->gameObject()->activeSelf(); };
+  EXPECT_TRUE(shown());
+  card = Show(Card(10, FigureType::FORWARD, 2));
+  EXPECT_FALSE(shown());
+  card->_closeButton->Press();
+  EXPECT_FALSE(card->isOpen());
+  EXPECT_TRUE(shown());
 }
 
 TEST_F(FigureCardTest, StatisticBars) {
