@@ -824,9 +824,12 @@ void PlayFabManager::LoadInventory(const std::vector<svc::ItemInstance>& items) 
   LoadAnswerArrived();
 }
 
-void PlayFabManager::CheckInventory(const std::string& id) {
+void PlayFabManager::CheckInventory(const std::string& id, std::function<void()> granted) {
   engine::LogInfo("ValidateIOSReceipt GetUserInventory(compareInventory):" + id);
-  GetUserInventory([](const std::vector<svc::ItemInstance>& items) { Instance().CompareInventory(items); });
+  GetUserInventory([granted = std::move(granted)](const std::vector<svc::ItemInstance>& items) {
+    Instance().CompareInventory(items);
+    if (granted) granted();
+  });
 }
 
 bool PlayFabManager::isAlreadyInventory(const svc::ItemInstance& item) const {

@@ -167,7 +167,7 @@ class PlayFabManager {
   // Inventory = items; the owner's figures, logos and banners rebuilt from them; then CallUserBack.
   void LoadInventory(const std::vector<engine::services::ItemInstance>& items);
   // Reads the inventory and grants what appeared since (after a validated purchase).
-  void CheckInventory(const std::string& id);
+  void CheckInventory(const std::string& id, std::function<void()> granted = nullptr);
   // Items whose instance id is new are added to Inventory and granted on the device.
   void CompareInventory(const std::vector<engine::services::ItemInstance>& items);
   bool isAlreadyInventory(const engine::services::ItemInstance& item) const;
@@ -285,10 +285,14 @@ class PlayFabManager {
   // The store's receipt validated by the backend; on success the inventory is read and its new
   // instances granted (CheckInventory). price: hundredths of the currency unit. The order id is
   // not sent.
+  // done(true, "") once the check passed and the new items were granted; done(false, the error's
+  // name) after the error handler on a refusal.
+  using ValidationDone = std::function<void(bool ok, const std::string& errorName)>;
   void IOSValidationPurchase(const std::string& currencyCode, const std::string& id, int price,
-                             const std::string& receiptData, const std::string& orderId);
+                             const std::string& receiptData, const std::string& orderId, ValidationDone done = nullptr);
   void GooglePlayValidationPurchase(const std::string& currencyCode, const std::string& id, uint32_t price,
-                                    const std::string& receiptJson, const std::string& signature);
+                                    const std::string& receiptJson, const std::string& signature,
+                                    ValidationDone done = nullptr);
   // Reads an order back and grants its items on the device, then adds them to Inventory.
   void GetPurchase(const std::string& orderId);
 

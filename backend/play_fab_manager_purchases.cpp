@@ -4,13 +4,27 @@
 #include "backend/play_fab_error_handler.h"
 #include "backend/play_fab_manager.h"
 #include "platform/engine/device.h"
+#include "platform/services/store_receipt.h"
 
 namespace svc = engine::services;
 using nlohmann::json;
 using svc::PlayFabError;
 
+namespace {
+
+// The error handler, then the caller learns of the refusal.
+std::function<void(const svc::PlayFabError&)> Refused(PlayFabManager::ValidationDone done) {
+  return [done = std::move(done)](const svc::PlayFabError& error) {
+    PlayFabErrorHandler::HandlePlayFabError(error);
+    if (done) done(false, error.ErrorName);
+  };
+}
+
+}  // namespace
+
 void PlayFabManager::IOSValidationPurchase(const std::string& currencyCode, const std::string& id, int price,
-                                           const std::string& receiptData, const std::string& orderId) {
+                                           const std::string& receiptData, const std::string& orderId,
+                                           ValidationDone done) {
   (void)orderId;  // the order id is not sent
   svc::ValidateIOSReceiptRequest request;
   request.CurrencyCode = currencyCode;
@@ -18,15 +32,18 @@ void PlayFabManager::IOSValidationPurchase(const std::string& currencyCode, cons
   request.ReceiptData = receiptData;
   svc::BackendClient::Current().ValidateIOSReceipt(
       request,
-      [id](const svc::ValidateReceiptResult&) {
+      [id, done](const svc::ValidateReceiptResult&) {
         engine::LogInfo("ValidateIOSReceipt request:" + id);
-        Instance().CheckInventory(id);
+        Instance().CheckInventory(id, [done] {
+          if (done) done(true, "");
+        });
       },
-      PlayFabErrorHandler::HandlePlayFabError);
+      Refused(done));
 }
 
 void PlayFabManager::GooglePlayValidationPurchase(const std::string& currencyCode, const std::string& id, uint32_t price,
-                                                  const std::string& receiptJson, const std::string& signature) {
+                                                  const std::string& receiptJson, const std::string& signature,
+                                                  ValidationDone done) {
   svc::ValidateGooglePlayPurchaseRequest request;
   request.CurrencyCode = currencyCode;
   request.PurchasePrice = price;
@@ -34,11 +51,13 @@ void PlayFabManager::GooglePlayValidationPurchase(const std::string& currencyCod
   request.Signature = signature;
   svc::BackendClient::Current().ValidateGooglePlayPurchase(
       request,
-      [id](const svc::ValidateReceiptResult&) {
+      [id, done](const svc::ValidateReceiptResult&) {
         engine::LogInfo("ValidateGooglePlayReceipt request:" + id);
-        Instance().CheckInventory(id);
+        Instance().CheckInventory(id, [done] {
+          if (done) done(true, "");
+        });
       },
-      PlayFabErrorHandler::HandlePlayFabError);
+      Refused(done));
 }
 
 void PlayFabManager::GetPurchase(const std::string& orderId) {
@@ -47,7 +66,7 @@ void PlayFabManager::GetPurchase(const std::string& orderId) {
   svc::BackendClient::Current().GetPurchase(
       request,
       [](const svc::GetPurchaseResult& result) {
-        engine::LogInfo("GetPurchase:" + result.TransactionId + ":" + result.TransactionStatus + ":" + result.PurchaseDate +
+        engine::LogInfo("GetPurchase:" + svc::ShortHash(result.TransactionId) + ":" + result.TransactionStatus + ":" + result.PurchaseDate +
                         ":" + result.PaymentProvider + ":" + result.OrderId);
         if (!result.Items) {
           engine::LogInfo("GetPurchase: items null");

@@ -13,6 +13,7 @@
 #include "framework/core/extensions.h"
 #include "framework/ui/modal_window_manager.h"
 #include "match/model/figure.h"
+#include "match/model/game_configuration.h"
 #include "platform/engine/device.h"
 #include "progression/logo_event.h"
 
@@ -55,6 +56,15 @@ std::optional<uint32_t> FirstNumber(const std::string& text) {
   return static_cast<uint32_t>(std::min<uint64_t>(value, 0xFFFFFFFFull));
 }
 
+// The pack record of an opening; a featured pack keeps the record's default type.
+ShopItem PackRecord(const svc::ItemInstance& item, bool keepDefaultType) {
+  ShopItem record;
+  record.title = item.DisplayName;
+  record.itemId = item.ItemId;
+  if (!keepDefaultType) record.figurePackType = ShopItem::PackTypeOrRegular(item.ItemClass, false);
+  return record;
+}
+
 template <class E>
 void PublishFromShop(std::shared_ptr<E> event) {
   event->sender = &ShopManager::Instance();
@@ -75,12 +85,15 @@ void ShopManager::AddItemsLocally(const std::vector<svc::ItemInstance>& items) {
         PlayFabManager::Instance().SaveData("SingleBuyPacks", nlohmann::json(SingleBuyPacks).dump());
         break;
       }
-  itemToAdd.clear();
   if (items.empty()) return;
   engine::Device::Current().tasks().Start(ItemToAddRoutine(items));
 }
 
 engine::Task ShopManager::ItemToAddRoutine(std::vector<svc::ItemInstance> items) {
+  // This grant's own figures and exchange state, so that grants running at once stay apart.
+  auto granted = std::make_shared<std::vector<uint32_t>>();
+  auto waiting = std::make_shared<bool>(false);
+  auto reread = std::make_shared<bool>(false);
   bool bundleStarter = false;
   std::optional<ShopItem> shopItem;
   const svc::ItemInstance* bundleX3 = nullptr;
@@ -89,11 +102,10 @@ engine::Task ShopManager::ItemToAddRoutine(std::vector<svc::ItemInstance> items)
       bundleX3 = &item;
       break;
     }
-  waitDuplicate_ = false;
   for (const svc::ItemInstance& item : items) {
     engine::LogInfo("<color=red>item AddItemsLocally :</color> " + item.ItemId);
     if (item.ItemId.rfind("teampackday", 0) == 0) {
-      shopItem = ShopItem{item.DisplayName, item.ItemClass};
+      shopItem = PackRecord(item, false);
       continue;
     }
     if (item.ItemId.size() == 5 && item.ItemId.rfind("200", 0) == 0) {
@@ -108,7 +120,7 @@ engine::Task ShopManager::ItemToAddRoutine(std::vector<svc::ItemInstance> items)
     const std::optional<int> id = IntOf(item.ItemId);
     if (id == 1000) bundleStarter = true;
     if (item.BundleContents) {
-      shopItem = ShopItem{item.DisplayName, item.ItemClass == "FEATURED" ? "" : item.ItemClass};
+      shopItem = PackRecord(item, item.ItemClass == "FEATURED");
       continue;
     }
     if (!id) continue;
@@ -122,7 +134,11 @@ engine::Task ShopManager::ItemToAddRoutine(std::vector<svc::ItemInstance> items)
       continue;
     }
     const uint32_t figure = static_cast<uint32_t>(*id);
-    if (bundleX3 && std::find(itemToAdd.begin(), itemToAdd.end(), figure) != itemToAdd.end()) {
+    if (!GameConfiguration::figuresInfos().Find(figure)) {
+      engine::LogError("Figure " + item.ItemId + " of the grant is not in the figure catalogue; it is left out");
+      continue;
+    }
+    if (bundleX3 && std::find(granted->begin(), granted->end(), figure) != granted->end()) {
       // A figure drawn twice in a pack of three: the backend exchanges it for another.
       std::vector<int> trio;
       if (bundleX3->BundleContents)
@@ -132,54 +148,62 @@ engine::Task ShopManager::ItemToAddRoutine(std::vector<svc::ItemInstance> items)
         }
       if (auto first = std::find(trio.begin(), trio.end(), *id); first != trio.end()) trio.erase(first);
       if (trio.size() < 2) {
-        // Without two other figures there is nothing to exchange against: the repeat is kept.
-        itemToAdd.push_back(figure);
+        // A pack holding fewer than three figures opens what it holds.
+        granted->push_back(figure);
         continue;
       }
-      waitDuplicate_ = true;
-      PlayFabManager::Instance().ShopDuplicateFixV2(bundleX3->ItemId, *id, trio[0], trio[1],
-                                                    [figure](bool ok, const std::string& text) {
-                                                      ShopManager& shop = Instance();
-                                                      if (!ok) {
-                                                        shop.itemToAdd.push_back(figure);
-                                                      } else {
-                                                        auto answer = nlohmann::json::parse(text, nullptr, false);
-                                                        if (!answer.is_object()) {
-                                                          engine::LogError("ShopDuplicateFix return " + text + " not an object");
-                                                        } else if (auto it = answer.find("Id"); it != answer.end()) {
-                                                          std::optional<int> replacement =
-                                                              it->is_number_integer() ? std::optional<int>(it->get<int>())
-                                                              : it->is_string()       ? IntOf(it->get<std::string>())
-                                                                                      : std::nullopt;
-                                                          shop.itemToAdd.push_back(replacement ? static_cast<uint32_t>(*replacement) : figure);
-                                                        } else {
-                                                          shop.itemToAdd.push_back(figure);
-                                                        }
-                                                      }
-                                                      shop.waitDuplicate_ = false;
-                                                    });
-      while (waitDuplicate_) co_await engine::NextFrame{};
+      *waiting = true;
+      PlayFabManager::Instance().ShopDuplicateFixV2(
+          bundleX3->ItemId, *id, trio[0], trio[1], [figure, granted, waiting, reread](bool ok, const std::string& text) {
+            *waiting = false;
+            if (!ok) {
+              granted->push_back(figure);
+              return;
+            }
+            const auto answer = nlohmann::json::parse(text, nullptr, false);
+            if (!answer.is_object()) {
+              // The backend may have exchanged it: nothing here, the inventory is read again.
+              engine::LogError("ShopDuplicateFix return " + text + " not an object");
+              *reread = true;
+              return;
+            }
+            auto it = answer.find("Id");
+            if (it == answer.end()) {
+              granted->push_back(figure);
+              return;
+            }
+            const std::optional<int> replacement = it->is_number_integer() ? std::optional<int>(it->get<int>())
+                                                   : it->is_string()       ? IntOf(it->get<std::string>())
+                                                                           : std::nullopt;
+            granted->push_back(replacement ? static_cast<uint32_t>(*replacement) : figure);
+          });
+      while (*waiting) co_await engine::NextFrame{};
       continue;
     }
-    itemToAdd.push_back(figure);
+    granted->push_back(figure);
   }
 
   PlayFabManager& backend = PlayFabManager::Instance();
   backend.GetCurrencyInfo();
   if (bundleStarter) {
-    engine::LogInfo("WelcomeModalWindow item to add:" + std::to_string(itemToAdd.size()));
+    engine::LogInfo("WelcomeModalWindow item to add:" + std::to_string(granted->size()));
     backend.newAccount = false;
     backend.ShowWelcomeWindow = true;
+    itemToAdd = *granted;
   }
-  if (!itemToAdd.empty()) {
-    UserDataManager::AddNewFigure(itemToAdd, false);
-    for (uint32_t id : itemToAdd) engine::LogInfo("PlayFabManager itemToAdd:" + std::to_string(id));
+  if (!granted->empty()) {
+    UserDataManager::AddNewFigure(*granted, false);
+    for (uint32_t id : *granted) engine::LogInfo("PlayFabManager itemToAdd:" + std::to_string(id));
     if (!backend.ShowWelcomeWindow) {
       auto event = std::make_shared<OnShopEvent>(ShopBundleState::bundleGlow);
-      event->ids.assign(itemToAdd.begin(), itemToAdd.end());
+      event->ids.assign(granted->begin(), granted->end());
       if (shopItem) event->shopItem = *shopItem;
       PublishFromShop(event);
     }
   }
+  if (*reread)
+    backend.GetUserInventory([](const std::vector<svc::ItemInstance>& inventory) {
+      PlayFabManager::Instance().CompareInventory(inventory);
+    });
   co_await engine::NextFrame{};
 }

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,12 +18,37 @@
 #include "framework/services/music_manager.h"
 #include "platform/engine/task.h"
 #include "platform/services/backend_client.h"
+#include "platform/services/purchase_store.h"
 
-// One entry of the shop, as far as the pack opening reads it.
+// One entry of the shop as the screens show it.
 struct ShopItem {
+  enum class ItemType { FIGUREPACKS = 0, TICKETPACKS = 1, TEAMLOGOS = 2, TODAYSPECIAL = 3, REEDEM = 4, FEATURED = 5 };
+  enum class FigurePackType {
+    REGULAR_S7 = 0, PREMIUM_S6 = 1, X3PREMIUM_S6 = 2, REGULAR_S6 = 3, PREMIUM_S5 = 4, X3PREMIUM_S5 = 5,
+    REGULAR_S5 = 6, PREMIUM_D1 = 7, X3PREMIUM_D1 = 8, REGULAR_D1 = 9, PREMIUM_S3 = 10, X3PREMIUM_S3 = 11,
+    REGULAR_S3 = 12, PREMIUM = 13, X3PREMIUM = 14, REGULAR = 15, TEAM = 16,
+  };
+  ItemType itemType = ItemType::FIGUREPACKS;
+  FigurePackType figurePackType = FigurePackType::REGULAR_S7;
   std::string title;
-  // The pack type's name ("" keeps the record's default).
-  std::string figurePackType;
+  std::string price;
+  bool questionMark = true;
+  // Resource path of the entry's art.
+  std::string item = "Shop/shop_produit";
+  std::string itemId;
+  // Paid in tickets (true) or with real money.
+  bool virtualCurrency = true;
+  bool isAvailable = true;
+  // Featured packs: {"en": ..., "fr": ...}.
+  std::string description;
+  // The price in tickets; for a ticket pack the tickets it holds.
+  uint32_t virtualCurrencyValue = 0;
+
+  static const char* NameOf(FigurePackType type);
+  // The pack type a catalogue class names, exactly or ignoring case; none for another name.
+  static std::optional<FigurePackType> PackTypeNamed(const std::string& name, bool ignoreCase);
+  // The class's pack type; REGULAR, with a warning, for a class that names none.
+  static FigurePackType PackTypeOrRegular(const std::string& itemClass, bool ignoreCase);
 };
 
 // What a catalogue item id is to the shop.
@@ -81,7 +107,8 @@ class ShopManager : public MirellFramework::IEventHandler<MirellFramework::Conne
   std::vector<std::pair<std::string, int>> ShopRotatorConfig;
   // Logos offered per day; 0 turns the rotator off.
   int ShopRotatorDisplay = 0;
-  // Figure ids of the current grant, in grant order (repeats allowed).
+  // Figure ids of the last grant of the starter bundle, which the welcome window opens (each
+  // other grant keeps its own list and hands it to the opening).
   std::vector<uint32_t> itemToAdd;
   // A purchase window is busy.
   bool currentTransaction = false;
@@ -107,6 +134,19 @@ class ShopManager : public MirellFramework::IEventHandler<MirellFramework::Conne
   // Logs the in-app products (a diagnostic).
   void ShowShopAvailable();
 
+  // Real money: the device's store sells the product; its result is checked by the backend
+  // (receipt, then the items granted), then the product is consumed. A check refused as a
+  // replayed transaction consumes it too; any other failure keeps it pending for the next
+  // start. The manager keeps the store's callback, so a result after the window closed counts.
+  void BuyWithRealMoney(const std::string& productId);
+  void OnPurchaseFlowFinishedAction(const engine::services::StorePurchaseResult& result);
+  // Checks again every purchase the store still holds (once connected).
+  void RecoverPendingPurchases();
+  // Called with each purchase result after it was handed to the backend (or refused at once).
+  std::function<void(const engine::services::StorePurchaseResult&)> purchaseFinished;
+  // The entry of the last purchase (the opening's pack art).
+  std::optional<ShopItem> lastBoughtItem;
+
   void Handle(MirellFramework::ConnectionLostEvent& event) override;
   void Handle(OnShopEvent& event) override;
 
@@ -128,13 +168,14 @@ class ShopManager : public MirellFramework::IEventHandler<MirellFramework::Conne
   static bool FindBundle(const engine::services::ItemInstance* item);
 
  private:
-  // A grant routine waits while a duplicate exchange runs.
-  bool waitDuplicate_ = false;
   void RequestCatalog(int attempt);
   void RequestStore(int attempt);
   // A failed try of a load: the next one after its delay, or the load gives up.
   void RetryOrGiveUp(int attempt, std::function<void(int)> again);
   bool storeFetching_ = false;
   bool _isInited = false;
+  // Transactions being checked now, so a recovery does not check one twice at once.
+  std::vector<std::string> validating_;
+  void Validate(const engine::services::StorePurchaseResult& result);
   MirellFramework::EventDispatcher* events_ = nullptr;
 };

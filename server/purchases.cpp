@@ -30,6 +30,20 @@ Json Fulfil(Context& ctx, const Json& body, const std::optional<store::StorePurc
     throw BadRequest(ErrorCode::ReceiptAlreadyUsed, "The receipt was used before.");
   const std::string orderId = RandomHex(8, true);
   Json items = GrantCatalogItem(ctx.db, ctx.player(), *item, ctx.now, "store purchase");
+  // A ticket pack's tickets, in the same transaction.
+  {
+    auto row = ctx.db.Query("SELECT item_json FROM catalog_items WHERE catalog_version = ? AND item_id = ?",
+                            kCatalogVersion, item->itemId);
+    if (row.Next()) {
+      const Json catalogue = Json::parse(row.Text(0), nullptr, false);
+      const Json currencies = catalogue.is_object() && catalogue.contains("Bundle") && catalogue["Bundle"].is_object()
+                                  ? catalogue["Bundle"].value("BundledVirtualCurrencies", Json::object())
+                                  : Json::object();
+      for (const auto& [currency, amount] : currencies.items())
+        if (amount.is_number_integer() && amount.get<int64_t>() > 0)
+          AddCurrency(ctx.db, ctx.player(), currency, amount.get<int64_t>(), "store purchase " + orderId, ctx.now);
+    }
+  }
   ctx.db.Execute(
       "INSERT INTO purchases (order_id, player_id, store, transaction_id, product_id, currency_code, stated_price, "
       "purchased_at, validated_at, items) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",

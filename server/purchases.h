@@ -3,7 +3,8 @@
 //
 // A receipt of the local test store (platform/services/store_receipt.h) is checked against its
 // signature and counted once per store and transaction id, also after the account that used it
-// is deleted; it grants the catalogue item named by its product id, bundles with their contents.
+// is deleted; it grants the catalogue item named by its product id, bundles with their contents,
+// and a ticket pack's bundled currencies.
 // The price that the client states is recorded, never used. Each purchase is an order of the
 // player, read back by GetPurchase.
 

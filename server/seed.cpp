@@ -244,6 +244,11 @@ void SeedShop(sql::Connection& db, const Json& shop) {
                                                                                               : entry["Description"].dump())
                                                          : std::string();
     if (entry.contains("Prices")) item["VirtualCurrencyPrices"] = entry["Prices"];
+    // A ticket pack holds its tickets as the bundle's currencies.
+    if (entry.contains("Currencies"))
+      item["Bundle"] = {{"BundledItems", bundled},
+                        {"BundledResultTables", Json::array()},
+                        {"BundledVirtualCurrencies", entry["Currencies"]}};
     db.Execute(
         "INSERT INTO catalog_items (catalog_version, item_id, item_class, display_name, bundled_items, item_json) "
         "VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT (catalog_version, item_id) DO UPDATE SET item_class = excluded.item_class, "

@@ -145,7 +145,9 @@ void ShopManager::OnConnectFinished(bool ok, const std::string& message) {
       for (const svc::StoreProduct& p : products)
         engine::LogInfo("OnConnectFinished:--:" + p.title + " - " + p.description + " - " + p.localizedPrice + " - " +
                         p.currencyCode);
-      engine::LogInfo("Billing inventory: " + std::to_string(products.size()) + " products");
+      engine::LogInfo("Billing inventory: " + std::to_string(products.size()) + " products, " +
+                      std::to_string(store.PendingPurchases().size()) + " purchases not consumed");
+      RecoverPendingPurchases();
     }
   } else {
     engine::LogInfo("Billing init Failed:" + message);

@@ -135,6 +135,7 @@ void ShopManager::RequestStore(int attempt) {
         ShopManager& shop = Instance();
         shop.storeFetching_ = false;
         shop.isStoreLoaded = true;
+        shop.InitShopWithRealMoney();
       },
       [attempt](const svc::PlayFabError& error) {
         PlayFabErrorHandler::HandlePlayFabError(error);

@@ -23,6 +23,31 @@ std::string TransactionId() {
   return out;
 }
 
+nlohmann::json ToJson(const StorePurchaseResult& r) {
+  nlohmann::json j{{"productId", r.product.productId},
+                   {"currencyCode", r.product.currencyCode},
+                   {"priceMicros", r.product.priceMicros},
+                   {"transactionId", r.transactionId}};
+  if (r.ios) j["ios"] = {{"receipt", r.ios->receipt}, {"transactionId", r.ios->transactionId}};
+  if (r.google) j["google"] = {{"receiptJson", r.google->receiptJson}, {"signature", r.google->signature}};
+  return j;
+}
+
+std::optional<StorePurchaseResult> FromJson(const nlohmann::json& j) {
+  if (!j.is_object() || !j.value("transactionId", nlohmann::json()).is_string()) return std::nullopt;
+  StorePurchaseResult r;
+  r.success = true;
+  r.product.productId = j.value("productId", std::string());
+  r.product.currencyCode = j.value("currencyCode", std::string());
+  r.product.priceMicros = j.value("priceMicros", int64_t{0});
+  r.transactionId = j["transactionId"].get<std::string>();
+  if (auto ios = j.find("ios"); ios != j.end() && ios->is_object())
+    r.ios = IOSPurchaseData{ios->value("receipt", std::string()), ios->value("transactionId", std::string())};
+  if (auto google = j.find("google"); google != j.end() && google->is_object())
+    r.google = GooglePlayReceipt{google->value("receiptJson", std::string()), google->value("signature", std::string())};
+  return r;
+}
+
 }  // namespace
 
 std::string FormatStorePrice(int64_t priceMicros, const std::string& currencyCode) {
@@ -83,12 +108,46 @@ void LocalTestStore::Purchase(const std::string& productId, std::function<void(c
   } else {
     const StorePurchase purchase{store_, TransactionId(), productId, Device::Current().time().UtcNowMilliseconds()};
     result.success = true;
+    result.transactionId = purchase.transactionId;
     if (store_ == Store::AppStore) result.ios = IOSPurchaseData{SignAppStoreReceipt(purchase, key_), purchase.transactionId};
     else result.google = SignGooglePlayReceipt(purchase, key_);
+  }
+  if (result.success) {
+    auto pending = PendingPurchases();
+    pending.push_back(result);
+    Keep(pending);
   }
   Device::Current().mainThread().Post([result, done = std::move(done)] {
     if (done) done(result);
   });
+}
+
+std::vector<StorePurchaseResult> LocalTestStore::PendingPurchases() {
+  std::vector<StorePurchaseResult> pending;
+  const auto list = nlohmann::json::parse(Device::Current().settings().GetString(kPendingSetting, "[]"), nullptr, false);
+  if (!list.is_array()) return pending;
+  for (const auto& entry : list)
+    if (auto r = FromJson(entry)) pending.push_back(std::move(*r));
+  return pending;
+}
+
+void LocalTestStore::Consume(const std::string& transactionId) {
+  auto pending = PendingPurchases();
+  std::erase_if(pending, [&](const StorePurchaseResult& r) { return r.transactionId == transactionId; });
+  Keep(pending);
+}
+
+void LocalTestStore::Keep(const std::vector<StorePurchaseResult>& pending) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const auto& r : pending) list.push_back(ToJson(r));
+  Settings& settings = Device::Current().settings();
+  settings.SetString(kPendingSetting, list.dump());
+  settings.Save();
+}
+
+void ScriptablePurchaseStore::Consume(const std::string& transactionId) {
+  consumed.push_back(transactionId);
+  std::erase_if(unconsumed, [&](const StorePurchaseResult& r) { return r.transactionId == transactionId; });
 }
 
 void ScriptablePurchaseStore::AnswerConnect(bool ok, const std::string& message) {

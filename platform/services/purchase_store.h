@@ -38,6 +38,8 @@ struct StorePurchaseResult {
   bool success = false;
   std::string error;
   StoreProduct product;
+  // The store's id of this purchase, which its consumption names.
+  std::string transactionId;
   // The proof of the purchase; the store's own form.
   std::optional<IOSPurchaseData> ios;
   std::optional<GooglePlayReceipt> google;
@@ -53,6 +55,10 @@ class PurchaseStore {
   virtual std::vector<StoreProduct> Products() = 0;
   // Buys one unit; the answer comes on the main thread, never inside the call.
   virtual void Purchase(const std::string& productId, std::function<void(const StorePurchaseResult&)> done) = 0;
+  // Paid purchases not consumed yet, kept across runs, oldest first.
+  virtual std::vector<StorePurchaseResult> PendingPurchases() = 0;
+  // The purchase is delivered: it leaves the pending ones.
+  virtual void Consume(const std::string& transactionId) = 0;
 
   // The device's store, made on first use (set another with Device::Set<PurchaseStore>).
   static PurchaseStore& Current();
@@ -67,8 +73,14 @@ class LocalTestStore : public PurchaseStore {
   void Connect(std::function<void(bool ok, const std::string& message)> done) override;
   std::vector<StoreProduct> Products() override;
   void Purchase(const std::string& productId, std::function<void(const StorePurchaseResult&)> done) override;
+  // Every paid purchase is kept in the device's stored setting kPendingSetting until consumed,
+  // so one whose delivery a crash cut off is there at the next start.
+  std::vector<StorePurchaseResult> PendingPurchases() override;
+  void Consume(const std::string& transactionId) override;
+  static constexpr const char* kPendingSetting = "PurchaseStorePending";
 
  private:
+  void Keep(const std::vector<StorePurchaseResult>& pending);
   Store store_;
   std::string key_;
   std::optional<std::vector<StoreProduct>> products_;
@@ -96,6 +108,10 @@ class ScriptablePurchaseStore : public PurchaseStore {
   void Purchase(const std::string& productId, std::function<void(const StorePurchaseResult&)> done) override {
     pending.push_back({productId, std::move(done)});
   }
+  std::vector<StorePurchaseResult> unconsumed;
+  std::vector<std::string> consumed;
+  std::vector<StorePurchaseResult> PendingPurchases() override { return unconsumed; }
+  void Consume(const std::string& transactionId) override;
   // Answers the oldest pending purchase.
   void Answer(const StorePurchaseResult& result);
 };

@@ -81,4 +81,16 @@ std::optional<StorePurchase> VerifyAppStoreReceipt(std::string_view receiptData,
   return StorePurchase{Store::AppStore, *transaction, *product, *time};
 }
 
+std::string ShortHash(std::string_view secret) {
+  static const char* digits = "0123456789abcdef";
+  const std::string mac = HmacSha256("log", secret);
+  std::string out;
+  for (size_t i = 0; i < 4 && i < mac.size(); ++i) {
+    const auto b = static_cast<unsigned char>(mac[i]);
+    out += digits[b >> 4];
+    out += digits[b & 15];
+  }
+  return out;
+}
+
 }  // namespace engine::services

@@ -45,4 +45,7 @@ std::optional<StorePurchase> VerifyGooglePlayReceipt(std::string_view receiptJso
                                                      std::string_view key);
 std::optional<StorePurchase> VerifyAppStoreReceipt(std::string_view receiptData, std::string_view key);
 
+// Eight hexadecimal digits standing for a receipt or a transaction id in a log line.
+std::string ShortHash(std::string_view secret);
+
 }  // namespace engine::services

@@ -19,6 +19,8 @@
 #include "platform/engine/headless.h"
 #include "platform/services/backend_client.h"
 #include "platform/services/local_configuration.h"
+#include "platform/services/purchase_store.h"
+#include "platform/services/store_receipt.h"
 #include "platform/temp_folder.h"
 #include "server/backend_server.h"
 #include "server/inventory.h"
@@ -50,6 +52,12 @@ class ShopPurchase : public ::testing::Test {
     std::string why;
     backend_ = boot::StartEmbeddedBackend(dir_ / "backend", HOCKEY_DATA_DIR, &why, 0);
     ASSERT_FALSE(backend_.baseUrl.empty()) << why;
+    StartDevice();
+  }
+  // The device started as `hockey` starts it and stepped to the menu; the same data folder each
+  // time, so a second start is the next run of the same device.
+  void StartDevice() {
+    h_.reset();
     engine::DeviceOptions options;
     options.dataFolder = dir_ / "device";
     options.resourcesRoot = HOCKEY_DATA_DIR;
@@ -57,6 +65,7 @@ class ShopPurchase : public ::testing::Test {
     engine::DeviceScope scope(h_->device());
     auto& configuration = engine::services::LocalConfiguration::Current();
     configuration.backendUrl = backend_.baseUrl;
+    configuration.storeReceiptKey = backend_.embedded->settings().storeReceiptKey;
     h_->device().Set<engine::services::BackendClient>(
         std::make_shared<engine::services::HttpBackendClient>(configuration.backendUrl, 5));
     boot::InstallApplication(h_->device());
@@ -92,6 +101,10 @@ class ShopPurchase : public ::testing::Test {
   // Tickets taken by orders.
   int64_t Paid() {
     return -Query("SELECT COALESCE(SUM(amount), 0) FROM currency_ledger WHERE player_id = ? AND reason LIKE 'order %'");
+  }
+  // Tickets that receipts added.
+  int64_t Bought() {
+    return Query("SELECT COALESCE(SUM(amount), 0) FROM currency_ledger WHERE player_id = ? AND reason LIKE 'store purchase %'");
   }
   void SetTickets(int64_t tickets) {
     backend_.embedded->database().Write([&](server::sql::Connection& c) {
@@ -136,6 +149,82 @@ TEST_F(ShopPurchase, ABalanceShortOfThePriceIsRefusedAndGrantsNothing) {
   EXPECT_EQ(steps.errors[0], "InsufficientFunds");
   EXPECT_EQ(Paid(), 0);
   EXPECT_EQ(Owner()->ownedFigures.size(), owned);
+}
+
+// Real money through the scriptable store with receipts signed by the backend's key: what the
+// backend grants and whether the store's purchase is consumed.
+TEST_F(ShopPurchase, RealMoneyIsCheckedThenGrantedThenConsumed) {
+  namespace svc = engine::services;
+  engine::DeviceScope scope(h_->device());
+  auto store = std::make_shared<svc::ScriptablePurchaseStore>();
+  h_->device().Set<svc::PurchaseStore>(store);
+  const std::string key = backend_.embedded->settings().storeReceiptKey;
+  auto Paid = [&](const std::string& transaction) {
+    svc::StorePurchaseResult r;
+    r.success = true;
+    r.transactionId = transaction;
+    r.product = {"20003", "EUR", 3990000, "600 tickets", "", true, "3.99 EUR"};
+    r.google = svc::SignGooglePlayReceipt({svc::Store::GooglePlay, transaction, "20003", 1767225600000}, key);
+    return r;
+  };
+  struct Case {
+    const char* what;
+    svc::StorePurchaseResult result;
+    int64_t tickets;  // added on the server
+    bool consumed;
+  };
+  svc::StorePurchaseResult changed = Paid("GPA.2");
+  changed.google->receiptJson.replace(changed.google->receiptJson.find("20003"), 5, "20004");
+  svc::StorePurchaseResult bare = Paid("GPA.3");
+  bare.google.reset();
+  const Case cases[] = {
+      {"a good receipt", Paid("GPA.1"), 600, true},
+      {"a changed receipt stays pending", changed, 0, false},
+      {"a replayed receipt is consumed and grants nothing", Paid("GPA.1"), 0, true},
+      {"success without purchase data stays pending", bare, 0, false},
+  };
+  ShopSteps steps;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int64_t before = Bought();
+    const size_t errors = steps.errors.size(), checks = store->consumed.size();
+    store->unconsumed = {c.result};
+    bool finished = false;
+    ShopManager::Instance().purchaseFinished = [&](const svc::StorePurchaseResult&) { finished = true; };
+    ShopManager::Instance().OnPurchaseFlowFinishedAction(c.result);
+    ASSERT_TRUE(finished);
+    ASSERT_TRUE(StepUntil([&] {
+      return store->consumed.size() > checks || steps.errors.size() > errors || !c.result.google;
+    }));
+    for (int i = 0; i < 10; ++i) h_->StepFrame();
+    EXPECT_EQ(Bought() - before, c.tickets);
+    EXPECT_EQ(store->unconsumed.empty(), c.consumed);
+  }
+  EXPECT_TRUE(StepUntil([&] { return Owner()->tickets() == ServerTickets(); })) << "the bought tickets are read back";
+  EXPECT_EQ(steps.errors, (std::vector<std::string>{"InvalidReceipt", "ReceiptAlreadyUsed"}));
+}
+
+TEST_F(ShopPurchase, APurchaseACrashLeftUnconsumedIsCheckedAtTheNextStart) {
+  namespace svc = engine::services;
+  {
+    engine::DeviceScope scope(h_->device());
+    auto store = std::make_shared<svc::LocalTestStore>(svc::Store::GooglePlay, backend_.embedded->settings().storeReceiptKey);
+    h_->device().Set<svc::PurchaseStore>(store);
+    ShopManager::Instance().BuyWithRealMoney("20002");
+    ASSERT_EQ(store->PendingPurchases().size(), 1u) << "paid, not yet answered";
+  }
+  StartDevice();  // the run ends before the store's answer arrives
+  engine::DeviceScope scope(h_->device());
+  auto store = std::make_shared<svc::LocalTestStore>(svc::Store::GooglePlay, backend_.embedded->settings().storeReceiptKey);
+  h_->device().Set<svc::PurchaseStore>(store);
+  ASSERT_EQ(store->PendingPurchases().size(), 1u) << "kept across runs";
+  const svc::StorePurchaseResult pending = store->PendingPurchases()[0];
+  ShopManager::Instance().InitShopWithRealMoney();
+  ASSERT_TRUE(StepUntil([&] { return store->PendingPurchases().empty(); })) << "checked, granted, consumed";
+  EXPECT_EQ(Bought(), 250);
+  EXPECT_FALSE(h_->capture().Contains(pending.transactionId)) << "no transaction id in the log";
+  EXPECT_FALSE(h_->capture().Contains(pending.google->signature)) << "no receipt in the log";
+  EXPECT_TRUE(h_->capture().Contains(svc::ShortHash(pending.transactionId)));
 }
 
 }  // namespace
