@@ -20,6 +20,7 @@
 #include "menus/menu_scene_manager.h"
 #include "online/jek_network_manager.h"
 #include "online/online_links.h"
+#include "online/photon_manager.h"
 #include "progression/achievements/achievements_manager.h"
 #include "progression/progression_links.h"
 #include "platform/engine/device.h"
@@ -80,6 +81,8 @@ void InstallApplication(engine::Device& device) {
       record->AddComponent<MatchManager>();
     }
     BuildMatchScene();
+    // The realtime session's manager lives with the match scene: every match searches afresh.
+    engine::GameObject::Create("PhotonManager")->AddComponent<PhotonManager>();
   });
   engine::GameObject* app = engine::GameObject::Create("ApplicationController");
   app->SetActive(false);

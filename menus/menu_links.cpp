@@ -6,11 +6,14 @@
 #include "platform/engine/device.h"
 #include "match/model/model_links.h"
 #include "menus/bottom_menu.h"
+#include "menus/lobby/main_lobby_panel.h"
+#include "online/jek_network_manager.h"
 #include "menus/figure_stats_card_panel.h"
 #include "menus/play_panel.h"
 #include "menus/shop_manager.h"
 
 void InstallMenuLinks() {
+  JekNetworkManager::lobbyPage() = [] { return MainLobbyPanel::currentPage(); };
   ModelLinks::Current().showFigureStatsCard = [](const std::shared_ptr<User>& user, const std::shared_ptr<Figure>& figure) {
     FigureStatsCardPanel* card = FigureStatsCardPanel::CurrentOrNull();
     if (!card) {

@@ -51,7 +51,9 @@ void MenuSceneManager::OnLoadSceneCompleted() {
     MirellFramework::SoundManager::PlaySound(MirellFramework::TypeOfSound::VORA_LVL_UP_Sfx);
   }
   BonusManager::ShowBonusToUser();
+  JekNetworkManager::Instance().MenuStarted();
   if (AchievementsManager* achievements = AchievementsManager::Instance()) achievements->PatchCountTrades();
+  JekNetworkManager::Instance().StartMonitor();
   MirellFramework::ObjectExtensions::Publish(this, std::make_shared<MirellFramework::OnSceneLoaded>());
 }
 

@@ -5,9 +5,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "backend/play_fab_manager.h"
+#include "framework/core/application_controller.h"
 #include "framework/core/object_extensions.h"
+#include "framework/core/registry.h"
+#include "match/model/model_links.h"
+#include "match/scene/game_scene_manager.h"
 #include "match/flow/match_events.h"
 #include "match/model/game_configuration.h"
+#include "online/jek_network_manager.h"
 #include "online/realtime/photon_game.h"
 #include "online/realtime/realtime_session.h"
 #include "platform/engine/device.h"
@@ -24,6 +30,15 @@ struct PhotonSlot {
   GameType gametype = GameType::ranked;
   engine::net::NetworkView* view = nullptr;
   CallbackList onLeavingGame;
+  int cupsFilter = 0;
+  UserPtr user;
+  // The delayed search and the wait for the opponent, on the manager.
+  engine::TaskHandle search;
+  engine::TaskHandle wait;
+  bool waiting = false;
+  // The room's close was asked; the player count is read at the relay's acknowledgement.
+  bool closing = false;
+  bool exchanged = false;
 };
 PhotonSlot& Slot() { return engine::Device::Current().Get<PhotonSlot>(); }
 
@@ -54,7 +69,16 @@ bool ReadText(const nlohmann::json& json, const char* name, std::string& out) {
 PhotonManager* PhotonManager::Instance() { return Slot().instance.Get(); }
 
 void PhotonManager::Awake() {
-  Slot().instance = engine::Ref<PhotonManager>(this);
+  PhotonSlot& fresh = Slot();
+  fresh.instance = engine::Ref<PhotonManager>(this);
+  // Each match scene starts matchmaking afresh.
+  fresh.status = Status::None;
+  fresh.nameOfMyRoom.clear();
+  fresh.gametype = GameType::ranked;
+  fresh.joinRequested = false;
+  fresh.cupsFilter = 0;
+  fresh.user.reset();
+  fresh.waiting = fresh.closing = fresh.exchanged = false;
   AttachClient();
   engine::net::RealtimeClient& client = RealtimeSession::Current().client();
   engine::LogInfo("<color=black>BackgroundTimeout:</color>" + std::to_string(client.backgroundTimeout));
@@ -69,7 +93,9 @@ void PhotonManager::Awake() {
 void PhotonManager::OnDestroy() {
   engine::LogInfo("photomanager destroy");
   PhotonSlot& s = Slot();
-  if (s.instance.Get() == this) s.instance = {};
+  if (s.instance.Get() != this) return;
+  StopSearch();
+  s.instance = {};
 }
 
 void PhotonManager::Update() {
@@ -110,7 +136,8 @@ void PhotonManager::AttachClient() {
   engine::net::RealtimeCallbacks& c = client.callbacks;
   c.connectedToMaster = [] {
     engine::LogInfo("<color=green>OnConnectedToMaster</color>");
-    JoinGame(Slot().nameOfMyRoom, Slot().gametype);
+    // Only a search asked in this scene and not left goes on.
+    if (Slot().joinRequested) JoinGame(Slot().nameOfMyRoom, Slot().gametype);
   };
   c.failedToConnect = [](engine::net::DisconnectCause cause, const std::string&) {
     const std::string name = engine::net::DisconnectCauseName(cause);
@@ -124,14 +151,29 @@ void PhotonManager::AttachClient() {
   };
   c.disconnected = [](engine::net::DisconnectCause) {
     engine::LogInfo("<color=blue>Status:</color>" + std::to_string(static_cast<int>(Slot().status)));
+    StopWait();
     Slot().view = nullptr;
   };
   c.leftRoom = [] {
     engine::LogInfo("Player Left the room");
+    StopWait();
     Slot().view = nullptr;
+  };
+  c.randomJoinFailed = [](engine::net::OperationError, const std::string&) { OnRandomJoinFailed(); };
+  c.joinedRoom = [] {
+    // A room joined outside a search (none asked in this scene) is not matchmaking's.
+    if (Slot().joinRequested) OnJoinedRoom();
+  };
+  c.roomFlagsChanged = [](uint8_t flags) {
+    if (Slot().closing && !(flags & engine::net::kOpen)) EndWait();
   };
   c.otherPlayerLeft = [](const engine::net::Member& member) {
     engine::LogInfo("Other Player left room:" + std::to_string(member.actor));
+    if (Slot().waiting && !Slot().exchanged) {
+      // No match yet: the wait goes on to its deadline, and someone else may still come.
+      engine::LogInfo("left before the data exchange: the wait goes on");
+      return;
+    }
     engine::net::RealtimeClient& self = RealtimeSession::Current().client();
     self.LeaveRoom();
     self.Disconnect();
@@ -185,6 +227,10 @@ void PhotonManager::setUseAI() {
   LeaveGame();
 }
 
+int& PhotonManager::cupsFilter() { return Slot().cupsFilter; }
+bool PhotonManager::waitingForOpponent() { return Slot().waiting; }
+bool PhotonManager::dataExchanged() { return Slot().exchanged; }
+
 CallbackList& PhotonManager::OnLeavingGame() { return Slot().onLeavingGame; }
 bool PhotonManager::isLeaving() { return Slot().status == Status::LeaveGameStatus; }
 bool PhotonManager::joinRequested() { return Slot().joinRequested; }
@@ -204,6 +250,7 @@ void PhotonManager::LeaveGame() {
   PhotonSlot& s = Slot();
   engine::LogInfo("LeaveGame:" + std::to_string(static_cast<int>(s.status)));
   s.joinRequested = false;
+  StopSearch();
   if (s.status != Status::UseAI) {
     s.status = Status::LeaveGameStatus;
     s.onLeavingGame.Run();
@@ -216,13 +263,297 @@ void PhotonManager::LeaveGame() {
   s.view = nullptr;
 }
 
-void PhotonManager::JoinGame(const std::string& roomName, GameType gameType) {
+// ---------------------------------------------------------------- matchmaking
+
+namespace {
+
+const engine::net::Lobby kGameLobby{"game", engine::net::LobbyKind::Filtered};
+const engine::net::Lobby kFriendlyLobby{"friendly", engine::net::LobbyKind::Default};
+
+std::string StatusText(PhotonManager::Status status) { return std::to_string(static_cast<int>(status)); }
+
+// A whole number of seconds from 0 to gameMatchMakingRandom - 1 (0 when that is 1 or less).
+int RandomExtra() {
+  const int bound = GameConfiguration::gameMatchMakingRandom();
+  return bound <= 1 ? 0 : engine::Device::Current().shuffleRandom().Range(0, bound);
+}
+
+User* LocalProfile() {
   PhotonSlot& s = Slot();
-  s.nameOfMyRoom = roomName;
+  if (!s.user) s.user = MirellFramework::ApplicationController::Registry().ResolveShared<User>("OWNER");
+  return s.user.get();
+}
+
+int MinCups(int league) {
+  auto& min = ModelLinks::Current().minCupsOfLeague;
+  return min ? min(league) : 0;
+}
+int MaxCups(int league) {
+  auto& max = ModelLinks::Current().maxCupsOfLeague;
+  return max ? max(league) : 0;
+}
+
+void JoinOrCreateFriendly(const std::string& name) {
+  RealtimeSession::Current().client().JoinOrCreateRoom(name, PhotonManager::GetRoomPropertiesCustom(), kFriendlyLobby);
+}
+
+}  // namespace
+
+std::string PhotonManager::SQLLobbyFilterFunction() {
+  PhotonSlot& s = Slot();
+  User* user = LocalProfile();
+  const int league = user ? user->league() : 8;
+  const int cups = user ? user->cups() : 0;
+  engine::LogInfo("<color=red>STATUS:</color>" + StatusText(s.status));
+  std::string filter;
+  switch (s.status) {
+    case Status::None:
+    case Status::StartLookingForMyLeague:
+    case Status::UseAI:
+    case Status::LeaveGameStatus:
+      s.cupsFilter = 0;
+      if (league == 1)
+        filter = "C0 >= " + std::to_string(MinCups(1)) + " AND C1 = 0";
+      else
+        filter = "C0 >= " + std::to_string(MinCups(league)) + " AND C0 < " + std::to_string(MaxCups(league)) + " AND C1 = 0";
+      s.status = Status::TimeToCreateMyRoom;
+      break;
+    case Status::SearchingAgain: {
+      engine::LogInfo("<color=green>SearchingAgain</color>");
+      const int lower = MinCups(std::min(league + 1, 8));
+      const int upperLeague = std::max(league - 1, 1);
+      if (upperLeague == 1)
+        filter = "C0 >= " + std::to_string(lower) + "  AND C1 = 0";
+      else
+        filter = "C0 >= " + std::to_string(lower) + " AND C0 < " + std::to_string(MaxCups(upperLeague)) + " AND C1 = 0";
+      s.status = Status::TimeToCreateMyRoomSecondTime;
+      break;
+    }
+    case Status::SearchingEnd:
+      engine::LogInfo("<color=green>SearchingEnd</color>");
+      s.cupsFilter = s.cupsFilter < 120 ? s.cupsFilter + 30 : s.cupsFilter * 2;
+      if (s.cupsFilter < 2200) {
+        filter = "C0 >= " + std::to_string(cups - s.cupsFilter) + " AND C0 < " + std::to_string(cups + s.cupsFilter) +
+                 " AND C1 = 0";
+      } else {
+        filter = "C0 >= 0 AND C1 = 0";
+        s.status = Status::TimeToSetAI;
+      }
+      break;
+    default:
+      filter = "C1 = 2";
+      break;
+  }
+  engine::LogInfo("<color=red>CUPS FILTER:</color>" + filter);
+  engine::LogInfo("<color=red>NEXT STATUS:</color>" + StatusText(s.status));
+  return filter;
+}
+
+engine::net::RoomOptions PhotonManager::GetRoomProperties() {
+  engine::net::RoomOptions options;
+  options.visible = true;
+  options.open = true;
+  options.maxPlayers = 2;
+  options.cleanupOnLeave = true;
+  User* user = LocalProfile();
+  int c1 = 0;
+  if (GameConfiguration::matchMakingPrivate()) {
+    c1 = GameConfiguration::matchMakingPrivateRoom();
+    engine::LogInfo("C1:=" + std::to_string(c1));
+  }
+  options.properties = {{"C0", user ? user->cups() : 0}, {"C1", c1}};
+  options.lobbyProperties = {"C0", "C1"};
+  return options;
+}
+
+engine::net::RoomOptions PhotonManager::GetRoomPropertiesCustom() {
+  engine::net::RoomOptions options;
+  options.visible = false;
+  options.listed = false;
+  options.open = true;
+  options.maxPlayers = 2;
+  options.cleanupOnLeave = true;
+  return options;
+}
+
+void PhotonManager::JoinRandomRoom() {
+  const std::string filter = SQLLobbyFilterFunction();
+  RealtimeSession::Current().client().JoinRandomRoom(kGameLobby, 2, filter);
+}
+
+engine::Task PhotonManager::WaitingStartLooking() {
+  const int t = RandomExtra();
+  engine::LogInfo("<color=red>WaitForSeconds for " + std::to_string(t) + " seconds</color>");
+  co_await engine::WaitForSecondsRealtime{static_cast<double>(t)};
+  Slot().search = {};
+  JoinRandomRoom();
+}
+
+void PhotonManager::StartDelayedSearch() {
+  PhotonSlot& s = Slot();
+  PhotonManager* manager = s.instance.Get();
+  if (!manager) {
+    engine::LogWarning("no PhotonManager: the search waits for none");
+    return;
+  }
+  if (s.search) s.search.Stop();
+  s.search = manager->StartTask(WaitingStartLooking());
+}
+
+bool PhotonManager::JoinGame(const std::string& roomName, GameType gameType) {
+  PhotonSlot& s = Slot();
   s.gametype = gameType;
-  s.status = gameType == GameType::friendly ? Status::FriendlyGame : Status::StartLookingForMyLeague;
   s.joinRequested = true;
-  engine::LogInfo("JoinGame room:" + roomName + " gameType:" + std::to_string(static_cast<int>(gameType)));
+  if (gameType == GameType::friendly) {
+    s.nameOfMyRoom = roomName;
+    s.status = Status::FriendlyGame;
+  }
+  RealtimeSession& session = RealtimeSession::Current();
+  if (!session.client().connected()) {
+    PlayFabManager::Instance().LoginPhoton();
+    return false;
+  }
+  engine::LogInfo("<color=red>JoinGame:</color>" + StatusText(s.status) + " name:" + roomName);
+  engine::LogInfo("<color=red>gametype:</color>" + std::to_string(static_cast<int>(gameType)));
+  switch (s.status) {
+    case Status::None:
+    case Status::UseAI:
+    case Status::LeaveGameStatus:
+      if (gameType == GameType::friendly) {
+        s.nameOfMyRoom = roomName;
+        JoinOrCreateFriendly(roomName);
+        s.status = Status::FriendlyGame;
+      } else if (gameType == GameType::ranked) {
+        StartDelayedSearch();
+      } else {
+        JoinRandomRoom();
+      }
+      break;
+    case Status::StartLookingForMyLeague:
+      engine::LogInfo("<color=red>JoinRandomRoom:</color>");
+      StartDelayedSearch();
+      break;
+    case Status::SearchingAgain:
+    case Status::SearchingEnd: JoinRandomRoom(); break;
+    case Status::FriendlyGame:
+      s.nameOfMyRoom = roomName;
+      JoinOrCreateFriendly(roomName);
+      break;
+    default: break;
+  }
+  LocalProfile();
+  return true;
+}
+
+void PhotonManager::OnRandomJoinFailed() {
+  PhotonSlot& s = Slot();
+  engine::LogInfo("<color=red>OnPhotonRandomJoinFailed:</color>" + StatusText(s.status));
+  switch (s.status) {
+    case Status::TimeToCreateMyRoom:
+    case Status::TimeToCreateMyRoomSecondTime:
+      engine::LogInfo("<color=blue>CreateRoom:</color>" + StatusText(s.status));
+      RealtimeSession::Current().client().CreateRoom("", GetRoomProperties(), kGameLobby);
+      break;
+    case Status::TimeToSetAI:
+      MirellFramework::ObjectExtensions::Publish(PhotonManager::Instance(), std::make_shared<OnPlayingGameWithAI>());
+      s.status = Status::UseAI;
+      LeaveGame();
+      break;
+    case Status::SearchingAgain:
+    case Status::SearchingEnd: JoinRandomRoom(); break;
+    default: break;
+  }
+}
+
+void PhotonManager::OnJoinedRoom() {
+  PhotonSlot& s = Slot();
+  engine::LogInfo("Join room started:" + StatusText(s.status));
+  if (GameSceneManager* game = GameSceneManager::CurrentOrNull()) game->SetMessage("loading_message_room_joined");
+  engine::LogInfo("Wait for Player:" + StatusText(s.status));
+  StopWait();
+  PhotonManager* manager = s.instance.Get();
+  if (!manager) return;
+  s.waiting = true;
+  s.exchanged = false;
+  s.wait = manager->StartTask(WaitForPlayerForEver());
+}
+
+engine::Task PhotonManager::WaitForPlayerForEver() {
+  const GameType type = Slot().gametype;
+  engine::LogInfo("type of game:" + std::to_string(static_cast<int>(type)));
+  const bool friendly = type == GameType::friendly;
+  engine::Time& time = engine::Device::Current().time();
+  const double deadline = time.realtimeSinceStartup() + GameConfiguration::gameBeforeAIStartInSeconds() + RandomExtra();
+  for (;;) {
+    const PhotonSlot& s = Slot();
+    if (s.status == Status::LeaveGameStatus) break;
+    if (RealtimeSession::Current().client().playerCount() == 2) break;
+    if (!friendly && time.realtimeSinceStartup() >= deadline) break;
+    co_await engine::WaitForSecondsRealtime{0.2};
+  }
+  // Closed first; the count that decides is the one at the relay's acknowledgement.
+  Slot().closing = true;
+  if (!RealtimeSession::Current().client().SetRoomFlags(false, false, false)) EndWait();
+}
+
+void PhotonManager::EndWait() {
+  PhotonSlot& s = Slot();
+  s.closing = false;
+  s.waiting = false;
+  s.wait = {};
+  engine::net::RealtimeClient& client = RealtimeSession::Current().client();
+  const int count = client.playerCount();
+  if (s.status == Status::LeaveGameStatus || count < 2) {
+    engine::LogInfo("Join room photon game playercount below 1" + std::to_string(count));
+    if (s.status == Status::LeaveGameStatus) return;
+    switch (s.status) {
+      case Status::TimeToCreateMyRoom:
+        s.status = Status::SearchingAgain;
+        client.LeaveRoom();
+        break;
+      case Status::TimeToCreateMyRoomSecondTime:
+        s.status = Status::SearchingEnd;
+        client.LeaveRoom();
+        break;
+      case Status::SearchingAgain: client.LeaveRoom(); break;
+      default:
+        MirellFramework::ObjectExtensions::Publish(PhotonManager::Instance(), std::make_shared<OnPlayingGameWithAI>());
+        s.status = Status::UseAI;
+        LeaveGame();
+        break;
+    }
+    return;
+  }
+  engine::LogInfo("Join room photon game playercount >2" + std::to_string(count));
+  SendOpponentData();
+}
+
+void PhotonManager::SendOpponentData() {
+  PhotonSlot& s = Slot();
+  engine::LogInfo("SendOpponentData HERE");
+  s.exchanged = true;
+  s.user = MirellFramework::ApplicationController::Registry().ResolveShared<User>("OWNER");
+  if (!s.user) {
+    engine::LogError("SendOpponentData: no OWNER profile");
+    return;
+  }
+  s.user->randomNumber = engine::Device::Current().shuffleRandom().Range(0, 2147483647);
+  PhotonGame::SendOpponentData(s.user);
+}
+
+void PhotonManager::StopWait() {
+  PhotonSlot& s = Slot();
+  if (s.wait) s.wait.Stop();
+  s.wait = {};
+  s.waiting = false;
+  s.closing = false;
+}
+
+void PhotonManager::StopSearch() {
+  PhotonSlot& s = Slot();
+  if (s.search) s.search.Stop();
+  s.search = {};
+  StopWait();
 }
 
 // ---- custom types

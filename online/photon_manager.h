@@ -15,6 +15,8 @@
 #include "match/model/types.h"
 #include "match/model/user.h"
 #include "platform/engine/object.h"
+#include "platform/engine/task.h"
+#include "platform/net/relay_protocol.h"
 
 namespace engine::net {
 class NetworkView;
@@ -76,11 +78,26 @@ class PhotonManager : public engine::Behaviour {
   static bool Ingame();
   static Status status();
   static void setStatus(Status value);
-  // Joins the matchmaking of the game type, or the named room of a friendly match. Until
-  // matchmaking exists the join is recorded and nothing answers, so a search waits until it is
-  // cancelled or the computer takes over.
-  static void JoinGame(const std::string& roomName, GameType gameType);
+  // The matchmaking entry: a friendly match joins or creates the named room; a ranked one runs
+  // the search of the status machine. Not connected: asks the backend for a realtime token and
+  // returns false (the master's connection enters again); true otherwise.
+  static bool JoinGame(const std::string& roomName, GameType gameType);
+  // A search was asked in this match scene and not left since (the master's connection enters
+  // JoinGame only then).
   static bool joinRequested();
+  // The filter text of the status, from the local profile's league and cups; advances the status.
+  static std::string SQLLobbyFilterFunction();
+  // Room options of a matchmaking room (listed "C0" and "C1") and of a friendly room.
+  static engine::net::RoomOptions GetRoomProperties();
+  static engine::net::RoomOptions GetRoomPropertiesCustom();
+  // Half-width of the cups window of the last widening step; 0 until then.
+  static int& cupsFilter();
+  // The wait for the opponent runs (from the room's join to its close).
+  static bool waitingForOpponent();
+  // The profiles were sent in this room: from then on a departure is the match's.
+  static bool dataExchanged();
+  // Stops the delayed search and the wait for the opponent.
+  static void StopSearch();
   static std::string& NameOfMyRoom();
   static GameType gametype();
 
@@ -107,7 +124,18 @@ class PhotonManager : public engine::Behaviour {
   const char* TypeName() const override { return "PhotonManager"; }
 
   int Step = 0;
-  int cupsFilter = 0;
+
+ private:
+  static void JoinRandomRoom();
+  static void StartDelayedSearch();
+  static engine::Task WaitingStartLooking();
+  static void OnRandomJoinFailed();
+  static void OnJoinedRoom();
+  static engine::Task WaitForPlayerForEver();
+  static void EndWait();
+  static void StopWait();
+  // Creates the own message object and sends the profile with a new random number.
+  static void SendOpponentData();
 
  protected:
   // Becomes the instance, registers the custom types, logs the background time-out, then sets

@@ -120,8 +120,8 @@ TEST_F(ProfileTest, AProfileThatCannotBeReadIsRefusedWithAnErrorLine) {
 TEST_F(ProfileTest, ComputerModeAndLeaving) {
   int leaving = 0;
   PhotonManager::OnLeavingGame().Add([&] { ++leaving; });
-  PhotonManager::JoinGame("", GameType::ranked);
-  EXPECT_EQ(PhotonManager::status(), PhotonManager::Status::StartLookingForMyLeague);
+  EXPECT_FALSE(PhotonManager::JoinGame("", GameType::ranked)) << "not connected";
+  EXPECT_EQ(PhotonManager::status(), PhotonManager::Status::None);
   PhotonManager::setUseAI();
   PhotonManager::setUseAI();
   EXPECT_TRUE(PhotonManager::useAI());
@@ -145,7 +145,7 @@ TEST(RealtimeConnectionTest, ConnectsWithTheBackendTokenAndJoinsAfterTheMaster) 
   for (Device* d : {&a, &b}) {
     engine::DeviceScope scope(d->h.device());
     EXPECT_TRUE(d->h.capture().Contains("<color=green>OnConnectedToMaster</color>"));
-    EXPECT_TRUE(PhotonManager::joinRequested()) << "the master's connection enters the join";
+    EXPECT_FALSE(d->h.capture().Contains("<color=red>JoinGame:</color>")) << "no search was asked";
     EXPECT_TRUE(PhotonManager::Ingame());
     EXPECT_EQ(d->client().userId(), d->id);
   }
