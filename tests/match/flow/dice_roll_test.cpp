@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/core/event_dispatcher.h"
+#include "framework/core/object_extensions.h"
 #include "match/flow/player_dices_roll_state.h"
 #include "match/model/bonus_controller.h"
 #include "match/scene/dice_component.h"
@@ -78,6 +79,122 @@ TEST_F(DiceRollTest, OffersOfXDiceFollowTheAllowances) {
     EXPECT_EQ(dice->IsPlayerAvailableBonus(PlayerType::OWNER), c.available);
     EXPECT_EQ(dice->Side(PlayerType::OWNER).NbXDicesRerollAllowedShow, c.rerollsOffered);
     EXPECT_EQ(dice->Side(PlayerType::OWNER).NbXDicesChangeAllowedShow, c.changesOffered);
+  }
+}
+
+// Allowances of both kinds, and the pair bonus when rerolls cover the X dice; each die is offered
+// once even though every offer re-evaluates the side inside the walk, as the roll state does.
+TEST_F(DiceRollTest, OffersWithBothAllowancesAndTheirNestedReEvaluation) {
+  struct Case {
+    const char* name;
+    std::vector<Dice> faces;
+    int rerolls, changes;
+    BonusType bonus;
+    bool available;
+    int rerollsOffered, changesOffered;
+  };
+  const Case cases[] = {
+      // The change offered to the first die re-evaluates the side: the second die alone is then
+      // covered by the reroll, and the outer walk finds it offered already.
+      {"two X dice, one reroll and two changes: a change, and a reroll inside it", {X, X, P}, 1, 2, BonusType::none, true,
+       1, 1},
+      {"three X dice, three rerolls and a change: rerolls for all", {X, X, X}, 3, 1, BonusType::none, true, 3, 0},
+      {"two X dice, one reroll and one change: nothing", {X, X}, 1, 1, BonusType::none, false, 0, 0},
+      {"one X die, a reroll and a change: the reroll", {X, P}, 1, 1, BonusType::none, true, 1, 0},
+      {"the pair bonus after a reroll of the only X die: offered, yet no bonus said", {X, P}, 1, 1,
+       BonusType::quorvalPair, false, 1, 0},
+      {"two X dice, two rerolls", {X, X}, 2, 0, BonusType::none, true, 2, 0},
+      {"two X dice, two changes with the pair bonus", {X, X}, 0, 2, BonusType::quorvalPair, true, 0, 2},
+  };
+  GameConfiguration::fastTestMode(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dice->Clear(PlayerType::OWNER);
+    dice->SetInfo(PlayerType::OWNER, nullptr, static_cast<int>(c.faces.size()), 0, c.rerolls, c.changes, true, true);
+    BonusController::SetCurrentBonus(PlayerType::OWNER, nullptr, c.bonus, ActionType::shot);
+    for (size_t i = 0; i < c.faces.size(); ++i) dice->AppendDice(PlayerType::OWNER, DiceResult(c.faces[i], static_cast<int>(i)), {});
+    // The panel shows the roll; every face is shown.
+    MirellFramework::ObjectExtensions::Publish(nullptr, std::make_shared<BeginDicesRollEvent>(PlayerType::OWNER));
+    for (size_t i = 0; i < c.faces.size(); ++i) dice->SetDiceState(PlayerType::OWNER, static_cast<int>(i), DiceState::DONE);
+    // Each offered die is shown again at once and reports its face: evaluated again meanwhile.
+    int nested = 0;
+    dice->AttachToRollDone(PlayerType::OWNER, {this, 1, [&](VisualDices& side, const DiceEventData& data) {
+                                                 if (data.ALLDone) return;
+                                                 ++nested;
+                                                 side.IsPlayerAvailableBonus();
+                                               }});
+    EXPECT_EQ(dice->IsPlayerAvailableBonus(PlayerType::OWNER), c.available);
+    dice->DetachToRollDone(PlayerType::OWNER, this, 1);
+    EXPECT_EQ(dice->Side(PlayerType::OWNER).NbXDicesRerollAllowedShow, c.rerollsOffered);
+    EXPECT_EQ(dice->Side(PlayerType::OWNER).NbXDicesChangeAllowedShow, c.changesOffered);
+    int clickable = 0;
+    for (size_t i = 0; i < c.faces.size(); ++i)
+      clickable += Die(PlayerType::OWNER, static_cast<int>(i))->DiceStatus() == DiceState::CLICKABLE;
+    EXPECT_EQ(clickable, c.rerollsOffered + c.changesOffered) << "every offered die once";
+    EXPECT_EQ(nested, clickable) << "one report of each offered die";
+  }
+}
+
+// The dice of a roll come from a sequence of 20: at 20 held a click still asks for its die, and
+// then no die of the roll can be clicked any more.
+TEST_F(DiceRollTest, TwentyDiceHeldEndTheClicks) {
+  for (int held : {19, 20}) {
+    SCOPED_TRACE(held);
+    dice->Clear(PlayerType::OWNER);
+    dice->SetInfo(PlayerType::OWNER, nullptr, held, 0, 0, 0, true, true);
+    for (int i = 0; i < held; ++i) {
+      dice->AppendDice(PlayerType::OWNER, DiceResult(i % 5 == 0 ? F : P, i), {});
+      dice->AppendView(PlayerType::OWNER, i, dicesPanel->CreateOwnerDice());
+      dice->SetDiceState(PlayerType::OWNER, i, i % 5 == 0 ? DiceState::CLICKABLE : DiceState::DONE);
+    }
+    EventLog<TryRollBonusDiceEvent> tries;
+    dice->HandleClickedDice(PlayerType::OWNER, 0);
+    ASSERT_EQ(tries.size(), 1u);
+    EXPECT_EQ(tries.seen[0]->index, 0);
+    EXPECT_EQ(Die(PlayerType::OWNER, 0)->DiceStatus(), held == 20 ? DiceState::DONE : DiceState::BUSY);
+    EXPECT_EQ(Die(PlayerType::OWNER, 5)->DiceStatus(), held == 20 ? DiceState::DONE : DiceState::CLICKABLE);
+    EXPECT_EQ(Die(PlayerType::OWNER, 5)->Clickable(), held != 20);
+  }
+}
+
+// One repeating tick serves both sides; the opponent's clickable dice are counted down on this
+// device only when its side is played here (training, or once the opponent has left).
+TEST_F(DiceRollTest, OneTickForBothSidesAndTheOpponentsOnlyWhenItIsPlayedHere) {
+  struct Case {
+    const char* name;
+    GameType type;
+    bool opponentLeft;
+    bool proxyTicks;
+  };
+  const Case cases[] = {
+      {"training", GameType::training, false, true},
+      {"ranked", GameType::ranked, false, false},
+      {"friendly", GameType::friendly, false, false},
+      {"ranked after the opponent left", GameType::ranked, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scene->gameType = c.type;
+    scene->opponentLeft = c.opponentLeft;
+    // Each side's set-up starts its updates.
+    for (PlayerType side : {PlayerType::OWNER, PlayerType::PROXY}) {
+      dice->Clear(side);
+      dice->SetInfo(side, nullptr, 1, 0, 0, 0, true, true);
+      dice->AppendDice(side, DiceResult(F, 0), {});
+      dice->AppendView(side, 0, side == PlayerType::OWNER ? dicesPanel->CreateOwnerDice() : dicesPanel->CreateProxyDice());
+      dice->SetDiceState(side, 0, DiceState::CLICKABLE);
+      Die(side, 0)->diceResult.autoRerollTime = 10;
+    }
+    // Ticks at 0, 1, 2 and 3 s.
+    h.Advance(3.5);
+    EXPECT_EQ(Die(PlayerType::OWNER, 0)->diceResult.autoRerollTime, 6) << "one tick a second, not one per side";
+    EXPECT_EQ(Die(PlayerType::PROXY, 0)->diceResult.autoRerollTime, c.proxyTicks ? 6 : 10);
+    dice->Clear(PlayerType::OWNER);
+    EXPECT_TRUE(dice->IsInvoking("UpdateDices")) << "the other side's updates go on";
+    h.Advance(1);
+    EXPECT_EQ(Die(PlayerType::PROXY, 0)->diceResult.autoRerollTime, c.proxyTicks ? 5 : 10);
+    dice->Clear(PlayerType::PROXY);
+    EXPECT_FALSE(dice->IsInvoking("UpdateDices"));
   }
 }
 
