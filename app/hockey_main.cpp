@@ -14,12 +14,14 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
 
 #include "app/boot.h"
 #include "app/embedded_backend.h"
+#include "menus/play_panel.h"
 #include "platform/audio/audio.h"
 #include "platform/engine/device.h"
 #include "platform/engine/paths.h"
@@ -46,6 +48,8 @@ constexpr OptionHelp kOptions[] = {
     {"--headless", "no window: draw in memory with the software renderer; runs until stopped unless --frames is given"},
     {"--screenshot FILE", "write the last frame of --frames as PNG to FILE (its folder must exist)"},
     {"--size WxH", "the window's size, or with --headless the picture's, in pixels (default: 9:16 portrait)"},
+    {"--training[=LEVEL]", "after sign-in, play a training match against the computer, LEVEL easy, medium or hard "
+                           "(default: medium, or easy in league 8); a new player's first is the tutorial match"},
     {"--help", "show this text"},
 };
 
@@ -207,6 +211,9 @@ int main(int argc, char** argv) {
   long frames = -1;
   bool headless = false;
   int width = 0, height = 0;
+  // --training: a training match after sign-in, at this difficulty (none: the training button's).
+  bool training = false;
+  std::optional<AIDifficulty> trainingDifficulty;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool takesValue = a == "--profile" || a == "--server" || a == "--relay" || a == "--data" || a == "--frames" || a == "--screenshot" || a == "--size";
@@ -233,6 +240,15 @@ int main(int argc, char** argv) {
       screenshot = argv[++i];
     } else if (a == "--size") {
       if (!ParseSize(argv[++i], width, height)) return Refuse("--size takes WIDTHxHEIGHT in pixels, not '" + std::string(argv[i]) + "'");
+    } else if (a == "--training") {
+      training = true;
+    } else if (a.rfind("--training=", 0) == 0) {
+      const std::string level = a.substr(std::strlen("--training="));
+      if (level == "easy") trainingDifficulty = AIDifficulty::easy;
+      else if (level == "medium") trainingDifficulty = AIDifficulty::medium;
+      else if (level == "hard") trainingDifficulty = AIDifficulty::hard;
+      else return Refuse("--training takes easy, medium or hard, not '" + level + "'");
+      training = true;
     } else if (a == "--help" || a == "-h") {
       Help();
       return 0;
@@ -365,6 +381,7 @@ int main(int argc, char** argv) {
     engine::LogInfo("backend " + configuration.backendUrl + (backend.embedded ? " (embedded)" : ""));
     if (!configuration.relayAddress.empty()) engine::LogInfo("relay " + configuration.relayAddress);
     boot::InstallApplication(device);
+    if (training) PlayPanel::PlayTrainingAtMenu(trainingDifficulty);
 
     // Frames are held to the target rate by the measured time, whatever the display does: a
     // still screen then costs little. Only a counted headless run goes as fast as it can.

@@ -12,6 +12,7 @@
 #include "framework/ui/ui_manager.h"
 #include "match/model/game_configuration.h"
 #include "menus/accept_trading_modal_window.h"
+#include "menus/play_panel.h"
 #include "platform/engine/device.h"
 #include "menus/lobby/lobby_builder.h"
 #include "progression/achievements/achievements_manager.h"
@@ -55,6 +56,8 @@ void MenuSceneManager::OnLoadSceneCompleted() {
   if (AchievementsManager* achievements = AchievementsManager::Instance()) achievements->PatchCountTrades();
   JekNetworkManager::Instance().StartMonitor();
   MirellFramework::ObjectExtensions::Publish(this, std::make_shared<MirellFramework::OnSceneLoaded>());
+  // A training match asked for at launch starts from the first menu.
+  PlayPanel::RunLaunchRequest();
 }
 
 void MenuSceneManager::Handle(OnPullEvent& event) {

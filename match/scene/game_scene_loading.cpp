@@ -158,6 +158,7 @@ engine::Task GameSceneManager::Load() {
       if (owner && !owner->HasSeenTutorial(Tutorials::required)) {
         owner->ResetSeenRequiredTutorials();
         isTutorial = true;
+        engine::LogInfo("the tutorial match: the player has not seen the required tutorial");
       }
     }
     LoadingProgress = 1;

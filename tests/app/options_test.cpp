@@ -121,7 +121,7 @@ TEST(GameOptions, EachCaseWithItsMessageAndStatus) {
   const std::vector<std::string> env = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "HOCKEY_DATA",
                                         "XDG_DATA_HOME=" + here + "/home"};
   const std::vector<std::string> every = {"--profile NAME", "--server HOST:PORT", "--relay HOST:PORT", "--data DIR", "--frames N",
-                                          "--headless", "--screenshot FILE", "--size WxH", "--help"};
+                                          "--headless", "--screenshot FILE", "--size WxH", "--training[=LEVEL]", "--help"};
   const Case cases[] = {
       {{"--help"}, 0, every},
       {{"-h"}, 0, {"runs until stopped unless --frames is given"}},
@@ -151,6 +151,15 @@ TEST(GameOptions, EachCaseWithItsMessageAndStatus) {
        0,
        {"(embedded)", "relay 127.0.0.1:", "(new account)", "MenuSceneManager OnLoadSceneCompleted"},
        "MenuSceneManager OnLoadSceneCompleted"},
+      {{"--training=extreme"}, 2, {"hockey: --training takes easy, medium or hard, not 'extreme'"}},
+      {{"--headless", "--training="}, 2, {"not ''"}},
+      // After sign-in the menu's training transition: a new player's tutorial match, loaded.
+      {{"--headless", "--profile", "trainee", "--training=hard"},
+       0,
+       {"MenuSceneManager OnLoadSceneCompleted", "training match against the computer: hard", "the tutorial match", "figures:"},
+       "figures:"},
+      // The training button's difficulty, by the league known when the menu has loaded.
+      {{"--headless", "--profile", "novice", "--training"}, 0, {"training match against the computer: ", "figures:"}, "figures:"},
   };
   for (const auto& c : cases) Check(HOCKEY_PATH, c, tmp.path(), env);
   EXPECT_FALSE(fs::exists(tmp / "no")) << "no folder is made for a screenshot";
