@@ -18,6 +18,7 @@
 #include "match/scene/scene_links.h"
 #include "menus/menu_links.h"
 #include "menus/menu_scene_manager.h"
+#include "online/friends_manager.h"
 #include "online/jek_network_manager.h"
 #include "online/online_links.h"
 #include "online/photon_manager.h"
@@ -102,6 +103,8 @@ void InstallApplication(engine::Device& device) {
   app->AddComponent<AchievementsManager>();
   JekNetworkManager::Instance();
   app->AddComponent<JekNetworkDataPull>();
+  // The friends and the friendly invitations, for the whole run.
+  app->AddComponent<FriendsManager>();
   // The figure catalogue serves the whole run.
   GameConfiguration::instance();
   GameConfiguration::GetFigures();

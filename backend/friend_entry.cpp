@@ -24,10 +24,14 @@ void FriendEntry::setInfoPlayFab(engine::services::FriendInfo info) {
     DisplayName = Trim(text.substr(0, bar));
     const size_t next = text.find('|', bar + 1);
     const std::string logo = Trim(text.substr(bar + 1, next == std::string::npos ? std::string::npos : next - bar - 1));
-    if (auto value = LogoFromName(logo)) icon = *value;
+    icon = LogoFromName(logo).value_or(static_cast<Logo>(1));
     return;
   }
-  if (engine::Utf8Length(text) <= 10) return;
+  if (engine::Utf8Length(text) <= 10) {
+    DisplayName = text;
+    icon = static_cast<Logo>(1);
+    return;
+  }
   DisplayName = engine::Utf8Substring(text, 9);
   const std::string digits = engine::Utf8Substring(text, 6, 3);
   bool number = digits.size() == 3;

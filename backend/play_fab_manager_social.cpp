@@ -170,11 +170,15 @@ void PlayFabManager::GetFriend(std::function<void(std::vector<FriendEntryPtr>&)>
   svc::GetFriendsListRequest request;
   request.IncludeFacebookFriends = facebookConnected ? facebookConnected() : false;
   request.IncludeSteamFriends = false;
+  ++FriendsList::Current().readsInFlight;
   Client().GetFriendsList(
       request,
       [callback = std::move(callback)](const svc::GetFriendsListResult& result) {
         engine::LogInfo("<color=blue> GetFriendsList:</color>" + std::to_string(result.Friends.size()));
-        std::vector<FriendEntryPtr>& friends = FriendsList::Current().Friends;
+        FriendsList& list = FriendsList::Current();
+        --list.readsInFlight;
+        ++list.readsDone;
+        std::vector<FriendEntryPtr>& friends = list.Friends;
         for (const svc::FriendInfo& info : result.Friends) {
           const bool known = std::any_of(friends.begin(), friends.end(), [&](const FriendEntryPtr& f) {
             return f && f->infoPlayFab().FriendPlayFabId == info.FriendPlayFabId;
@@ -186,7 +190,10 @@ void PlayFabManager::GetFriend(std::function<void(std::vector<FriendEntryPtr>&)>
         }
         if (callback) callback(friends);
       },
-      PlayFabErrorHandler::HandlePlayFabError);
+      [](const svc::PlayFabError& error) {
+        --FriendsList::Current().readsInFlight;
+        PlayFabErrorHandler::HandlePlayFabError(error);
+      });
 }
 
 void PlayFabManager::ReadFriendsStatus(const json& result, std::vector<FriendEntryPtr>& friends) {

@@ -11,6 +11,8 @@
 #include "menus/figure_stats_card_panel.h"
 #include "menus/play_panel.h"
 #include "menus/shop_manager.h"
+#include "online/online_links.h"
+#include "progression/progression_links.h"
 
 void InstallMenuLinks() {
   JekNetworkManager::lobbyPage() = [] { return MainLobbyPanel::currentPage(); };
@@ -38,6 +40,9 @@ void InstallMenuLinks() {
   backend.addItemsLocally = [](const std::vector<engine::services::ItemInstance>& items) {
     ShopManager::Instance().AddItemsLocally(items);
   };
+  // The shop page is emptied too once it exists.
+  OnlineLinks::Current().clearShop = [] { ShopManager::Instance().isStoreRequested = false; };
+  ProgressionLinks::Current().setShopRotatorConfig = [](const std::string& json) { ShopManager::Instance().SetShopRotatorConfig(json); };
   ModelLinks::Current().dequeuePlayerNotif = [](int id) {
     if (BottomMenu* menu = MirellFramework::ApplicationController::Registry().Resolve<BottomMenu>()) menu->DequeuePlayerNotif(id);
   };

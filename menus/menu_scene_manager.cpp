@@ -15,6 +15,7 @@
 #include "menus/play_panel.h"
 #include "platform/engine/device.h"
 #include "menus/lobby/lobby_builder.h"
+#include "online/friends_manager.h"
 #include "progression/achievements/achievements_manager.h"
 #include "progression/leagues/bonus_manager.h"
 #include "platform/ui/ui.h"
@@ -38,6 +39,8 @@ void MenuSceneManager::OnLoadSceneCompleted() {
       achievements->DoUpdateApplicationNeeded(GameConfiguration::GameVersion());
   }
   backend.SaveDataToPlayFab();
+  if (!GameConfiguration::localTestMode())
+    if (FriendsManager* friends = FriendsManager::Instance()) friends->Init();
   auto& registry = MirellFramework::ApplicationController::Registry();
   UserPtr owner = registry.ResolveShared<User>("OWNER");
   if (UserDataManager::TopCupsChangedDetected() && UserDataManager::LeaderBoardChecking(owner))

@@ -5,6 +5,9 @@
 #include "match/model/model_links.h"
 #include "online/jek_network_manager.h"
 #include "online/photon_manager.h"
+#include "platform/engine/device.h"
+
+OnlineLinks& OnlineLinks::Current() { return engine::Device::Current().Get<OnlineLinks>(); }
 
 void InstallOnlineLinks() {
   BackendLinks::Current().networkLogin = [] { JekNetworkManager::Instance().Login(); };

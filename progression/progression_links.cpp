@@ -7,6 +7,7 @@
 #include "framework/services/service_links.h"
 #include "match/model/model_links.h"
 #include "match/model/user.h"
+#include "online/online_links.h"
 #include "platform/engine/device.h"
 #include "progression/achievements/achievements_manager.h"
 #include "progression/challenges/challenge_event.h"
@@ -65,6 +66,9 @@ void InstallProgressionLinks() {
   };
   links.logosGiven = [](User& user, const std::vector<Logo>& logos) {
     MirellFramework::ObjectExtensions::Publish(&user, std::make_shared<LogoEvent>(logos));
+  };
+  OnlineLinks::Current().verifyVersion = [] {
+    if (AchievementsManager* a = AchievementsManager::Instance()) a->VerifyVersion();
   };
   MirellFramework::ServiceLinks::Current().languageChangedByPlayer = [](MirellFramework::LanguageManager& manager) {
     MirellFramework::ObjectExtensions::Publish(&manager, std::make_shared<ChallengeEvent>(true));

@@ -53,12 +53,24 @@ struct Trade {
   uint32_t Out = 0;
 };
 
-// A friendly invitation; the profile only keeps an empty list of them.
+// The stage of one friendly invitation, and its answer (or the role of a received one).
+enum class FriendlyInvitationStatus { None = 0, Invite = 1, InProgress = 2, Canceled = 3, GameStarted = 4 };
+enum class FriendInvitationCode { No = 0, Yes = 1, Proxy = 2, Mutual = 3, Aborted = 4, Unknown = 5 };
+
+// A friendly invitation: the other player's backend id and name, its stage and answer. The
+// profile only keeps an empty list of them.
 struct FriendInvitation {
   std::string PlayFabID;
   std::string DisplayName;
-  int status = 0;
-  int friendInvitationCode = 0;
+  FriendlyInvitationStatus status = FriendlyInvitationStatus::None;
+  FriendInvitationCode friendInvitationCode = FriendInvitationCode::Unknown;
+
+  // The friendly room of this pair: both ids, the greater first by their bytes, so that both
+  // devices name the same room; "" when either id is empty.
+  std::string RoomName(const std::string& localId) const {
+    if (PlayFabID.empty() || localId.empty()) return "";
+    return PlayFabID < localId ? localId + PlayFabID : PlayFabID + localId;
+  }
 };
 
 class User : public std::enable_shared_from_this<User> {

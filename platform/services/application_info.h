@@ -8,14 +8,11 @@
 namespace engine::services {
 
 struct ApplicationInfo {
-  enum class Platform { Desktop, Android, IPhone };
-
   ApplicationInfo();
 
   // The build's version: the "GameVersion" of the title data it ships, so that our own backend
   // never asks it to update.
   std::string version;
-  Platform platform = Platform::Desktop;
   std::string bundleIdentifier = "local.hockey";
 
   static ApplicationInfo& Current();

@@ -243,10 +243,9 @@ bool StoreAddress(const std::string& url) {
 
 void AchievementsManager::Close() {
   engine::LogInfo("log out");
-  using Platform = engine::services::ApplicationInfo::Platform;
-  const bool iPhone = engine::services::ApplicationInfo::Current().platform == Platform::IPhone;
-  const std::string url = iPhone ? GameConfiguration::UrlGameIphone() : GameConfiguration::UrlGameAndroid();
   engine::Device& device = engine::Device::Current();
+  const bool iPhone = device.facts().platform == "ios";
+  const std::string url = iPhone ? GameConfiguration::UrlGameIphone() : GameConfiguration::UrlGameAndroid();
   if (StoreAddress(url))
     device.OpenURL(url);
   else

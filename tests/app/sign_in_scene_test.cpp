@@ -21,6 +21,7 @@
 #include "match/model/game_configuration.h"
 #include "platform/engine/headless.h"
 #include "menus/lobby/main_lobby_panel.h"
+#include "menus/shop_manager.h"
 #include "platform/net/realtime_client.h"
 #include "platform/render/renderer.h"
 #include "platform/net/realtime_transport.h"
@@ -113,6 +114,7 @@ TEST_F(StartUpTest, AForcedUpdateFoundBeforeTheMenuOpensOnceItHasLoadedAndItsBut
   ASSERT_TRUE(StepUntil([&] { return AtMenu(); })) << "scene " << SceneName();
   EXPECT_EQ(GameConfiguration::GameVersion(), engine::services::ApplicationInfo::Current().version);
   EXPECT_FALSE(PlayFabManager::Instance().ShowGameVersionWindow) << "our own backend asks for no update";
+  EXPECT_FALSE(ShopManager::Instance().ShopRotatorConfig.empty()) << "the dispatch hands the logo rotator to the shop";
 
   // Found while no menu was loaded: it waits for the next one.
   GameConfiguration::SetGameVersion("99.0");

@@ -233,7 +233,7 @@ TEST_F(SocialTest, PlatformIdsBecomeBackendIdsEvenForAnEmptyList) {
   EXPECT_TRUE(log().Contains("GetPlayFabIDsFromGameCenterIDs2"));
 }
 
-TEST(FriendEntryNames, TheTwoFormsOfTheDisplayName) {
+TEST(FriendEntryNames, TheFormsOfTheDisplayName) {
   struct Case {
     std::optional<std::string> title;
     std::string name;
@@ -245,8 +245,13 @@ TEST(FriendEntryNames, TheTwoFormsOfTheDisplayName) {
       {"abcdefxyzNoLogo", "NoLogo", static_cast<Logo>(1)},
       {"abcdef999Far", "Far", static_cast<Logo>(1)},
       {" Bob  | club02 ", "Bob", Logo::club02},
-      {"Eve|nosuchlogo", "Eve", Logo::blank},
-      {"short", "", Logo::blank},
+      {"Sam|club07", "Sam", Logo::club07},
+      {"Eve|nosuchlogo", "Eve", static_cast<Logo>(1)},
+      {"a|", "a", static_cast<Logo>(1)},
+      {"Ann|club03|club05", "Ann", Logo::club03},
+      {"short", "short", static_cast<Logo>(1)},
+      {"tenletters", "tenletters", static_cast<Logo>(1)},
+      {"", "", static_cast<Logo>(1)},
       {std::nullopt, "", Logo::blank},
   };
   for (const Case& c : cases) {

@@ -168,26 +168,25 @@ TEST_F(DispatchTest, VerifyVersionAsksForTheTitleDataOnlyWhileSignedIn) {
 
 TEST_F(DispatchTest, TheUpdateWindowOpensOnlyAStorePageAndQuitsEitherWay) {
   struct Case {
-    engine::services::ApplicationInfo::Platform platform;
+    const char* platform;
     const char* android;
     const char* iphone;
     std::vector<std::string> opened;
   };
-  using P = engine::services::ApplicationInfo::Platform;
   const Case cases[] = {
-      {P::Desktop, "https://store.example/a", "https://store.example/i", {"https://store.example/a"}},
-      {P::Android, "market://details?id=game", "https://store.example/i", {"market://details?id=game"}},
-      {P::IPhone, "https://store.example/a", "itms-apps://store.example/i", {"itms-apps://store.example/i"}},
-      {P::Android, "http://store.example/a", "https://store.example/i", {}},
-      {P::Android, "file:///etc/passwd", "https://store.example/i", {}},
-      {P::Android, "https://", "https://store.example/i", {}},
+      {"desktop", "https://store.example/a", "https://store.example/i", {"https://store.example/a"}},
+      {"android", "market://details?id=game", "https://store.example/i", {"market://details?id=game"}},
+      {"ios", "https://store.example/a", "itms-apps://store.example/i", {"itms-apps://store.example/i"}},
+      {"android", "http://store.example/a", "https://store.example/i", {}},
+      {"android", "file:///etc/passwd", "https://store.example/i", {}},
+      {"android", "https://", "https://store.example/i", {}},
   };
   for (const Case& c : cases) {
     engine::HeadlessDevice device;
     engine::DeviceScope inner(device.device());
     GameConfiguration::SetUrlGameAndroid(c.android);
     GameConfiguration::SetUrlGameIphone(c.iphone);
-    engine::services::ApplicationInfo::Current().platform = c.platform;
+    device.device().facts().platform = c.platform;
     auto* achievements = engine::GameObject::Create("Application")->AddComponent<AchievementsManager>();
     achievements->Close();
     EXPECT_EQ(device.device().openedUrls(), c.opened) << c.android;
