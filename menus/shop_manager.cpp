@@ -1,5 +1,7 @@
 #include "menus/shop_manager.h"
 
+#include "menus/shop/shop_panel.h"
+
 #include <cctype>
 #include <memory>
 #include <optional>
@@ -83,6 +85,7 @@ void ShopManager::AddItemsLocally(const std::vector<svc::ItemInstance>& items) {
       if (std::to_string(id) == item.ItemId) {
         SingleBuyPacks.push_back(id);
         PlayFabManager::Instance().SaveData("SingleBuyPacks", nlohmann::json(SingleBuyPacks).dump());
+        if (ShopPanel* page = ShopPanel::Find()) page->RemovePanel(item.ItemId);
         break;
       }
   if (items.empty()) return;

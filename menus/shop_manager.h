@@ -49,6 +49,7 @@ struct ShopItem {
   static std::optional<FigurePackType> PackTypeNamed(const std::string& name, bool ignoreCase);
   // The class's pack type; REGULAR, with a warning, for a class that names none.
   static FigurePackType PackTypeOrRegular(const std::string& itemClass, bool ignoreCase);
+  bool operator==(const ShopItem&) const = default;
 };
 
 // What a catalogue item id is to the shop.
@@ -112,6 +113,8 @@ class ShopManager : public MirellFramework::IEventHandler<MirellFramework::Conne
   std::vector<uint32_t> itemToAdd;
   // A purchase window is busy.
   bool currentTransaction = false;
+  // Ticket packs offered when the player lacks tickets (filled by the shop page).
+  std::vector<ShopItem> outOfCurrencyOffers;
 
   // The remote configuration's "LogoShopRotatorConfig"; broken text leaves the rotator as it was.
   void SetShopRotatorConfig(const std::string& JsonData);

@@ -25,6 +25,8 @@ data/teamColors.json for the arenas.
     mini cards     Locker/MiniCards/<quality>_s<season>, _<edition>, _exclusive
     figure card    Locker/<background>, pictures of the special seasons, statistic lines, pucks,
                    glow, skills and bonus panels
+    shop           Shop/ pack art per family and season, pack backgrounds, ticket packs, featured
+                   art, the default product; Shop/Shields/<shield> for the team-logo table
 
 The output depends only on this file and data/teamColors.json: run it again to re-make the
 pictures, or with --check to verify that the pictures in the repository are what it makes.
@@ -816,6 +818,70 @@ def card_art(figures):
     return out
 
 
+# ---------------------------------------------------------------- shop
+
+def shop_pack(ground, trim, figures, season):
+    """A pack: a foil pouch in two tones, the figures it holds as silhouettes, the season as digits."""
+    body = [rect(20, 20, 360, 460, ground, 36), rect(20, 20, 360, 90, trim, 36), rect(20, 80, 360, 30, trim),
+            rect(20, 420, 360, 60, trim, 36), rect(20, 420, 360, 24, trim)]
+    step = 300 / max(figures, 1)
+    for i in range(figures):
+        cx = 50 + step * (i + 0.5)
+        size = 1.0 if figures == 1 else 0.7
+        body += [circle(cx, 200, 40 * size, mix(trim, WHITE, 0.5)),
+                 '<path d="M %g %g Q %g %g %g %g L %g %g L %g %g Q %g %g %g %g Z" fill="%s"/>'
+                 % (cx - 70 * size, 380, cx - 70 * size, 260, cx, 255, cx, 255, cx + 70 * size, 380,
+                    cx + 70 * size, 260, cx, 255, mix(trim, WHITE, 0.3))]
+    if season:
+        body += number(season, 200, 65, 1.2, ground)
+    return svg(400, 500, body)
+
+
+def shop_background(accent):
+    return svg(480, 560, [rect(0, 0, 480, 560, mix(accent, NAVY, 0.55), 24),
+                          rect(0, 360, 480, 200, mix(accent, NAVY, 0.35), 24)])
+
+
+def shop_tickets(count):
+    """Ticket stubs fanned out, more for a bigger pack."""
+    body = []
+    for i in range(count):
+        x = 60 + i * 50
+        y = 150 - i * 30
+        body += [rect(x, y, 220, 120, GOLD, 14, ' transform="rotate(%d %g %g)"' % (-12 + i * 12, x + 110, y + 60)),
+                 circle(x + 40, y + 60, 14, NAVY, ' transform="rotate(%d %g %g)"' % (-12 + i * 12, x + 110, y + 60))]
+    return svg(400, 320, body)
+
+
+def shop_art(data, colours):
+    out = {}
+    seasons = [("", ""), ("_S6", "6"), ("_S5", "5"), ("_D1", "1"), ("_S3", "3")]
+    for suffix, season in seasons:
+        out["Shop/shop_players_PremiumPack_Full%s.svg" % suffix] = shop_pack(GOLD, NAVY_LIGHT, 3, season)
+        out["Shop/shop_players_StandardPack_Full%s.svg" % suffix] = shop_pack(OWNER, STEEL, 1, season)
+    out["Shop/REGULAR_S7.svg"] = shop_pack(ICE_LINE, STEEL, 1, "7")
+    out["Shop/shop_figure_bg_S3.svg"] = shop_background(OWNER)
+    out["Shop/shop_figure_bg_S5.svg"] = shop_background(PROXY)
+    out["Shop/ticketsSmall.svg"] = shop_tickets(1)
+    out["Shop/ticketsMedium.svg"] = shop_tickets(2)
+    out["Shop/ticketsLarge.svg"] = shop_tickets(3)
+    out["Shop/FEATURED.svg"] = shop_pack(PROXY, NAVY, 1, "")
+    out["Shop/shop_players_Legends_pack.svg"] = shop_pack(PROXY, GOLD, 1, "")
+    out["Shop/Legends_pack_full.svg"] = svg(980, 420, [rect(0, 0, 980, 420, mix(PROXY, NAVY, 0.4), 30),
+                                                       rect(0, 300, 980, 120, mix(GOLD, NAVY, 0.3), 30)]
+                                         + [star(160 + 110 * i, 140, 40, 18, GOLD) for i in range(3)])
+    out["Shop/shop_produit.svg"] = svg(400, 400, [rect(60, 120, 280, 220, ICE_SHADE, 20), rect(60, 120, 280, 60, ICE_LINE, 20),
+                                                  rect(180, 120, 40, 220, STEEL)])
+    # Shields of the team packs: each club of the team-logo table in its colours.
+    with open(os.path.join(data, "teamLogos.json"), encoding="utf-8") as f:
+        table = json.load(f)
+    for n, name in enumerate(sorted(set(table.values()))):
+        code = name[len("shield_"):] if name.startswith("shield_") else name
+        c, trim = club_colours(colours, code)
+        out["Shop/Shields/%s.svg" % name] = shield(c, trim, "%d" % (n + 1))
+    return out
+
+
 # ---------------------------------------------------------------- output
 
 def make(data):
@@ -854,6 +920,7 @@ def make(data):
     out.update(team_logos(colours, catalogue_clubs))
     out.update(mini_cards(figures))
     out.update(card_art(figures))
+    out.update(shop_art(data, colours))
     return out
 
 

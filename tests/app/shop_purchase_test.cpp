@@ -208,15 +208,13 @@ TEST_F(ShopPurchase, APurchaseACrashLeftUnconsumedIsCheckedAtTheNextStart) {
   namespace svc = engine::services;
   {
     engine::DeviceScope scope(h_->device());
-    auto store = std::make_shared<svc::LocalTestStore>(svc::Store::GooglePlay, backend_.embedded->settings().storeReceiptKey);
-    h_->device().Set<svc::PurchaseStore>(store);
+    svc::PurchaseStore* store = &svc::PurchaseStore::Current();
     ShopManager::Instance().BuyWithRealMoney("20002");
     ASSERT_EQ(store->PendingPurchases().size(), 1u) << "paid, not yet answered";
   }
   StartDevice();  // the run ends before the store's answer arrives
   engine::DeviceScope scope(h_->device());
-  auto store = std::make_shared<svc::LocalTestStore>(svc::Store::GooglePlay, backend_.embedded->settings().storeReceiptKey);
-  h_->device().Set<svc::PurchaseStore>(store);
+  svc::PurchaseStore* store = &svc::PurchaseStore::Current();
   ASSERT_EQ(store->PendingPurchases().size(), 1u) << "kept across runs";
   const svc::StorePurchaseResult pending = store->PendingPurchases()[0];
   ShopManager::Instance().InitShopWithRealMoney();

@@ -110,7 +110,7 @@ TEST_F(Content, OurOwnShopCatalogueAndStore) {
   for (const char* pack : {"20001", "20002", "20003", "20004"})
     EXPECT_GT(std::stoi(byId[pack]["DisplayName"].get<std::string>()), 0) << "a ticket pack's name is its number";
   EXPECT_EQ(byId["day1"]["Bundle"]["BundledItems"].size(), 3u);
-  EXPECT_TRUE(Json::parse(byId["3000"]["Description"].get<std::string>()).contains("fr"));
+  EXPECT_TRUE(Json::parse(byId["3000"]["CustomData"].get<std::string>()).contains("fr"));
   EXPECT_EQ(byId["10003"]["ItemClass"], "TeamLogo") << "the store sells the seeded logos, it does not rename them";
 
   const Json store = Call("GetStoreItems", {{"CatalogVersion", "JEKFIG"}, {"StoreId", ""}}, ticket).data();
