@@ -16,6 +16,9 @@ data/teamColors.json for the arenas.
     messages       Messages/localPlayer, proxyPlayer, withoutPlayer, notice
     emoticons      Emoticons/1..8, picker, pickerCell, pickerText
     leave window   LeaveGame/quitButton, window, buttonYes, buttonNo
+    tutorial       Tutorial/messageBox, diceBox, positionNumber
+    result panel   EndGame/card, ownerPanel, proxyPanel, tiePanel, scoreOwner, scoreProxy, rewardPanel,
+                   ticket, cup, mvp, mvpCard, mvpOwner, mvpProxy, button
     board          Board/board, ring, puck, arrowAim, arrowSync, arrowConfirmed, arrowHead, stop, bench,
                    statPanel, spark, favorite; Chooser/background, ice, nameBand; Tutorial/handTouch, handNoTouch
     swap panel     SwapPanel/skip
@@ -732,6 +735,72 @@ def leave_art():
                                                      rect(5, 5, 330, 110, "none", 55, ' stroke="%s" stroke-width="4"' % ICE_LINE)])}
 
 
+# ---------------------------------------------------------------- tutorial overlay
+
+def tutorial_art():
+    # The message box: navy with a gold rim and a small whistle-shaped tab; the dice box in the
+    # dice's white and blue; the position numbers as gold pucks.
+    return {"Tutorial/messageBox.svg": svg(900, 400, [rect(0, 0, 900, 400, NAVY, 40, ' fill-opacity="0.95"'),
+                                                      rect(6, 6, 888, 388, "none", 34, ' stroke="%s" stroke-width="6"' % GOLD),
+                                                      rect(330, 318, 240, 4, STEEL)]),
+            "Tutorial/diceBox.svg": svg(900, 300, [rect(0, 0, 900, 300, NAVY_LIGHT, 36, ' fill-opacity="0.95"'),
+                                                   rect(6, 6, 888, 288, "none", 30, ' stroke="%s" stroke-width="6"' % OWNER)]
+                                        + [rect(30 + 60 * i, 24, 40, 40, WHITE, 8, ' stroke="%s" stroke-width="3"' % NAVY)
+                                           for i in range(3)]),
+            "Tutorial/positionNumber.svg": svg(84, 84, [circle(42, 42, 40, GOLD, ' stroke="%s" stroke-width="5"' % NAVY),
+                                                        circle(42, 42, 30, "none", ' stroke="%s" stroke-width="3"' % WHITE)])}
+
+
+# ---------------------------------------------------------------- result panel
+
+def ribbon(colour, rim):
+    # A wide ribbon with notched ends.
+    return svg(680, 150, ['<path d="M0 20 H680 L640 75 L680 130 H0 L40 75 Z" fill="%s"/>' % mix(colour, NAVY, 0.35),
+                          rect(60, 10, 560, 130, colour, 24),
+                          rect(68, 18, 544, 114, "none", 18, ' stroke="%s" stroke-width="5"' % rim)])
+
+
+def cup_icon():
+    return svg(90, 90, ['<path d="M22 12 H68 V34 Q68 58 45 60 Q22 58 22 34 Z" fill="%s" stroke="%s" stroke-width="4"/>' % (GOLD, NAVY),
+                        '<path d="M22 20 H10 Q10 42 26 44 M68 20 H80 Q80 42 64 44" fill="none" stroke="%s" stroke-width="5"/>' % GOLD,
+                        rect(40, 60, 10, 14, GOLD), rect(26, 72, 38, 10, GOLD, 3, ' stroke="%s" stroke-width="3"' % NAVY)])
+
+
+def ticket_icon():
+    return svg(90, 90, ['<path d="M8 24 H82 V38 Q74 45 82 52 V66 H8 V52 Q16 45 8 38 Z" fill="%s" stroke="%s" stroke-width="4"/>'
+                        % (mix(OWNER, WHITE, 0.2), NAVY),
+                        line(58, 26, 58, 64, NAVY, 3), circle(34, 45, 9, GOLD)])
+
+
+def mvp_badge():
+    points = []
+    for i in range(10):
+        r = 52 if i % 2 == 0 else 24
+        a = math.pi / 2 + i * math.pi / 5
+        points.append("%.1f,%.1f" % (55 + r * math.cos(a), 58 - r * math.sin(a)))
+    return svg(110, 110, ['<polygon points="%s" fill="%s" stroke="%s" stroke-width="4"/>' % (" ".join(points), GOLD, NAVY)])
+
+
+def endgame_art():
+    return {"EndGame/card.svg": svg(1000, 1560, [rect(0, 0, 1000, 1560, NAVY, 50, ' fill-opacity="0.96"'),
+                                                 rect(8, 8, 984, 1544, "none", 44, ' stroke="%s" stroke-width="6"' % ICE_LINE)]),
+            "EndGame/ownerPanel.svg": ribbon(OWNER, WHITE), "EndGame/proxyPanel.svg": ribbon(PROXY, WHITE),
+            "EndGame/tiePanel.svg": ribbon(STEEL, ICE_LINE),
+            "EndGame/scoreOwner.svg": svg(220, 220, [rect(0, 0, 220, 220, OWNER, 40),
+                                                     rect(8, 8, 204, 204, "none", 34, ' stroke="%s" stroke-width="6"' % WHITE)]),
+            "EndGame/scoreProxy.svg": svg(220, 220, [rect(0, 0, 220, 220, PROXY, 40),
+                                                     rect(8, 8, 204, 204, "none", 34, ' stroke="%s" stroke-width="6"' % WHITE)]),
+            "EndGame/rewardPanel.svg": svg(900, 240, [rect(0, 0, 900, 240, NAVY_LIGHT, 36),
+                                                      rect(5, 5, 890, 230, "none", 32, ' stroke="%s" stroke-width="4"' % GOLD)]),
+            "EndGame/ticket.svg": ticket_icon(), "EndGame/cup.svg": cup_icon(), "EndGame/mvp.svg": mvp_badge(),
+            "EndGame/mvpCard.svg": svg(230, 310, [rect(0, 0, 230, 310, ICE, 22),
+                                                  rect(6, 6, 218, 298, "none", 18, ' stroke="%s" stroke-width="6"' % GOLD),
+                                                  rect(6, 230, 218, 74, NAVY, 0)]),
+            "EndGame/mvpOwner.svg": hud_plate(400, 80, OWNER), "EndGame/mvpProxy.svg": hud_plate(400, 80, PROXY),
+            "EndGame/button.svg": svg(380, 120, [rect(0, 0, 380, 120, STEEL, 60),
+                                                 rect(5, 5, 370, 110, "none", 55, ' stroke="%s" stroke-width="4"' % ICE_LINE)])}
+
+
 # ---------------------------------------------------------------- match messages
 
 def swap_skip_button():
@@ -911,6 +980,8 @@ def make(data):
     out.update(message_art())
     out.update(emoticon_art())
     out.update(leave_art())
+    out.update(tutorial_art())
+    out.update(endgame_art())
     out.update(board_art())
     out.update(swap_art())
     figures_out, figures = figure_art(data, colours)

@@ -229,9 +229,13 @@ void GameCore::SetFaceoffPuckPosition(PlayerType winner, int nbWinningDices) {
     engine::LogWarning("SetFaceoffPuckPosition: no winning die, the puck stays on " + ToString(_currentPuckPosition));
     return;
   }
-  const BP* table = winner == PlayerType::OWNER ? kOwnerFaceoffTable : kProxyFaceoffTable;
   _previousPuckPosition = _currentPuckPosition;
-  _currentPuckPosition = table[std::min(5, nbWinningDices) - 1];
+  _currentPuckPosition = FaceoffPuckPosition(winner, nbWinningDices);
+}
+
+BoardPosition GameCore::FaceoffPuckPosition(PlayerType winner, int nbWinningDices) {
+  const BP* table = winner == PlayerType::OWNER ? kOwnerFaceoffTable : kProxyFaceoffTable;
+  return table[std::clamp(nbWinningDices, 1, 5) - 1];
 }
 
 void GameCore::SetFaceoffPuckPosition(BoardPosition position) {

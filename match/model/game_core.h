@@ -91,6 +91,8 @@ class GameCore {
   void GameSetPuckPositionOnArrow();
   // Puts the puck after a faceoff on the winner's entry for the number of winning dice.
   void SetFaceoffPuckPosition(PlayerType winner, int nbWinningDices);
+  // The position the faceoff winner's puck count (1 to 5, more as 5) gives the puck to.
+  static BoardPosition FaceoffPuckPosition(PlayerType winner, int nbWinningDices);
   void SetFaceoffPuckPosition(BoardPosition position);
   bool GameSwapFigurePosition(BoardPosition pos1, BoardPosition pos2);
   bool GameSwapFigureFromInventory(const User& user, BoardPosition position, const FigurePtr& figure);

@@ -96,45 +96,108 @@ EndGamePresentationPanel* EndGamePresentationPanel::Create(engine::GameObject* p
   using engine::ui::CreateImage;
   using engine::ui::CreateRect;
   using engine::ui::CreateText;
+  auto sprite = [](const std::string& name) { return MirellFramework::ResourcesCache::Load<engine::Sprite>("EndGame/" + name); };
+  auto picture = [&](const char* name, engine::GameObject* in, const char* art, engine::Vector2 at, engine::Vector2 size) {
+    engine::Image* image = CreateImage(name, in, Color::White(), at, size);
+    image->sprite = sprite(art);
+    image->raycastTarget = false;
+    return image;
+  };
+  auto label = [](const char* name, engine::GameObject* in, int size, engine::Vector2 at, engine::Vector2 box) {
+    engine::Text* text = CreateText(name, in, "", size, at, box);
+    text->alignment = engine::TextAnchor::MiddleCenter;
+    text->color = Color::White();
+    text->raycastTarget = false;
+    return text;
+  };
+  auto title = [&](engine::GameObject* in, const char* key, int size) {
+    engine::Text* text = label("Title", in, size, {0, 4}, {560, 100});
+    MirellFramework::TextExtensions::Translate(text, key);
+    return text;
+  };
   engine::GameObject* root = CreateRect("EndGamePresentationPanel", parent, {}, {1080, 1920});
-  auto* background = CreateImage("BackgroundEndgame", root, Color(0, 0, 0, 0.8f), {}, {1080, 1920});
+  // The dimming covers the taller screen shape too.
+  auto* background = CreateImage("BackgroundEndgame", root, Color(0, 0, 0, 0.8f), {}, {1080, 2340});
   engine::GameObject* content = CreateRect("Content", root, {}, {1000, 1700});
+  picture("Card", content, "card", {0, -20}, {1000, 1560});
 
-  engine::GameObject* score = CreateRect("Score", content, {0, 600}, {1000, 300});
-  auto* winnerBg = CreateImage("WinnerScoreBg", score, Color::White(), {-150, 0}, {220, 220});
-  auto* winnerScore = CreateText("WinnerScore", winnerBg->gameObject(), "", 96, {}, {200, 200});
-  auto* loserBg = CreateImage("LoserScoreBg", score, Color::White(), {150, 0}, {220, 220});
-  auto* loserScore = CreateText("LoserScore", loserBg->gameObject(), "", 96, {}, {200, 200});
-  engine::GameObject* tie = CreateRect("TiePanel", score, {0, -180}, {600, 80});
-  engine::GameObject* proxyWinner = CreateRect("ProxyWinnerPanel", score, {0, -180}, {600, 80});
-  engine::GameObject* ownerWinner = CreateRect("OwnerWinnerPanel", score, {0, -180}, {600, 80});
+  // The outcome ribbon above the score: one of three shows.
+  engine::GameObject* tie = picture("TiePanel", content, "tiePanel", {0, 700}, {680, 150})->gameObject();
+  title(tie, "endGame_title_draw", 64);
+  engine::GameObject* proxyWinner = picture("ProxyWinnerPanel", content, "proxyPanel", {0, 700}, {680, 150})->gameObject();
+  title(proxyWinner, "endGame_title_defeat", 64);
+  engine::GameObject* ownerWinner = picture("OwnerWinnerPanel", content, "ownerPanel", {0, 700}, {680, 150})->gameObject();
+  title(ownerWinner, "endGame_title_victory", 64);
 
-  engine::GameObject* teams = CreateRect("Teams", content, {0, 250}, {1000, 400});
-  auto* proxyLogo = CreateImage("ProxyTeamLogo", teams, Color::White(), {300, 60}, {200, 200});
-  auto* proxyName = CreateText("ProxyUsername", teams, "", 44, {300, -100}, {400, 60});
-  auto* proxyBannerScore = CreateText("ProxyBannerScore", teams, "", 44, {300, -160}, {200, 60});
-  auto* ownerLogo = CreateImage("OwnerTeamLogo", teams, Color::White(), {-300, 60}, {200, 200});
-  auto* ownerName = CreateText("OwnerUsername", teams, "", 44, {-300, -100}, {400, 60});
-  auto* ownerBannerScore = CreateText("OwnerBannerScore", teams, "", 44, {-300, -160}, {200, 60});
+  // The score: the winner's on the left, the loser's on the right, each on its side's colour.
+  engine::GameObject* score = CreateRect("Score", content, {0, 470}, {1000, 260});
+  auto* winnerBg = picture("WinnerScoreBg", score, "scoreOwner", {-150, 0}, {220, 220});
+  auto* winnerScore = label("WinnerScore", winnerBg->gameObject(), 110, {}, {200, 200});
+  auto* loserBg = picture("LoserScoreBg", score, "scoreProxy", {150, 0}, {220, 220});
+  auto* loserScore = label("LoserScore", loserBg->gameObject(), 110, {}, {200, 200});
+  label("Dash", score, 90, {0, 0}, {60, 120})->text = "-";
 
-  auto* rewardPanel = CreateImage("RewardPanel", content, Color(1, 1, 1, 0.15f), {0, -100}, {900, 260});
+  // The two teams: logo, name (raised for the winner) and score, each in its side's column.
+  engine::GameObject* teams = CreateRect("Teams", content, {0, 150}, {1000, 360});
+  engine::GameObject* ownerColumn = CreateRect("OwnerTeam", teams, {-250, 0}, {440, 360});
+  engine::GameObject* proxyColumn = CreateRect("ProxyTeam", teams, {250, 0}, {440, 360});
+  auto* ownerLogo = CreateImage("OwnerTeamLogo", ownerColumn, Color::White(), {0, 70}, {170, 170});
+  auto* proxyLogo = CreateImage("ProxyTeamLogo", proxyColumn, Color::White(), {0, 70}, {170, 170});
+  auto* ownerName = label("OwnerUsername", ownerColumn, 40, {0, -60}, {420, 60});
+  auto* proxyName = label("ProxyUsername", proxyColumn, 40, {0, -60}, {420, 60});
+  for (engine::Text* name : {ownerName, proxyName}) {
+    name->richText = false;
+    name->resizeTextForBestFit = true;
+  }
+  auto* ownerBannerScore = label("OwnerBannerScore", ownerColumn, 40, {0, -150}, {200, 60});
+  ownerBannerScore->color = Color::FromRGBA8(66, 203, 245);
+  auto* proxyBannerScore = label("ProxyBannerScore", proxyColumn, 40, {0, -150}, {200, 60});
+  proxyBannerScore->color = Color::FromRGBA8(248, 88, 87);
+
+  // The rewards of a ranked match.
+  auto* rewardPanel = picture("RewardPanel", content, "rewardPanel", {0, -150}, {900, 240});
   engine::GameObject* rewards = rewardPanel->gameObject();
-  auto* rewardTitle = CreateText("RewardPanelTitle", rewards, "", 40, {0, 90}, {800, 60});
-  auto* ticketsImage = CreateImage("RewardTicketsImage", rewards, Color::White(), {-250, -20}, {80, 80});
-  auto* ticketsText = CreateText("RewardTicketsText", rewards, "", 44, {-130, -20}, {160, 60});
-  auto* cupImage = CreateImage("RewardCupImage", rewards, Color::White(), {130, -20}, {80, 80});
-  auto* cupsText = CreateText("RewardCupsText", rewards, "", 44, {250, -20}, {160, 60});
+  auto* rewardTitle = label("RewardPanelTitle", rewards, 40, {0, 70}, {800, 60});
+  rewardTitle->color = Color::FromRGBA8(242, 193, 78);
+  auto* ticketsImage = picture("RewardTicketsImage", rewards, "ticket", {-250, -30}, {90, 90});
+  auto* ticketsText = label("RewardTicketsText", rewards, 52, {-120, -30}, {170, 70});
+  auto* cupImage = picture("RewardCupImage", rewards, "cup", {120, -30}, {90, 90});
+  auto* cupsText = label("RewardCupsText", rewards, 52, {250, -30}, {170, 70});
 
-  engine::GameObject* mvp = CreateRect("MVP", content, {0, -450}, {900, 300});
-  auto* mvpButton = CreateButton("MVPButton", mvp, "", {-250, 0}, {260, 280});
-  auto* mvpFigure = CreateText("MVPFigure", mvpButton->gameObject(), "", 32, {}, {240, 100});
-  auto* mvpNameBg = CreateImage("MVPUsernameBg", mvp, Color::White(), {150, 60}, {400, 70});
-  auto* mvpName = CreateText("MVPUsername", mvpNameBg->gameObject(), "", 40, {}, {380, 60});
-  auto* mvpTicketImage = CreateImage("MVPRewardTicketImage", mvp, Color::White(), {60, -60}, {80, 80});
-  auto* mvpTickets = CreateText("MVPRewardTickets", mvp, "", 44, {200, -60}, {160, 60});
+  // The most valuable figure: its card, its player's name plate and its tickets.
+  engine::GameObject* mvp = CreateRect("MVP", content, {0, -470}, {900, 340});
+  picture("MVPBadge", mvp, "mvp", {-360, 110}, {110, 110});
+  auto* mvpButton = CreateButton("MVPButton", mvp, "", {-180, -10}, {230, 310});
+  if (auto* image = mvpButton->gameObject()->GetComponent<engine::Image>()) {
+    image->sprite = sprite("mvpCard");
+    image->color = Color::White();
+  }
+  picture("Figurine", mvpButton->gameObject(), "mvpCard", {0, 35}, {200, 230})->sprite = nullptr;
+  auto* mvpFigure = label("MVPFigure", mvpButton->gameObject(), 30, {0, -115}, {210, 64});
+  mvpFigure->resizeTextForBestFit = true;
+  auto* mvpNameBg = picture("MVPUsernameBg", mvp, "mvpOwner", {200, 60}, {400, 80});
+  auto* mvpName = label("MVPUsername", mvpNameBg->gameObject(), 38, {}, {370, 64});
+  mvpName->richText = false;
+  mvpName->resizeTextForBestFit = true;
+  auto* mvpTicketImage = picture("MVPRewardTicketImage", mvp, "ticket", {130, -60}, {80, 80});
+  auto* mvpTickets = label("MVPRewardTickets", mvp, 48, {260, -60}, {160, 70});
 
-  auto* home = CreateButton("HomeButton", content, "Menu", {-220, -750});
-  auto* rematch = CreateButton("RematchButton", content, "Rematch", {220, -750});
+  auto button = [&](const char* name, const char* key, engine::Vector2 at) {
+    engine::Button* b = CreateButton(name, content, "", at, {380, 120});
+    if (auto* image = b->gameObject()->GetComponent<engine::Image>()) {
+      image->sprite = sprite("button");
+      image->color = Color::White();
+    }
+    if (engine::GameObject* text = b->gameObject()->Find("Text"))
+      if (auto* t = text->GetComponent<engine::Text>()) {
+        t->color = Color::White();
+        t->fontSize = 44;
+        MirellFramework::TextExtensions::Translate(t, key);
+      }
+    return b;
+  };
+  auto* home = button("HomeButton", "endGame_btn_home", {-220, -700});
+  auto* rematch = button("RematchButton", "endGame_btn_rematch", {220, -700});
 
   root->SetActive(false);
   auto* panel = root->AddComponent<EndGamePresentationPanel>();
@@ -142,6 +205,8 @@ EndGamePresentationPanel* EndGamePresentationPanel::Create(engine::GameObject* p
   panel->_loserScore = loserScore;
   panel->_winnerScoreBg = winnerBg;
   panel->_loserScoreBg = loserBg;
+  panel->_ownerScoreBgTexture = sprite("scoreOwner");
+  panel->_proxyScoreBgTexture = sprite("scoreProxy");
   panel->_tiePanel = tie;
   panel->_proxyWinnerPanel = proxyWinner;
   panel->_ownerWinnerPanel = ownerWinner;
@@ -151,8 +216,9 @@ EndGamePresentationPanel* EndGamePresentationPanel::Create(engine::GameObject* p
   panel->_ownerTeamLogo = ownerLogo;
   panel->_ownerUsername = ownerName;
   panel->_ownerBannerScore = ownerBannerScore;
-  panel->_winnerUsernamePosition = {0, -100};
-  panel->_loserUsernamePosition = {0, -160};
+  // In each team's column: the winner's name sits right under the logo, the loser's lower.
+  panel->_winnerUsernamePosition = {0, -50};
+  panel->_loserUsernamePosition = {0, -85};
   panel->_rewardTicketsText = ticketsText;
   panel->_rewardCupsText = cupsText;
   panel->_rewardPanelImage = rewardPanel;
@@ -166,14 +232,16 @@ EndGamePresentationPanel* EndGamePresentationPanel::Create(engine::GameObject* p
   panel->_mvpFigureComponent = mvpFigure;
   panel->_mvpUsername = mvpName;
   panel->_mvpUsernameBg = mvpNameBg;
+  panel->_ownerMvpBG = sprite("mvpOwner");
+  panel->_proxyMvpBG = sprite("mvpProxy");
   panel->_mvpArea = mvp;
   panel->_rematchButton = rematch;
   panel->_homeButton = home;
   panel->_backgroundEndgame = background;
   auto* animation = content->AddComponent<engine::Animation>();
   animation->AddClip(engine::AnimationClip::Builder(kOpenClip)
-                         .Tween("", engine::TweenProperty::ScaleX, 0.8f, 1.0f, 0, 0.25f, engine::Ease::OutBack)
-                         .Tween("", engine::TweenProperty::ScaleY, 0.8f, 1.0f, 0, 0.25f, engine::Ease::OutBack)
+                         .Tween("", engine::TweenProperty::ScaleX, 0.8f, 1.0f, 0, kOpenSeconds, engine::Ease::OutBack)
+                         .Tween("", engine::TweenProperty::ScaleY, 0.8f, 1.0f, 0, kOpenSeconds, engine::Ease::OutBack)
                          .Build(),
                      kOpenClip);
   panel->_panelAnimationComponent = animation;
@@ -187,6 +255,7 @@ void EndGamePresentationPanel::Awake() {
   if (_homeButton) _homeButton->onClick.AddListener([this] { ExecuteGoBackToMenuCommand(); });
   if (_rematchButton) _rematchListener = _rematchButton->onClick.AddListener([this] { ExecuteRestartGameCommand(); });
   subscriptions_.Subscribe<OnPlayerLeft>(this);
+  subscriptions_.Subscribe<MirellFramework::OnLeagueChangeEvent>(this);
   Close();
 }
 
@@ -202,6 +271,7 @@ void EndGamePresentationPanel::SetGameResult() {
   UserPtr proxy = flow::UserOf(PlayerType::PROXY);
   const GameType gameType = MatchFacts::gameType();
   _dailyBonusCheck = false;
+  _newLeague.reset();
 
   // Outcome and goal bonus.
   const auto scores = GameCore::instance().scores;
@@ -267,6 +337,14 @@ void EndGamePresentationPanel::SetGameResult() {
     _mvpFigure = GameConfiguration::figuresInfos().Find(best.id);
     Show(_mvpArea, true);
     SetText(_mvpFigureComponent, _mvpFigure ? _mvpFigure->name : std::string());
+    if (_mvpButton)
+      if (engine::GameObject* figurine = _mvpButton->gameObject()->Find("Figurine"))
+        if (auto* image = figurine->GetComponent<engine::Image>()) {
+          image->sprite = _mvpFigure ? MirellFramework::ResourcesCache::Load<engine::Sprite>("FigureTextures/front/" +
+                                                                                             std::to_string(_mvpFigure->id))
+                                     : nullptr;
+          image->SetEnabled(image->sprite != nullptr);
+        }
     if (_mvpPlayer != PlayerType::PROXY && links.getTicketsRewardForMVP) mvpTickets = links.getTicketsRewardForMVP(gameType);
     SetText(_mvpRewardTickets, mvpTickets > 0 ? "+" + std::to_string(mvpTickets) : "0");
     if (_mvpButton) {
@@ -280,7 +358,9 @@ void EndGamePresentationPanel::SetGameResult() {
 
   // Rewards of the local profile.
   if (owner && owner->isOwner && (cups != 0 || tickets >= 1)) {
+    _applyingResult = true;
     owner->setCups(owner->cups() + cups);
+    _applyingResult = false;
     const int currency = tickets + _goalBonus + mvpTickets;
     if (currency >= 1 && links.addCurrency) links.addCurrency(currency, "End Of game");
     if (links.saveEndOfGameToPlayFab) {
@@ -316,6 +396,7 @@ void EndGamePresentationPanel::ShowRematchButton(bool setActive) {
   if (!_rematchButton) return;
   // A rematch needs the opponent: once it has left, the button stays hidden.
   if (MatchFacts::opponentLeft()) setActive = false;
+  if (setActive) RematchLabel("endGame_btn_rematch");
   _rematchButton->SetInteractable(setActive);
   _rematchButton->gameObject()->SetActive(setActive);
 }
@@ -340,6 +421,13 @@ void EndGamePresentationPanel::Open() {
   Panel::Open();
   if (_panelAnimationComponent) _panelAnimationComponent->Play(kOpenClip);
   if (_backgroundEndgame) _backgroundEndgame->color.a = 0.01f;
+  // The background fades in with the opening clip.
+  FadeTheBackground(kOpenSeconds);
+  if (_newLeague) {
+    const int league = *_newLeague;
+    _newLeague.reset();
+    onAchievedNewLeague(league);
+  }
 }
 
 void EndGamePresentationPanel::ExecuteGoBackToMenuCommand() {
@@ -355,7 +443,14 @@ void EndGamePresentationPanel::ExecuteRestartGameCommand() {
   auto command = std::make_shared<RestartGameCommand>(PlayerType::OWNER);
   MirellFramework::ObjectExtensions::Publish(this, std::make_shared<OnExecuteRestartGameCommand>(command));
   MirellFramework::ObjectExtensions::Execute(this, command);
+  if (MatchFacts::gameType() != GameType::training && !MatchFacts::opponentLeft()) RematchLabel("endGame_btn_waiting");
   DisableRematchButton();
+}
+
+void EndGamePresentationPanel::RematchLabel(const char* key) {
+  if (!_rematchButton) return;
+  if (engine::GameObject* label = _rematchButton->gameObject()->Find("Text"))
+    if (auto* text = label->GetComponent<engine::Text>()) MirellFramework::TextExtensions::Translate(text, key);
 }
 
 void EndGamePresentationPanel::ShowMVPStatCard() {
@@ -376,3 +471,7 @@ void EndGamePresentationPanel::onAchievedNewLeague(int newLeague) {
 }
 
 void EndGamePresentationPanel::Handle(OnPlayerLeft&) { DisableRematchButton(); }
+
+void EndGamePresentationPanel::Handle(MirellFramework::OnLeagueChangeEvent& e) {
+  if (_applyingResult) _newLeague = e.League;
+}

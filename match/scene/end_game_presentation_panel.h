@@ -9,6 +9,7 @@
 #include <string>
 
 #include "framework/core/event_dispatcher.h"
+#include "framework/events/application_events.h"
 #include "framework/core/subscriptions.h"
 #include "framework/ui/panel.h"
 #include "match/flow/match_events.h"
@@ -22,7 +23,9 @@ class MVPEvent : public MirellFramework::Event {
   PlayerType playerType;
 };
 
-class EndGamePresentationPanel : public MirellFramework::UI::Panel, public MirellFramework::IEventHandler<OnPlayerLeft> {
+class EndGamePresentationPanel : public MirellFramework::UI::Panel,
+                                 public MirellFramework::IEventHandler<OnPlayerLeft>,
+                                 public MirellFramework::IEventHandler<MirellFramework::OnLeagueChangeEvent> {
  public:
   engine::Ref<engine::Text> _winnerScore, _loserScore;
   engine::Ref<engine::Image> _winnerScoreBg, _loserScoreBg;
@@ -57,6 +60,7 @@ class EndGamePresentationPanel : public MirellFramework::UI::Panel, public Mirel
   engine::Ref<engine::Image> _backgroundEndgame;
 
   static constexpr const char* kOpenClip = "EndGamePanelOpen";
+  static constexpr float kOpenSeconds = 0.25f;
 
   // Computes and shows the result, applies and saves the rewards.
   void SetGameResult();
@@ -73,6 +77,8 @@ class EndGamePresentationPanel : public MirellFramework::UI::Panel, public Mirel
   // The league-change popup.
   void onAchievedNewLeague(int newLeague);
   void Handle(OnPlayerLeft& e) override;
+  // A league change while the result is applied shows its popup when the panel opens.
+  void Handle(MirellFramework::OnLeagueChangeEvent& e) override;
 
   // The goal bonus of the last result (0 unless the local player won 2-x or 3-x).
   int goalBonus() const { return _goalBonus; }
@@ -94,6 +100,9 @@ class EndGamePresentationPanel : public MirellFramework::UI::Panel, public Mirel
   bool _dailyBonusCheck = false;
   int _goalBonus = 0;
   int _rematchListener = -1;
+  bool _applyingResult = false;
+  void RematchLabel(const char* key);
+  std::optional<int> _newLeague;
 
  private:
   MirellFramework::Subscriptions subscriptions_;

@@ -1,6 +1,9 @@
 #include "match/scene/tutorial_message_panel.h"
 
 #include "framework/ui/ui_manager.h"
+#include "framework/core/resources_cache.h"
+#include "framework/services/text_translator.h"
+#include "match/model/game_core.h"
 #include "match/scene/game_timer.h"
 #include "match/model/model_links.h"
 #include "match/scene/last_made.h"
@@ -9,18 +12,49 @@
 #include "match/scene/touch_icon_panel.h"
 #include "platform/engine/device.h"
 
+namespace {
+
+void Dress(engine::GameObject* box, const char* sprite) {
+  if (auto* image = box->GetComponent<engine::Image>()) {
+    image->sprite = MirellFramework::ResourcesCache::Load<engine::Sprite>(sprite);
+    image->raycastTarget = false;
+  }
+}
+
+void Style(engine::Text* text) {
+  text->color = engine::Color::White();
+  text->alignment = engine::TextAnchor::MiddleCenter;
+  text->resizeTextForBestFit = true;
+  text->raycastTarget = false;
+}
+
+}  // namespace
+
 TutorialMessagePanel* TutorialMessagePanel::CurrentOrNull() { return FindPanel<TutorialMessagePanel>(); }
 
 TutorialMessagePanel* TutorialMessagePanel::Create(engine::GameObject* parent) {
   engine::GameObject* numbers = engine::ui::CreateRect("PositionsNumberPanel", parent);
   numbers->SetActive(false);
   engine::GameObject* root = engine::ui::CreateRect("TutorialMessagePanel", parent, {}, {1080, 1920});
-  auto* blocking = engine::ui::CreateImage("BlockingImage", root, engine::Color(0, 0, 0, 0.4f), {}, {1080, 1920});
-  engine::GameObject* box = engine::ui::CreateRect("Content", root, {}, {900, 400});
-  auto* text = engine::ui::CreateText("MessageText", box, "", 48, {}, {860, 360});
-  engine::GameObject* tap = engine::ui::CreateRect("TapToContinue", box);
-  engine::GameObject* dices = engine::ui::CreateRect("DicesTutorialPanel", root, {}, {900, 300});
-  auto* dicesText = engine::ui::CreateText("Text", dices, "", 44, {}, {860, 260});
+  // The dim layer covers the taller screen shape too.
+  auto* blocking = engine::ui::CreateImage("BlockingImage", root, engine::Color(0, 0, 0, 0.4f), {}, {1080, 2340});
+  engine::GameObject* box = engine::ui::CreateImage("Content", root, engine::Color::White(), {}, {900, 400})->gameObject();
+  Dress(box, "Tutorial/messageBox");
+  auto* text = engine::ui::CreateText("MessageText", box, "", 44, {0, 20}, {820, 280});
+  Style(text);
+  // "Tap to continue" at the foot of the box, with a small pressing hand.
+  engine::GameObject* tap = engine::ui::CreateRect("TapToContinue", box, {0, -160}, {600, 60});
+  auto* tapText = engine::ui::CreateText("Text", tap, "", 30, {20, 0}, {520, 56});
+  Style(tapText);
+  tapText->color = engine::Color::FromRGBA8(242, 193, 78);
+  MirellFramework::TextExtensions::Translate(tapText, "tutorial_tapToContinue");
+  auto* tapHand = engine::ui::CreateImage("Hand", tap, engine::Color::White(), {-250, 0}, {44, 55});
+  tapHand->sprite = MirellFramework::ResourcesCache::Load<engine::Sprite>("Tutorial/handTouch");
+  tapHand->raycastTarget = false;
+  engine::GameObject* dices = engine::ui::CreateImage("DicesTutorialPanel", root, engine::Color::White(), {}, {900, 300})->gameObject();
+  Dress(dices, "Tutorial/diceBox");
+  auto* dicesText = engine::ui::CreateText("Text", dices, "", 42, {0, -10}, {800, 240});
+  Style(dicesText);
   dices->SetActive(false);
   TouchIconPanel* hand = TouchIconPanel::Create(root);
   auto* panel = root->AddComponent<TutorialMessagePanel>();
@@ -59,6 +93,12 @@ void TutorialMessagePanel::OnDisable() {
   }
 }
 
+// The main message's box picture shows with the main message only.
+void TutorialMessagePanel::ShowMessageBox(bool shown) {
+  if (engine::GameObject* box = content.Get())
+    if (auto* image = box->GetComponent<engine::Image>()) image->SetEnabled(shown);
+}
+
 void TutorialMessagePanel::Place(TutorialMessagePosition position) {
   if (content) content->rectTransform().anchoredPosition = {0, static_cast<float>(static_cast<int>(position))};
 }
@@ -70,6 +110,7 @@ void TutorialMessagePanel::SetText(const std::string& text, std::function<void()
     _messageText->gameObject()->SetActive(true);
     _messageText->text = text;
   }
+  ShowMessageBox(true);
   if (dicesTutorialPanel) dicesTutorialPanel->SetActive(false);
   _onClickCallback = std::move(onClickCallback);
   Place(position);
@@ -81,6 +122,7 @@ void TutorialMessagePanel::SetText(const std::string& text, std::function<void()
 void TutorialMessagePanel::SetTextInDicesPanel(const std::string& text, std::function<void()> onClickCallback,
                                                TutorialMessagePosition position) {
   if (_messageText) _messageText->gameObject()->SetActive(false);
+  ShowMessageBox(false);
   if (dicesTutorialPanel) dicesTutorialPanel->SetActive(true);
   if (dicesTutorialPanelText) dicesTutorialPanelText->text = text;
   _onClickCallback = std::move(onClickCallback);
@@ -96,6 +138,7 @@ void TutorialMessagePanel::SetPermanentText(const std::string& text, TutorialMes
     _messageText->gameObject()->SetActive(true);
     _messageText->text = text;
   }
+  ShowMessageBox(true);
   if (dicesTutorialPanel) dicesTutorialPanel->SetActive(false);
   Place(position);
   if (blockingImage) blockingImage->SetEnabled(false);
@@ -156,7 +199,27 @@ void TutorialMessagePanel::Remove() {
 }
 
 void TutorialMessagePanel::ShowPositionNumbers() {
-  if (positionsNumberPanel) positionsNumberPanel->SetActive(true);
+  engine::GameObject* numbers = positionsNumberPanel.Get();
+  if (!numbers) return;
+  // Each puck count of the owner's faceoff roll beside the slot it gives the puck to, placed
+  // when the board is there.
+  if (PlayerPositionsPanel* board = PlayerPositionsPanel::CurrentOrNull())
+    for (int n = 1; n <= 5; ++n) {
+      PlayerPosition* slot = board->GetPlayerPosition(GameCore::FaceoffPuckPosition(PlayerType::OWNER, n));
+      if (!slot) continue;
+      const std::string name = "Number" + std::to_string(n);
+      engine::GameObject* number = numbers->Find(name);
+      if (!number) {
+        number = engine::ui::CreateImage(name, numbers, engine::Color::White(), {}, {84, 84})->gameObject();
+        Dress(number, "Tutorial/positionNumber");
+        auto* label = engine::ui::CreateText("Text", number, std::to_string(n), 48, {0, 2}, {80, 80});
+        Style(label);
+        label->color = engine::Color::FromRGBA8(14, 32, 58);
+      }
+      const engine::Vector2 at = engine::rects::LocalPosition(slot->gameObject());
+      number->rectTransform().anchoredPosition = {at.x + 70, at.y + 70};
+    }
+  numbers->SetActive(true);
 }
 
 void TutorialMessagePanel::HidePositionNumbers() {

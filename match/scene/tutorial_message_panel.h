@@ -58,5 +58,6 @@ class TutorialMessagePanel : public MirellFramework::UI::Panel, public engine::I
   void OnDestroy() override;
 
  private:
+  void ShowMessageBox(bool shown);
   void Place(TutorialMessagePosition position);
 };

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "framework/services/language_manager.h"
 #include "framework/services/text_translator.h"
 #include "match/model/match_record.h"
 #include "../flow/match_scene_fixture.h"
@@ -297,6 +298,24 @@ TEST_F(EndGameTest, RematchButtonAndItsCommand) {
   EXPECT_TRUE(h.capture().Contains(engine::LogLevel::Info, "rematch"));
   h.StepFrame();
   EXPECT_EQ(Played("FeedbackPressionSurLaFigurine"), 1);
+  // With the texts loaded, the label shows its key's text.
+  ApplicationController::Instance()->gameObject()->AddComponent<MirellFramework::LanguageManager>();
+  h.StepFrame();
+  auto labelKey = [&] {
+    const std::string shown = panel->_rematchButton->gameObject()->Find("Text")->GetComponent<engine::Text>()->text;
+    for (const char* key : {"endGame_btn_rematch", "endGame_btn_waiting"})
+      if (shown == MirellFramework::LanguageManager::Text(key)) return std::string(key);
+    return shown;
+  };
+  panel->ShowRematchButton(true);
+  panel->_rematchButton->Press();
+  EXPECT_EQ(labelKey(), "endGame_btn_rematch") << "a training rematch waits for nobody";
+  scene->gameType = GameType::friendly;
+  panel->ShowRematchButton(true);
+  panel->_rematchButton->Press();
+  EXPECT_EQ(labelKey(), "endGame_btn_waiting") << "waiting for the peer";
+  panel->ShowRematchButton(true);
+  EXPECT_EQ(labelKey(), "endGame_btn_rematch") << "its normal label when shown again";
 
   for (PlayerType side : {PlayerType::PROXY, PlayerType::OWNER}) {
     panel->ShowRematchButton(true);
@@ -338,6 +357,28 @@ TEST_F(EndGameTest, MostValuableFigureCardGoesToTheMenusLayer) {
   ASSERT_EQ(shown.size(), 1u) << "one action however often the result is shown";
   EXPECT_EQ(shown[0].first, proxy);
   EXPECT_EQ(shown[0].second->id, 9u);
+}
+
+TEST_F(EndGameTest, TheResultsLeagueChangeShowsItsPopupWhenThePanelOpensAndTheBackgroundFadesIn) {
+  scene->gameType = GameType::ranked;
+  // League changes outside a result show nothing.
+  owner->setCups(150);
+  owner->setCups(90);
+  rewards.cups = 20;
+  Score(1, 0);
+  panel->SetGameResult();
+  EXPECT_EQ(owner->cups(), 110);
+  EXPECT_EQ(Played("Acclamationdefoule"), 0) << "not before the panel opens";
+  panel->Open();
+  EXPECT_EQ(Played("Acclamationdefoule"), 1);
+  EXPECT_NEAR(panel->_backgroundEndgame->color.a, 0.01f, 1e-3);
+  h.Advance(EndGamePresentationPanel::kOpenSeconds + 0.05);
+  EXPECT_NEAR(panel->_backgroundEndgame->color.a, 1.0f, 1e-3) << "with the opening clip";
+  panel->Close();
+  rewards.cups = 5;
+  panel->SetGameResult();
+  panel->Open();
+  EXPECT_EQ(Played("Acclamationdefoule"), 1) << "no league change this time";
 }
 
 }  // namespace
