@@ -198,6 +198,41 @@ TEST_F(DiceRollTest, OneTickForBothSidesAndTheOpponentsOnlyWhenItIsPlayedHere) {
   }
 }
 
+// A fire puck is clicked by itself on the second tick for OWNER and on the first for an
+// opponent played here; a die of the side still rolling holds the countdown.
+TEST_F(DiceRollTest, AFirePuckIsClickedOnItsTickUnlessADieStillRolls) {
+  GameConfiguration::fastTestMode(true);
+  struct Case {
+    const char* name;
+    PlayerType side;
+    bool rolling;
+    bool clickedAfterFirstTick, clickedAfterSecondTick;
+  };
+  const Case cases[] = {
+      {"OWNER", PlayerType::OWNER, false, false, true},
+      {"a local opponent", PlayerType::PROXY, false, true, true},
+      {"OWNER with a die still rolling", PlayerType::OWNER, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dice->Clear(PlayerType::OWNER);
+    dice->Clear(PlayerType::PROXY);
+    EventLog<TryRollBonusDiceEvent> tries;
+    dice->SetInfo(c.side, nullptr, 2, 0, 0, 0, true, true);
+    dice->AppendDice(c.side, DiceResult(F, 0), {});
+    dice->AppendDice(c.side, DiceResult(P, 1), {});
+    // The panel shows both dice; the fire puck is offered as it is bound, the other die is done
+    // once its face shows, as the roll state records it (or still rolls).
+    MirellFramework::ObjectExtensions::Publish(nullptr, std::make_shared<BeginDicesRollEvent>(c.side));
+    ASSERT_EQ(Die(c.side, 0)->DiceStatus(), DiceState::CLICKABLE);
+    if (!c.rolling) dice->SetDiceState(c.side, 1, DiceState::DONE);
+    h.Advance(0.5);
+    EXPECT_EQ(tries.size(), c.clickedAfterFirstTick ? 1u : 0u);
+    h.Advance(1);
+    EXPECT_EQ(tries.size(), c.clickedAfterSecondTick ? 1u : 0u);
+  }
+}
+
 TEST_F(DiceRollTest, AFirePuckBringsABonusDieAndTheRollEndsAfterTheFades) {
   SeedFor({F, X});
   EventLog<BeginDicesRollEvent> begun;

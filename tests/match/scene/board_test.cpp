@@ -274,6 +274,26 @@ TEST_F(BoardTest, ReleasesThatSendNothing) {
   EXPECT_EQ(moves.seen[0].position, BP::PROXY_GOAL);
 }
 
+// The faceoff winner's aim: a team-mate is only highlighted, the other side's goal is previewed.
+TEST_F(BoardTest, AFaceoffTargetPreviewsOnlyTheOtherSidesGoal) {
+  Recorder<ChooseFaceOffPuckHolderCommand> chosen;
+  FillBoard(BP::OWNER_FORWARD_2);
+  Publish<ChooseFaceOffPositionEvent>(PlayerType::OWNER);
+  h.StepFrame();
+  ASSERT_TRUE(Slot(BP::OWNER_FORWARD_2)->hasPuck());
+  const engine::Vector2 from = At(BP::OWNER_FORWARD_2), mate = At(BP::OWNER_FORWARD_1), goal = At(BP::PROXY_GOAL);
+  input.Down(from);
+  for (int i = 1; i <= 6; ++i) input.Move(from + (mate - from) * (i / 6.0f));
+  EXPECT_NEAR(Slot(BP::OWNER_FORWARD_1)->highlightColor().a, 1.0f, 1e-4) << "the team-mate is highlighted";
+  EXPECT_FALSE(Slot(BP::OWNER_FORWARD_2)->statPanel->activeSelf()) << "with no preview";
+  for (int i = 1; i <= 6; ++i) input.Move(mate + (goal - mate) * (i / 6.0f));
+  EXPECT_TRUE(Slot(BP::OWNER_FORWARD_2)->statPanel->activeSelf()) << "the other side's goal is previewed";
+  input.Up(goal);
+  h.StepFrame();
+  ASSERT_EQ(chosen.seen.size(), 1u);
+  EXPECT_EQ(chosen.seen[0].position, BP::PROXY_GOAL);
+}
+
 TEST_F(BoardTest, IntervenantDragsChooseBeyondFiftyUnits) {
   FillBoard(BP::PROXY_FORWARD_2);
   struct Case {
