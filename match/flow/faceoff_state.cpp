@@ -1,5 +1,7 @@
 #include "match/flow/faceoff_state.h"
 
+#include "match/flow/peer_input_gate.h"
+
 #include "framework/core/event_dispatcher.h"
 #include "framework/core/extensions.h"
 #include "framework/core/object_extensions.h"
@@ -192,6 +194,7 @@ void FaceoffState::BeginFaceoff() {
 
 void FaceoffState::CreateRolls() {
   _ownerFoundAWinner = _proxyFoundAWinner = rollEndDone = false;
+  PeerInputGate::Current().Open(PeerInputGate::Input::Verdict, Alive(), [this] { return !isFinished() && !rollEndDone; });
   std::optional<std::vector<Dice>> ownerFaces, proxyFaces;
   if (dicesRollPresetWinner != PlayerType::NONE) {
     AIDifficulty proxyDifficulty = MatchFacts::UseAI() ? MatchFacts::getAIDifficulty() : AIDifficulty::medium;

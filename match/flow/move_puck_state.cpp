@@ -1,5 +1,7 @@
 #include "match/flow/move_puck_state.h"
 
+#include "match/flow/peer_input_gate.h"
+
 #include "framework/core/event_dispatcher.h"
 #include "framework/core/extensions.h"
 #include "framework/core/object_extensions.h"
@@ -198,6 +200,7 @@ void MovePuckState::RollDices() {
     if (intervenantFigure) stats->AddActivity(intervenant, *intervenantFigure);
   }
   _ownerFoundAWinner = _proxyFoundAWinner = rollEndDone = false;
+  PeerInputGate::Current().Open(PeerInputGate::Input::Verdict, Alive(), [this] { return !isFinished() && !rollEndDone; });
   intervenantPresetDices.reset();
   if (!_puckHolderDicesRollState) {
     _puckHolderDone = false;

@@ -1,5 +1,7 @@
 #include "match/flow/player_dices_roll_state.h"
 
+#include "match/flow/peer_input_gate.h"
+
 #include "framework/core/application_controller.h"
 #include "framework/core/event_dispatcher.h"
 #include "framework/core/object_extensions.h"
@@ -77,6 +79,8 @@ std::string PlayerDicesRollState::GetCurrentStateMessage() const {
 }
 
 void PlayerDicesRollState::OnStateStarted() {
+  if (playerType == PlayerType::PROXY)
+    PeerInputGate::Current().Open(PeerInputGate::Input::ProxyClick, Alive(), [this] { return isStarted() && !isFinished(); });
   subscriptions.Subscribe<TryRollBonusDiceEvent>(this);
   subscriptions.Subscribe<TryRerollXDiceEvent>(this);
   subscriptions.Subscribe<TryChangeXDiceEvent>(this);

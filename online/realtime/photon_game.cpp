@@ -1,9 +1,11 @@
 #include "online/realtime/photon_game.h"
 
+#include "framework/core/application_controller.h"
 #include "framework/core/object_extensions.h"
 #include "framework/services/game_logger.h"
 #include "framework/services/language_manager.h"
 #include "match/flow/match_commands.h"
+#include "match/flow/peer_input_gate.h"
 #include "match/flow/state_synchronizer.h"
 #include "match/model/game_configuration.h"
 #include "match/model/game_core.h"
@@ -34,7 +36,18 @@ void Log(const std::string& name, const std::string& detail) { MirellFramework::
 struct PhotonGameSlot {
   engine::Ref<PhotonGame> lastOwn;
   engine::Ref<PhotonGame> peer;
+  // Barriers this device reached (one message of its own each), in the room.
+  int ownBarriers = 0;
 };
+
+// The calls that a state of the flow takes (a command's handler, a duel, PROXY's roll): they
+// belong to the step between the peer's barrier they followed and its next.
+bool TakenByAState(const std::string& n) {
+  return n == "StartGameCommand" || n == "PlaceFigureOnBoardCommand" || n == "MovePuckCommand" ||
+         n == "ChooseIntervenantCommand" || n == "SwapFigureInInventoryCommand" || n == "SwapFigureOnBoardCommand" ||
+         n == "ChooseFaceOffPuckHolderCommand" || n == "GoalerChoice" || n == "TryRollBonusDice" || n == "TryRerollXDice" ||
+         n == "TryChangeXDice" || n == "DicesWinnerFound";
+}
 
 std::shared_ptr<User> ReceivedProfile(const engine::net::RemoteCall& call) {
   auto it = call.custom.find(0);
@@ -67,6 +80,8 @@ void PhotonGame::RegisterTemplate() {
     game->Attach(networkView);
     PhotonGameSlot& slot = engine::Device::Current().Get<PhotonGameSlot>();
     (networkView.mine() ? slot.lastOwn : slot.peer) = engine::Ref<PhotonGame>(game);
+    // The steps of the peer's calls count from the room's first barrier on both sides.
+    if (!networkView.mine()) slot.ownBarriers = 0;
   });
 }
 
@@ -197,8 +212,9 @@ void PhotonGame::Handle(SyncArrowEvent& e) {
     Send("SyncArrowEvent", {engine::net::Vector2f{e.end_position.x, e.end_position.y}, e.isVisible});
 }
 void PhotonGame::Handle(OnSynchStateEvent& e) {
-  if (e.eventSender == PlayerType::OWNER)
-    Send("OnSynchState", {int32_t(static_cast<int>(e.state)), int32_t(static_cast<int>(e.playerTurn)), e.isAnswer});
+  if (e.eventSender != PlayerType::OWNER) return;
+  ++engine::Device::Current().Get<PhotonGameSlot>().ownBarriers;
+  Send("OnSynchState", {int32_t(static_cast<int>(e.state)), int32_t(static_cast<int>(e.playerTurn)), e.isAnswer});
 }
 void PhotonGame::Handle(OnTurnDurationChangedEvent& e) {
   if (e.playerType == PlayerType::OWNER) Send("ChangeTurnDuration", {e.newDuration});
@@ -248,6 +264,61 @@ void PhotonGame::Desync(const std::string& call, const std::string& why) {
 
 void PhotonGame::Receive(const engine::net::RemoteCall& call) {
   if (view && view->mine()) return;  // the own object only sends
+  kept_.push_back({call, peerBarriers_});
+  if (call.name == "OnSynchState") ++peerBarriers_;
+  Drain();
+}
+
+void PhotonGame::Update() { Drain(); }
+
+bool PhotonGame::Ready(const engine::net::RemoteCall& call) {
+  const std::string& n = call.name;
+  const auto& commands = MirellFramework::ApplicationController::Commands();
+  if (n == "StartGameCommand") return commands.HasHandler<StartGameCommand>();
+  if (n == "PlaceFigureOnBoardCommand") return commands.HasHandler<PlaceFigureOnBoardCommand>();
+  if (n == "MovePuckCommand") return commands.HasHandler<MovePuckCommand>();
+  if (n == "ChooseIntervenantCommand") return commands.HasHandler<ChooseIntervenantCommand>();
+  if (n == "SwapFigureInInventoryCommand") return commands.HasHandler<SwapFigureInInventoryCommand>();
+  if (n == "SwapFigureOnBoardCommand") return commands.HasHandler<SwapFigureOnBoardCommand>();
+  if (n == "ChooseFaceOffPuckHolderCommand") return commands.HasHandler<ChooseFaceOffPuckHolderCommand>();
+  if (n == "GoalerChoice") return commands.HasHandler<GoalerChoiceCommand>();
+  if (n == "TryRollBonusDice" || n == "TryRerollXDice" || n == "TryChangeXDice") {
+    if (!PeerInputGate::Current().Takes(PeerInputGate::Input::ProxyClick)) return false;
+    // The peer clicked a die whose roll had ended there: here too, once it has ended.
+    const auto* index = call.arguments.empty() ? nullptr : std::get_if<int32_t>(&call.arguments[0]);
+    DicesController* dice = DicesController::Instance();
+    const VisualDice* die = index && dice ? dice->GetVisualDice(PlayerType::PROXY, *index) : nullptr;
+    return !die || die->DiceStatus() != DiceState::NONE;
+  }
+  if (n == "DicesWinnerFound") return PeerInputGate::Current().Takes(PeerInputGate::Input::Verdict);
+  return true;
+}
+
+void PhotonGame::Drain() {
+  if (draining_) return;
+  draining_ = true;
+  const int& own = engine::Device::Current().Get<PhotonGameSlot>().ownBarriers;
+  while (!kept_.empty()) {
+    const Kept& head = kept_.front();
+    if (TakenByAState(head.call.name)) {
+      // Its step here has not come yet.
+      if (own < head.step) break;
+      if (!Ready(head.call)) {
+        if (own == head.step) break;
+        // This device has passed the step's next barrier: nothing here takes it any more.
+        engine::LogWarning(head.call.name + " dropped: no state took it before the next barrier");
+        kept_.pop_front();
+        continue;
+      }
+    }
+    engine::net::RemoteCall call = std::move(kept_.front().call);
+    kept_.pop_front();
+    Deliver(call);
+  }
+  draining_ = false;
+}
+
+void PhotonGame::Deliver(const engine::net::RemoteCall& call) {
   const std::string& name = call.name;
   const peerchecks::Context context = CheckContext();
   if (std::string why = peerchecks::Call(context, name, call.arguments); !why.empty()) return Desync(name, why);

@@ -6,6 +6,7 @@
 // Every received argument is checked before it reaches a command or an event; a bad one takes
 // the desync path (the computer takes PROXY and the room is left).
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,17 +88,38 @@ class PhotonGame : public engine::Behaviour,
   void Handle(OnDicesPanel& e) override;
   // The forwarder of the OWNER side's dice-error reports.
   void ErrorsDices(PlayerType sender, const std::string& data);
-  // A call of the peer as the realtime client hands it to the copy of the peer's object.
+  // A call of the peer as the realtime client hands it to the copy of the peer's object: kept
+  // in arrival order and handed on when the state that takes it runs (see Drain).
   void Receive(const engine::net::RemoteCall& call);
+  // A call of the peer kept, with the number of the peer's barrier messages that came before it
+  // (its step: the flow takes it only once this device has reached as many barriers).
+  struct Kept {
+    engine::net::RemoteCall call;
+    int step = 0;
+  };
+  // The peer's calls kept and not yet handed on, oldest first.
+  const std::deque<Kept>& kept() const { return kept_; }
 
   const char* TypeName() const override { return "PhotonGame"; }
 
  protected:
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
 
  private:
   void Attach(engine::net::NetworkView& networkView);
+  // Whether the state that takes the call runs now: the command's handler, a duel whose rolls
+  // began for a verdict, PROXY's running roll once the clicked die has ended its roll for a
+  // click; anything else at once.
+  static bool Ready(const engine::net::RemoteCall& call);
+  // Hands on the kept calls, oldest first, while the oldest is ready; a call taken by a state
+  // waits until this device has reached its step, and is dropped with a warning once this device
+  // has passed the step's next barrier without a state taking it.
+  void Drain();
+  // Checks the call's arguments (against the match as it is now), then executes the command or
+  // publishes the event for PROXY.
+  void Deliver(const engine::net::RemoteCall& call);
   void Send(const std::string& name, std::vector<engine::net::Argument> arguments);
   // A call whose arguments were refused, or a profile that could not be read.
   static void Desync(const std::string& call, const std::string& why);
@@ -106,4 +128,7 @@ class PhotonGame : public engine::Behaviour,
   MirellFramework::Subscriptions subscriptions_;
   peerchecks::EmoticonRate emoticonRate_;
   bool forwarderAttached_ = false;
+  std::deque<Kept> kept_;
+  int peerBarriers_ = 0;
+  bool draining_ = false;
 };

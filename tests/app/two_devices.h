@@ -60,7 +60,14 @@ struct Recorder : MirellFramework::IEventHandler<OnSynchStateEvent>, MirellFrame
     reached.push_back({e.state, core.Fingerprint(), core.FingerprintText()});
     if (onReached) onReached(e.state);
   }
-  void Handle(ErrorEvents& e) override { ++errors[e.Code]; }
+  void Handle(ErrorEvents& e) override {
+    ++errors[e.Code];
+    std::string kept;
+    if (PhotonGame* copy = PhotonGame::PeerCopy())
+      for (const auto& k : copy->kept()) kept += " " + k.call.name;
+    messages.push_back(ToString(e.Code) + " " + e.Message + (kept.empty() ? "" : " (kept:" + kept + ")"));
+  }
+  std::vector<std::string> messages;
   int Count(ErrorCodes code) const {
     auto it = errors.find(code);
     return it == errors.end() ? 0 : it->second;
@@ -76,7 +83,7 @@ struct Condition {
   double fpsA = 60, fpsB = 60;
   // Every frame of both devices lasts 8 to 50 ms, drawn per frame.
   bool unevenFrames = false;
-  // Each message waits up to this long; each direction keeps its order.
+  // Each message waits up to this long from sender to receiver; each direction keeps its order.
   int64_t maxDelayMs = 0;
   // OWNER decides this long into each of its turns; 0: at the turn's time-out.
   float decideA = 1, decideB = 1;
@@ -222,7 +229,8 @@ class Pair {
   // whose next frame is due first steps, with the network's clock at that time.
   void PlayTimed(double capSeconds) {
     double tA = 0, tB = static_cast<double>(condition.startApartMs);
-    if (condition.maxDelayMs > 0) net.SetRandomDelays(seed * 7919u + 1, condition.maxDelayMs);
+    // Each message crosses two links (to the relay, then to the peer): half the delay on each.
+    if (condition.maxDelayMs > 0) net.SetRandomDelays(seed * 7919u + 1, condition.maxDelayMs / 2);
     uint64_t frames = seed * 2654435761u + 17;
     auto frame = [&](double fps) {
       if (!condition.unevenFrames) return 1.0 / fps;
@@ -273,6 +281,11 @@ class Pair {
     }
   }
 
+  // The match record's dice lists of both devices are compared as well (see the lock-step
+  // matrix); the result of the last comparison.
+  bool checkRecordDice = true;
+  bool recordDiceEqual = true;
+
   // The checks of a match both devices played to the end together: one player 1, one seed, the
   // boards, scores and dice mirror-equal, the same barriers with equal fingerprints.
   bool MirrorEqual(std::string& why) {
@@ -289,7 +302,16 @@ class Pair {
       if (sb.board[SeenFromOtherSide(p)] != id) return why = "boards differ at A's " + ToString(p), false;
     if (sa.board.size() != sb.board.size()) return why = "boards of different sizes", false;
     if (sa.scores[0] != sb.scores[1] || sa.scores[1] != sb.scores[0]) return why = "scores differ", false;
-    if (sa.dice[0] != sb.dice[1] || sa.dice[1] != sb.dice[0]) return why = "dice differ", false;
+    if (checkRecordDice && (sa.dice[0] != sb.dice[1] || sa.dice[1] != sb.dice[0])) {
+      auto from = [](const std::string& x, const std::string& y) {
+        size_t i = 0;
+        while (i < x.size() && i < y.size() && x[i] == y[i]) ++i;
+        return std::to_string(i) + "/" + std::to_string(x.size()) + ":" + x.substr(i, 30) + " against " +
+               std::to_string(y.size()) + ":" + y.substr(i, 30);
+      };
+      return why = "dice differ: A's OWNER " + from(sa.dice[0], sb.dice[1]) + "; A's PROXY " + from(sa.dice[1], sb.dice[0]), false;
+    }
+    recordDiceEqual = sa.dice[0] == sb.dice[1] && sa.dice[1] == sb.dice[0];
     const auto &ra = a.recorder->reached, &rb = b.recorder->reached;
     if (ra.size() != rb.size() || ra.size() <= 10)
       return why = "barriers " + std::to_string(ra.size()) + " against " + std::to_string(rb.size()), false;
@@ -309,6 +331,9 @@ class Pair {
     if (!endedA || !endedB) {
       o.kind = "stalled";
       o.detail = std::string(endedA ? "" : "A: " + Read(a).state) + (endedB ? "" : " B: " + Read(b).state);
+      for (Side* s : {&a, &b})
+        for (const std::string& m : s->recorder->messages) o.detail += (s == &a ? " | A: " : " | B: ") + m;
+      o.detail += " | A heard " + std::to_string(a.left->heard.size()) + " departures, B " + std::to_string(b.left->heard.size());
       return o;
     }
     if (apartA || apartB) {
@@ -323,6 +348,8 @@ class Pair {
     if (desyncA || desyncB) {
       o.kind = "desync path";
       o.detail = "A " + std::to_string(desyncA) + ", B " + std::to_string(desyncB);
+      for (Side* s : {&a, &b})
+        for (const std::string& m : s->recorder->messages) o.detail += (s == &a ? " | A: " : " | B: ") + m;
       return o;
     }
     std::string why;

@@ -13,6 +13,7 @@
 #include "online/jek_network_manager.h"
 #include "online/online_support.h"
 #include "online/realtime/peer_checks.h"
+#include "match/flow/peer_input_gate.h"
 #include "online/realtime/photon_game.h"
 
 namespace {
@@ -69,7 +70,13 @@ struct Heard : MirellFramework::ICommandHandler<StartGameCommand>,
                MirellFramework::IEventHandler<OnDicesPanel>,
                MirellFramework::IEventHandler<ErrorEvents> {
   std::vector<std::string> lines;
+  // Stands in for a running duel and a running roll of PROXY, so that verdicts and clicks are
+  // handed on at once.
+  std::shared_ptr<int> taker = std::make_shared<int>(0);
+  void CloseGate() { taker.reset(); }
   Heard() {
+    PeerInputGate::Current().Open(PeerInputGate::Input::Verdict, taker, [] { return true; });
+    PeerInputGate::Current().Open(PeerInputGate::Input::ProxyClick, taker, [] { return true; });
     auto& c = MirellFramework::ApplicationController::Commands();
     c.RegisterHandler<StartGameCommand>(this);
     c.RegisterHandler<PlaceFigureOnBoardCommand>(this);
@@ -274,6 +281,7 @@ TEST_F(MessageLayerTest, EveryLocalActionCrossesOnceAndArrivesForTheProxySide) {
              std::make_shared<ChooseFaceOffPuckHolderCommand>(PT::OWNER, BP::OWNER_FORWARD_2));
        },
        "ChooseFaceOffPuckHolderCommand 3", "ChooseFaceOffPuckHolderCommand PROXY PROXY_FORWARD_2"},
+      {[] { Publish<OnGoalerChoice>(GoalerChoice::pass, PT::OWNER); }, "GoalerChoice b1", "GoalerChoiceCommand PROXY 1"},
       {[] { Announce<OnExecuteMovePuckCommand>(std::make_shared<MovePuckCommand>(PT::PROXY, BP::OWNER_GOAL)); }, "", ""},
       {[] { Publish<TryRollBonusDiceEvent>(PT::OWNER, 2); }, "TryRollBonusDice 2", "TryRollBonusDiceEvent PROXY 2"},
       {[] { Publish<TryRerollXDiceEvent>(PT::OWNER, 0); }, "TryRerollXDice 0", "TryRerollXDiceEvent PROXY 0"},
@@ -298,7 +306,6 @@ TEST_F(MessageLayerTest, EveryLocalActionCrossesOnceAndArrivesForTheProxySide) {
        "RestartGameCommand PROXY"},
       {[] { Announce<OnExecuteRestartGameCommand>(std::make_shared<RestartGameCommand>(PT::PROXY)); }, "", ""},
       {[] { Publish<OnSyncGameTimer>(PT::OWNER, 95); }, "SyncGameTimer 95", "OnSyncGameTimer PROXY 95"},
-      {[] { Publish<OnGoalerChoice>(GoalerChoice::pass, PT::OWNER); }, "GoalerChoice b1", "GoalerChoiceCommand PROXY 1"},
       {[] { Publish<EmoticonEvent>(PT::OWNER, KindOfEmoticon::Texte, uint8_t(2)); }, "Emoticons 1 b2", "EmoticonEvent PROXY 1 2"},
       {[] { Publish<OnDicesPanel>(PT::OWNER, std::string(R"({"a":1})")); }, R"(OnDicePanel "{"a":1}")",
        R"(OnDicesPanel PROXY {"a":1})"},
@@ -338,6 +345,71 @@ TEST_F(MessageLayerTest, ASeedShareReachesThePeerOnlyAfterThePeerSentItsOwn) {
   n.Step({&a, &b}, 10);
   EXPECT_EQ(heardB->lines, (std::vector<std::string>{"StartGameCommand PROXY 1234"}));
   EXPECT_EQ(heardA->lines, (std::vector<std::string>{"StartGameCommand PROXY 77"}));
+}
+
+// Input of the peer that comes before the state that takes it is kept in arrival order and
+// handed on when that state runs, oldest first.
+TEST_F(MessageLayerTest, InputThatComesBeforeItsStateIsKeptInOrderUntilTheStateRuns) {
+  {
+    engine::DeviceScope scope(b.h.device());
+    heardB->CloseGate();
+    MirellFramework::ApplicationController::Commands().UnregisterHandler<ChooseIntervenantCommand>(heardB.get());
+  }
+  OnA([] {
+    Announce<OnExecuteChooseIntervenantCommand>(std::make_shared<ChooseIntervenantCommand>(PT::OWNER, BP::OWNER_DEFENDER_1));
+    Publish<OnDicesWinnerFound>(PT::OWNER, PT::OWNER);
+    Publish<TryRollBonusDiceEvent>(PT::OWNER, 1);
+    Publish<EmoticonEvent>(PT::OWNER, KindOfEmoticon::Image, 0);
+    Announce<OnExecuteMovePuckCommand>(std::make_shared<MovePuckCommand>(PT::OWNER, BP::PROXY_GOAL));
+  });
+  engine::DeviceScope scope(b.h.device());
+  PhotonGame* copy = PhotonGame::PeerCopy();
+  ASSERT_TRUE(copy);
+  EXPECT_TRUE(heardB->lines.empty()) << "the pick waits for its state, and everything after it";
+  EXPECT_EQ(copy->kept().size(), 5u);
+  auto& commands = MirellFramework::ApplicationController::Commands();
+  commands.RegisterHandler<ChooseIntervenantCommand>(heardB.get());  // the pick's state starts
+  b.h.StepFrame();
+  EXPECT_EQ(heardB->lines, (std::vector<std::string>{"ChooseIntervenantCommand PROXY PROXY_DEFENDER_2"}))
+      << "the verdict waits for the duel's rolls";
+  auto duel = std::make_shared<int>(0);
+  PeerInputGate::Current().Open(PeerInputGate::Input::Verdict, duel, [] { return true; });
+  b.h.StepFrame();
+  ASSERT_EQ(heardB->lines.size(), 2u) << "the click waits for PROXY's roll";
+  EXPECT_EQ(heardB->lines[1], "OnDicesWinnerFound PROXY PROXY peer");
+  duel.reset();  // the duel decided
+  auto roll = std::make_shared<int>(0);
+  PeerInputGate::Current().Open(PeerInputGate::Input::ProxyClick, roll, [] { return true; });
+  b.h.StepFrame();
+  EXPECT_EQ(heardB->lines, (std::vector<std::string>{"ChooseIntervenantCommand PROXY PROXY_DEFENDER_2",
+                                                     "OnDicesWinnerFound PROXY PROXY peer", "TryRollBonusDiceEvent PROXY 1",
+                                                     "EmoticonEvent PROXY 0 0", "MovePuckCommand PROXY OWNER_GOAL"}));
+  EXPECT_TRUE(copy->kept().empty());
+}
+
+// A call taken by a state belongs to the step after the peer's barrier it followed: it waits
+// until this device reaches that barrier, and once this device has passed the next barrier
+// with no state taking it, it is dropped (the peer's step went another way there).
+TEST_F(MessageLayerTest, ACallWaitsForItsStepAndIsDroppedOnceTheStepIsOver) {
+  {
+    engine::DeviceScope scope(b.h.device());
+    MirellFramework::ApplicationController::Commands().UnregisterHandler<ChooseIntervenantCommand>(heardB.get());
+  }
+  OnA([] {
+    Announce<OnExecuteChooseIntervenantCommand>(std::make_shared<ChooseIntervenantCommand>(PT::OWNER, BP::OWNER_DEFENDER_1));
+    Publish<OnSynchStateEvent>(PT::OWNER, SynchronizedStates::chooseMovePosition, PT::OWNER, false);
+    Announce<OnExecuteMovePuckCommand>(std::make_shared<MovePuckCommand>(PT::OWNER, BP::PROXY_GOAL));
+  });
+  engine::DeviceScope scope(b.h.device());
+  ASSERT_TRUE(PhotonGame::PeerCopy());
+  EXPECT_EQ(PhotonGame::PeerCopy()->kept().size(), 3u) << "the move waits for this device's barrier, though a handler runs";
+  heardB->lines.clear();
+  Publish<OnSynchStateEvent>(PT::OWNER, SynchronizedStates::chooseMovePosition, PT::PROXY, false);  // this device's barrier
+  b.h.StepFrame();
+  EXPECT_TRUE(b.h.capture().Contains(engine::LogLevel::Warning, "ChooseIntervenantCommand dropped"));
+  EXPECT_EQ(heardB->lines, (std::vector<std::string>{"OnSynchStateEvent OWNER 3 PROXY announce", "OnSynchStateEvent PROXY 3 PROXY announce",
+                                                     "MovePuckCommand PROXY OWNER_GOAL"}));
+  EXPECT_TRUE(PhotonGame::PeerCopy()->kept().empty());
 }
 
 TEST_F(MessageLayerTest, ABadArgumentTakesTheDesyncPath) {
