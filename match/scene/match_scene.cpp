@@ -6,6 +6,7 @@
 #include "framework/core/command_dispatcher.h"
 #include "framework/core/event_dispatcher.h"
 #include "framework/core/registry.h"
+#include "framework/ui/modal_window.h"
 #include "match/scene/dices_controller.h"
 #include "match/scene/dices_panel.h"
 #include "match/scene/emoticons_panel.h"
@@ -107,6 +108,12 @@ MatchSceneObjects BuildMatchScene(bool arenaZoom) {
 
   engine::ui::CreateCanvas(GameUIManager::kModalWindowCanvas, 50);
   // Last: it finds the panels and the modal canvas of the scene.
-  engine::GameObject::Create("GameUIManager")->AddComponent<GameUIManager>()->ScanForPanels();
+  engine::GameObject* interface = engine::GameObject::Create("GameUIManager");
+  interface->SetActive(false);
+  auto* ui = interface->AddComponent<GameUIManager>();
+  // The window of the result's league change.
+  ui->_modalWindowTemplates = {MirellFramework::UI::MakeModalWindowTemplate("PopupModalWindow")};
+  interface->SetActive(true);
+  ui->ScanForPanels();
   return objects;
 }

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "framework/core/registry.h"
+#include "framework/ui/modal_window.h"
 #include "framework/services/sound_manager.h"
 #include "match/model/game_configuration.h"
 #include "match/model/game_core.h"
@@ -110,6 +111,20 @@ TEST_P(MatchOverlayScreens, ResultPanelInEachOutcome) {
     Save(name);
     panel->Close();
   }
+  // A result that changes the owner's league opens the league window with the panel.
+  links.leagueNumber = [](int cups) { return cups >= 100 ? 3 : 4; };
+  ApplicationController::Registry().Resolve<User>("OWNER")->setCups(95);
+  GameCore::instance().scores = {2, 1};
+  panel->SetGameResult();
+  panel->Open();
+  h.Advance(0.5);
+  auto* popup = engine::Device::Current().world().FindObjectOfType<MirellFramework::UI::ModalWindow>();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(popup->isOpen());
+  EXPECT_EQ(popup->_messageText->text, "You are now in league 3.");
+  Save("match_result_league");
+  popup->CloseModalWindow();
+  panel->Close();
   // Outside a ranked match the reward area is empty.
   objects.scene->gameType = GameType::training;
   GameCore::instance().scores = {2, 1};
