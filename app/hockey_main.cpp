@@ -22,6 +22,7 @@
 #include "app/boot.h"
 #include "app/embedded_backend.h"
 #include "menus/play_panel.h"
+#include "online/developer_keys.h"
 #include "platform/audio/audio.h"
 #include "platform/engine/device.h"
 #include "platform/engine/paths.h"
@@ -381,6 +382,9 @@ int main(int argc, char** argv) {
     engine::LogInfo("backend " + configuration.backendUrl + (backend.embedded ? " (embedded)" : ""));
     if (!configuration.relayAddress.empty()) engine::LogInfo("relay " + configuration.relayAddress);
     boot::InstallApplication(device);
+#ifdef HOCKEY_DEVELOPER_KEYS
+    InstallDeveloperKeys();
+#endif
     if (training) PlayPanel::PlayTrainingAtMenu(trainingDifficulty);
 
     // Frames are held to the target rate by the measured time, whatever the display does: a

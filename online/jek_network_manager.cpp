@@ -368,6 +368,7 @@ bool BackKeyDown() {
 }  // namespace
 
 void JekNetworkManager::Tick() {
+  if (developerKeys) developerKeys();
   if (checkUserActivities) {
     const auto now = engine::Device::Current().time().UtcNow();
     if (AnyInput()) {

@@ -112,6 +112,8 @@ class JekNetworkManager {
   // Each frame: input resets the watch; past the limit without input the watch stops and
   // ConnectionLostEvent(true) is published. Then the back key opens the quit confirmation.
   void Tick();
+  // The developer keys, checked first in each frame's tick once installed.
+  std::function<void()> developerKeys;
   // The quit confirmation: yes leaves the application, no closes the window.
   void AsktoLeave();
   // The leaving steps, then the end of the process 0.1 s later.

@@ -1,5 +1,7 @@
 #include "progression/progression_links.h"
 
+#include <chrono>
+
 #include "backend/backend_links.h"
 #include "backend/trade_event.h"
 #include "framework/core/object_extensions.h"
@@ -11,6 +13,7 @@
 #include "platform/engine/device.h"
 #include "progression/achievements/achievements_manager.h"
 #include "progression/challenges/challenge_event.h"
+#include "progression/challenges/challenge_harness.h"
 #include "progression/challenges/challenge_manager.h"
 #include "progression/leagues/bonus_manager.h"
 #include "progression/leagues/league_data.h"
@@ -67,8 +70,27 @@ void InstallProgressionLinks() {
   links.logosGiven = [](User& user, const std::vector<Logo>& logos) {
     MirellFramework::ObjectExtensions::Publish(&user, std::make_shared<LogoEvent>(logos));
   };
-  OnlineLinks::Current().verifyVersion = [] {
+  OnlineLinks& online = OnlineLinks::Current();
+  online.verifyVersion = [] {
     if (AchievementsManager* a = AchievementsManager::Instance()) a->VerifyVersion();
+  };
+  online.challengeServerTime = [] {
+    const auto t = ChallengeManager::Instance().ServerTime();
+    return std::to_string(std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count());
+  };
+  online.weeklyChallengeIds = [] {
+    std::vector<std::string> ids;
+    for (const ChallengePtr& c : ChallengeManager::Instance().LoadChallengeEntities())
+      if (c && c->GetTimeFrame() == Challenge::TimeFrame::Weekly) ids.push_back(c->GetID());
+    return ids;
+  };
+  // The developer keys' harness tests, on figures of our catalogue.
+  online.developerHarness = [](int key) {
+    ChallengeManagerTest& test = engine::Device::Current().Get<ChallengeManagerTest>();
+    if (!test.IsInit()) test.Init();
+    if (key == 6) test.TestShutOutStraight("Linus Neskogard", false, "LinusNeskogard");
+    if (key == 7) test.TestAction("Folke Fenniktor", ActionType::shot, true, "FolkeFenniktor");
+    if (key == 12) test.TestDoubleDouble(true, true, "Marek Jorvobrann");
   };
   MirellFramework::ServiceLinks::Current().languageChangedByPlayer = [](MirellFramework::LanguageManager& manager) {
     MirellFramework::ObjectExtensions::Publish(&manager, std::make_shared<ChallengeEvent>(true));

@@ -52,6 +52,7 @@ LocalConfiguration LocalConfiguration::Read(const std::filesystem::path& file) {
     else if (name == "supportAppId") text(config.supportAppId);
     else if (name == "storePageUrl") text(config.storePageUrl);
     else if (name == "storeReceiptKey") text(config.storeReceiptKey);
+    else if (name == "diceStatisticsFile") text(config.diceStatisticsFile);
     else if (name == "playfabUseCustomAccount") {
       v.is_boolean() ? void(config.playfabUseCustomAccount = v.get<bool>()) : WrongKind(name, "true or false");
     } else if (name == "backendTimeoutSeconds") {

@@ -9,7 +9,7 @@
 //    "playfabTitleId": "1CE0", "photonAppId": "...", "relayAddress": "127.0.0.1:8481",
 //    "playfabUseCustomAccount": false, "playfabCustomAccount": "", "signInTimeoutSeconds": 30,
 //    "supportApiKey": "...", "supportDomain": "...", "supportAppId": "...", "storePageUrl": "...",
-//    "storeReceiptKey": "..."}
+//    "storeReceiptKey": "...", "diceStatisticsFile": "dice.txt"}
 
 #include <filesystem>
 #include <string>
@@ -43,6 +43,9 @@ struct LocalConfiguration {
   // The local test store's signing key, the one the local backend checks receipts with (its
   // "storeReceiptKey"); empty: the test store sells nothing.
   std::string storeReceiptKey;
+  // Where the developer key F12 appends its dice measure; a relative path is in the device's
+  // data folder.
+  std::string diceStatisticsFile = "dice.txt";
   // Seconds the start-up sign-in waits for the backend, the league data and the profile.
   double signInTimeoutSeconds = 30;
 
