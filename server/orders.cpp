@@ -73,7 +73,9 @@ Json StartPurchase(Context& ctx, const Json& body) {
 
   std::vector<std::string> ids;
   Json contents = Json::array();
-  std::optional<int64_t> price = 0;
+  // The order's price in tickets; none once an item has no ticket price.
+  int64_t price = 0;
+  bool priced = true;
   for (const Json& entry : body["Items"]) {
     if (!entry.is_object()) throw InvalidField("Items", "Each item is {\"ItemId\", \"Quantity\"}.");
     const std::string itemId = fields::RequiredString(entry, "ItemId", 64);
@@ -91,10 +93,10 @@ Json StartPurchase(Context& ctx, const Json& body) {
                               {"ItemClass", item ? item->itemClass : ""},
                               {"DisplayName", item ? item->displayName : itemId},
                               {"VirtualCurrencyPrices", prices}});
-      if (price && prices.contains(kTickets) && prices[kTickets].is_number_integer())
-        *price += prices[kTickets].get<int64_t>();
+      if (priced && prices.contains(kTickets) && prices[kTickets].is_number_integer())
+        price += prices[kTickets].get<int64_t>();
       else
-        price.reset();
+        priced = false;
     }
   }
   ctx.RequireWrite();
@@ -102,12 +104,12 @@ Json StartPurchase(Context& ctx, const Json& body) {
   ctx.db.Execute(
       "INSERT INTO orders (order_id, player_id, items, currency, price, status, started_at) VALUES (?, ?, ?, ?, ?, "
       "'Init', ?)",
-      orderId, ctx.player(), Json(ids).dump(), price ? std::optional<std::string>(kTickets) : std::nullopt, price,
-      ctx.now);
+      orderId, ctx.player(), Json(ids).dump(), priced ? std::optional<std::string>(kTickets) : std::nullopt,
+      priced ? std::optional<int64_t>(price) : std::nullopt, ctx.now);
   Json options = Json::array();
-  if (price)
+  if (priced)
     options.push_back(
-        Json{{"Currency", kTickets}, {"ProviderName", "Title" + ctx.settings.titleId}, {"Price", *price}, {"StoreCredit", 0}});
+        Json{{"Currency", kTickets}, {"ProviderName", "Title" + ctx.settings.titleId}, {"Price", price}, {"StoreCredit", 0}});
   return Json{{"OrderId", orderId},
               {"Contents", std::move(contents)},
               {"PaymentOptions", std::move(options)},
