@@ -13,6 +13,7 @@
 #include "framework/services/sound_manager.h"
 #include "match/model/game_configuration.h"
 #include "match/model/match_record.h"
+#include "match/scene/game_parameters.h"
 #include "match/scene/loading_screen_game.h"
 #include "match/scene/match_scene.h"
 #include "match/scene/scene_links.h"
@@ -22,6 +23,7 @@
 #include "online/jek_network_manager.h"
 #include "online/online_links.h"
 #include "online/photon_manager.h"
+#include "online/realtime/connection_windows.h"
 #include "progression/achievements/achievements_manager.h"
 #include "progression/progression_links.h"
 #include "platform/engine/device.h"
@@ -62,7 +64,22 @@ void InstallLayers(bool backendLinks) {
   InstallMenuLinks();
 }
 
-void InstallApplication(engine::Device& device) {
+void RankedAfterSignIn::Awake() { subscriptions_.Subscribe<MirellFramework::OnSceneLoaded>(this); }
+
+void RankedAfterSignIn::Handle(MirellFramework::OnSceneLoaded&) {
+  auto* manager = MirellFramework::ApplicationController::CurrentSceneManager();
+  if (done_ || !manager || manager->SceneName() != "Menu") return;
+  done_ = true;
+  engine::LogInfo("ranked match asked on the command line");
+  subscriptions_.Clear();
+  // The play page's ranked entry: through the relay scene to the match, the computer easy.
+  MirellFramework::SceneTransition transition({"DummyScene"});
+  transition.loadingScreenName = "Game";
+  transition.parameter = std::make_shared<GameParameters>(GameType::ranked, AIDifficulty::easy, "", "");
+  MirellFramework::ApplicationController::Commands().Execute(transition);
+}
+
+void InstallApplication(engine::Device& device, const Options& options) {
   engine::DeviceScope scope(device);
   InstallLayers(true);
   RegisterConnectionScene();
@@ -105,6 +122,8 @@ void InstallApplication(engine::Device& device) {
   app->AddComponent<JekNetworkDataPull>();
   // The friends and the friendly invitations, for the whole run.
   app->AddComponent<FriendsManager>();
+  CreateConnectionWindows();
+  if (options.rankedAfterSignIn) app->AddComponent<RankedAfterSignIn>();
   // The figure catalogue serves the whole run.
   GameConfiguration::instance();
   GameConfiguration::GetFigures();

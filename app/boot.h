@@ -3,6 +3,10 @@
 // language, sound and music managers, the start-up component that requests the first scene, and
 // the builders of the game's scenes.
 
+#include "framework/core/subscriptions.h"
+#include "framework/events/application_events.h"
+#include "platform/engine/object.h"
+
 namespace engine {
 class Device;
 }
@@ -14,7 +18,27 @@ namespace boot {
 // progression, menus.
 void InstallLayers(bool backendLinks);
 
+struct Options {
+  // Once the menu is first reached, the ranked match starts as the play page's ranked button
+  // starts it.
+  bool rankedAfterSignIn = false;
+};
+
 // Called once, before the first frame; the first scene is the sign-in scene "Connection".
-void InstallApplication(engine::Device& device);
+void InstallApplication(engine::Device& device, const Options& options = {});
+
+// Starts the ranked match at the first arrival in the menu.
+class RankedAfterSignIn : public engine::Behaviour, public MirellFramework::IEventHandler<MirellFramework::OnSceneLoaded> {
+ public:
+  void Handle(MirellFramework::OnSceneLoaded& e) override;
+  const char* TypeName() const override { return "RankedAfterSignIn"; }
+
+ protected:
+  void Awake() override;
+
+ private:
+  MirellFramework::Subscriptions subscriptions_;
+  bool done_ = false;
+};
 
 }  // namespace boot

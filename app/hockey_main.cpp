@@ -51,6 +51,7 @@ constexpr OptionHelp kOptions[] = {
     {"--size WxH", "the window's size, or with --headless the picture's, in pixels (default: 9:16 portrait)"},
     {"--training[=LEVEL]", "after sign-in, play a training match against the computer, LEVEL easy, medium or hard "
                            "(default: medium, or easy in league 8); a new player's first is the tutorial match"},
+    {"--ranked", "after sign-in, start a ranked match (two clients with different --profile on one server meet)"},
     {"--help", "show this text"},
 };
 
@@ -211,6 +212,7 @@ int main(int argc, char** argv) {
   std::string screenshot;
   long frames = -1;
   bool headless = false;
+  bool ranked = false;
   int width = 0, height = 0;
   // --training: a training match after sign-in, at this difficulty (none: the training button's).
   bool training = false;
@@ -237,6 +239,8 @@ int main(int argc, char** argv) {
       if (!ParsePositive(argv[++i], frames)) return Refuse("--frames takes a positive whole number, not '" + std::string(argv[i]) + "'");
     } else if (a == "--headless") {
       headless = true;
+    } else if (a == "--ranked") {
+      ranked = true;
     } else if (a == "--screenshot") {
       screenshot = argv[++i];
     } else if (a == "--size") {
@@ -381,7 +385,9 @@ int main(int argc, char** argv) {
         configuration.backendUrl, configuration.backendTimeoutSeconds));
     engine::LogInfo("backend " + configuration.backendUrl + (backend.embedded ? " (embedded)" : ""));
     if (!configuration.relayAddress.empty()) engine::LogInfo("relay " + configuration.relayAddress);
-    boot::InstallApplication(device);
+    boot::Options bootOptions;
+    bootOptions.rankedAfterSignIn = ranked;
+    boot::InstallApplication(device, bootOptions);
 #ifdef HOCKEY_DEVELOPER_KEYS
     InstallDeveloperKeys();
 #endif

@@ -1579,7 +1579,8 @@ void PlayFabManager::DeleteUser(bool closeAfter, std::function<void()> onDeleted
       PlayFabErrorHandler::HandlePlayFabError);
 }
 
-void PlayFabManager::GetStatsServer(const std::string& playfabId, std::function<void(const UserPtr&)> callback) {
+void PlayFabManager::GetStatsServer(const std::string& playfabId, std::function<void(const UserPtr&)> callback,
+                                    std::function<void()> onError) {
   svc::RunCloudScriptRequest request;
   request.ActionId = "GetStats";
   request.Params = json{{"playfabID", playfabId}};
@@ -1599,7 +1600,10 @@ void PlayFabManager::GetStatsServer(const std::string& playfabId, std::function<
         user->UserStatistics.SetData(values);
         callback(user);
       },
-      PlayFabErrorHandler::HandlePlayFabError);
+      [onError = std::move(onError)](const svc::PlayFabError& error) {
+        PlayFabErrorHandler::HandlePlayFabError(error);
+        if (onError) onError();
+      });
 }
 
 void PlayFabManager::GrantItem(const std::vector<std::string>& ids) {

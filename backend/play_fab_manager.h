@@ -245,7 +245,8 @@ class PlayFabManager {
   // Deletes the account on the backend. Only when the script answered with a result: onDeleted
   // runs, then the application quits when closeAfter is set.
   void DeleteUser(bool closeAfter, std::function<void()> onDeleted = nullptr);
-  void GetStatsServer(const std::string& playfabId, std::function<void(const UserPtr&)> callback);
+  void GetStatsServer(const std::string& playfabId, std::function<void(const UserPtr&)> callback,
+                      std::function<void()> onError = nullptr);
   // Cloud script "GrantItems" with {"data": ids}; the result is only logged.
   void GrantItem(const std::vector<std::string>& ids);
 

@@ -470,6 +470,33 @@ void JekNetworkManager::RemoveOpponentFound(int id) {
 }
 
 void JekNetworkManager::OpponentFound(const std::shared_ptr<User>& user) {
+  PlayFabManager& backend = PlayFabManager::Instance();
+  if (!user || !backend.IsConnected() || user->username.value_or("").empty()) {
+    HandOpponent(user);
+    return;
+  }
+  // The cups come from the opponent's device: the backend's public count of the relay-stamped
+  // sender is the one the result's compensation uses.
+  const int sent = user->cups();
+  backend.GetStatsServer(
+      *user->username,
+      [this, user, sent](const UserPtr& stats) {
+        if (stats && stats->UserStatistics.IsExist(UserStatType::TotalCups)) {
+          const int known = stats->UserStatistics.Get(UserStatType::TotalCups);
+          if (known != sent) {
+            engine::LogWarning("opponent's cups " + std::to_string(sent) + " replaced by the backend's " + std::to_string(known));
+            user->setCups(known);
+          }
+        }
+        HandOpponent(user);
+      },
+      [this, user] {
+        engine::LogWarning("opponent's cups unchecked: the backend did not answer");
+        HandOpponent(user);
+      });
+}
+
+void JekNetworkManager::HandOpponent(const std::shared_ptr<User>& user) {
   // A receiver may remove itself.
   auto receivers = opponentFound_;
   for (auto& [id, receiver] : receivers)

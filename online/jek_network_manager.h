@@ -138,7 +138,9 @@ class JekNetworkManager {
   // Receivers of the opponent's profile when the peer's profile arrives.
   int AddOpponentFound(std::function<void(const std::shared_ptr<User>&)> receiver);
   void RemoveOpponentFound(int id);
-  // Hands the opponent's profile to every receiver, in the order they were added.
+  // Hands the opponent's profile to every receiver, in the order they were added; with the
+  // backend signed in, after its cups were checked against the backend's "GetStats" of the
+  // sender (the backend's value is kept when they differ, the sent one when it cannot answer).
   void OpponentFound(const std::shared_ptr<User>& user);
   bool HasOpponentFound() const { return !opponentFound_.empty(); }
 
@@ -156,6 +158,7 @@ class JekNetworkManager {
   engine::Ref<JekNetworkDataPull> component;
 
  private:
+  void HandOpponent(const std::shared_ptr<User>& user);
   void StartWatch(int limit, const char* log);
   void StopWatch();
   std::vector<std::pair<int, std::function<void(const std::shared_ptr<User>&)>>> opponentFound_;

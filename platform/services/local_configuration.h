@@ -20,6 +20,9 @@ namespace engine::services {
 // server.
 inline constexpr int kDefaultBackendPort = 8480;
 inline constexpr const char* kDefaultTitleId = "1CE0";
+// The realtime application id of local play: rooms are partitioned by it, and any id the relay
+// and the backend agree on works.
+inline constexpr const char* kDefaultRealtimeAppId = "7d3b1c2e-4f60-4a8b-9c1d-2e3f4a5b6c7d";
 
 struct LocalConfiguration {
   static constexpr const char* kFileName = "local-config.json";
@@ -28,7 +31,7 @@ struct LocalConfiguration {
   std::string backendUrl = "http://127.0.0.1:" + std::to_string(kDefaultBackendPort);
   double backendTimeoutSeconds = 10;
   std::string playfabTitleId = kDefaultTitleId;
-  std::string photonAppId;
+  std::string photonAppId = kDefaultRealtimeAppId;
   // The realtime relay as "HOST:PORT"; empty: beside the backend, on the port after its own.
   std::string relayAddress;
   // Sign in with this custom id instead of the device's own; off and empty unless configured.
