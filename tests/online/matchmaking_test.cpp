@@ -300,16 +300,24 @@ TEST(MatchmakingTest, TheFriendlyNameBringsBothTogetherWhoeverComesFirstAndItsWa
 TEST(MatchmakingTest, AJoinThatReachedTheRelayBeforeTheCloseLeadsToTheMatch) {
   Network n;
   Searcher a(n, "alice", 1000), b(n, "bob", 1000);
+  for (Searcher* s : {&a, &b})
+    s->In([] {
+      GameConfiguration::gameMatchMakingRandom(1);
+      return 0;
+    });
   a.Search(n);
-  StepUntil(n, {&a, &b}, 6, [&] { return a.In([] { return PhotonManager::waitingForOpponent(); }); });
-  {
-    engine::DeviceScope scope(b.d.h.device());
-    PhotonManager::JoinGame("", GameType::ranked);
-  }
-  n.Connect(b.d);
-  // Run b alone until its random join is on the wire, then let a reach its deadline.
-  StepUntil(n, {&b}, 6, [&] { return b.status() == Status::TimeToCreateMyRoom; });
-  StepUntil(n, {&a}, Searcher::wait + 6, [&] { return !a.In([] { return PhotonManager::waitingForOpponent(); }); });
+  const auto aliceConnection = n.net.lastConnection();
+  StepUntil(n, {&a}, 6, [&] { return a.In([] { return PhotonManager::waitingForOpponent(); }); });
+  StepUntil(n, {&a}, Searcher::wait - 2, [] { return false; });
+  // Bob joins while Alice hears nothing: her last look at the room still counts one player.
+  n.net.HoldToClient(aliceConnection, true);
+  b.Search(n);
+  StepUntil(n, {&b}, 6, [&] { return b.In([] { return RealtimeSession::Current().client().playerCount() == 2; }); });
+  ASSERT_EQ(b.In([] { return RealtimeSession::Current().client().playerCount(); }), 2);
+  // Alice's deadline passes and she closes the room; the join reaches her before the close's
+  // acknowledgement.
+  StepUntil(n, {&a}, 3, [] { return false; });
+  n.net.HoldToClient(aliceConnection, false);
   StepUntil(n, {&a, &b}, 5, [&] { return Met(a, b); });
   EXPECT_TRUE(Met(a, b)) << "nobody is left alone in a closed room";
 }

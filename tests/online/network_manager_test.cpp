@@ -369,4 +369,43 @@ TEST_F(NetworkManagerTest, TheStatusStreamWritesThePageWhenItChangesTheMatchStat
   EXPECT_EQ(Events().size(), 1u);
 }
 
+TEST_F(NetworkManagerTest, TheOpponentsCupsAreTheBackendsWhenTheyDiffer) {
+  std::vector<int> heard;
+  manager().AddOpponentFound([&heard](const std::shared_ptr<User>& u) { heard.push_back(u->cups()); });
+  auto stats = [](int cups) { return json{{"Results", {{"PlayFabId", "peer"}, {"UserStatistics", {{"TotalCups", cups}}}}}}; };
+  struct Row {
+    const char* name;
+    std::function<void(size_t)> answer;
+    int cups;
+  };
+  const Row rows[] = {
+      {"higher on the device", [&](size_t i) { client->Succeed(i, stats(800)); }, 800},
+      {"the same", [&](size_t i) { client->Succeed(i, stats(5000)); }, 5000},
+      {"no answer", [&](size_t i) { client->Fail(i, 500, "InternalServerError", 1110, "down"); }, 5000},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    heard.clear();
+    auto peer = std::make_shared<User>("peer", "noname");
+    peer->isOwner = false;
+    peer->username = "peer";
+    peer->setCups(5000);
+    const size_t before = client->requests().size();
+    manager().OpponentFound(peer);
+    EXPECT_TRUE(heard.empty()) << "not before the backend answered";
+    ASSERT_EQ(client->requests().size(), before + 1);
+    EXPECT_EQ(client->requests().back().operation, "RunCloudScript");
+    EXPECT_EQ(client->requests().back().body["Params"]["playfabID"], "peer");
+    row.answer(before);
+    EXPECT_EQ(heard, std::vector<int>{row.cups});
+  }
+  // Signed out: handed on at once, unchecked.
+  heard.clear();
+  client->SetSessionTicket("");
+  auto peer = std::make_shared<User>("peer", "noname");
+  peer->setCups(5000);
+  manager().OpponentFound(peer);
+  EXPECT_EQ(heard, std::vector<int>{5000});
+}
+
 }  // namespace
