@@ -64,6 +64,41 @@ TEST_F(DiceViewsTest, BothSidesCountTheSameWhateverTheirFinishingGap) {
   }
 }
 
+// A base die, a fire puck and a bonus die: which ones a fade step takes out, by the bonuses in play.
+TEST_F(DiceViewsTest, TheFadeTakesOutFirePucksAndBonusDiceByTheBonusesInPlay) {
+  struct Case {
+    const char* name;
+    BonusType opponent;  // the other side's bonus
+    BonusType own;
+    bool firePuckEnabled;
+    std::vector<bool> faded;  // base, fire puck, bonus die
+  };
+  const Case cases[] = {
+      {"no bonus in play", BonusType::none, BonusType::none, true, {false, false, false}},
+      {"the opponent disables fire pucks", BonusType::disableFirePucks, BonusType::none, true, {false, true, false}},
+      {"the opponent disables bonuses", BonusType::disableOpponentBonus, BonusType::none, true, {false, false, true}},
+      {"shielded by its own bonus", BonusType::disableFirePucks, BonusType::disableOpponentBonus, true, {false, false, false}},
+      {"fire pucks switched off for the set", BonusType::disableFirePucks, BonusType::none, false, {false, false, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameConfiguration::fastTestMode(true);
+    dice->Clear(O);
+    dice->SetInfo(O, nullptr, 3, 0, 0, 0, false, true);
+    dice->AppendDice(O, DiceResult(P, 0), {});
+    dice->AppendDice(O, DiceResult(F, 1), {Source::FirePucks});
+    dice->AppendDice(O, DiceResult(P, 2), {Source::Bonus});
+    GameConfiguration::fastTestMode(false);
+    BonusController::SetCurrentBonus(O, reducer, c.own, ActionType::shot);
+    BonusController::SetCurrentBonus(R, reducer, c.opponent, ActionType::shot);
+    VisualDices& set = dice->Side(O);
+    set.FirePuckEnabled = c.firePuckEnabled;
+    set.FadeOut();
+    for (int id = 0; id < 3; ++id) EXPECT_EQ(dice->GetVisualDice(O, id)->fadeOut(), c.faded[static_cast<size_t>(id)]) << "die " << id;
+    set.FirePuckEnabled = true;
+  }
+}
+
 TEST_F(DiceViewsTest, ASecondFadeStepFadesNoFurtherWinningDieUntilTheMarksAreCleaned) {
   Roll(O, {P, P, F});
   ReduceBy(O);
