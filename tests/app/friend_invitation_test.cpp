@@ -5,21 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
 
-#include "app/boot.h"
-#include "app/embedded_backend.h"
 #include "backend/play_fab_manager.h"
+#include "embedded_players.h"
 #include "framework/core/application_controller.h"
 #include "framework/core/object_extensions.h"
 #include "framework/ui/modal_window.h"
 #include "match/scene/game_parameters.h"
 #include "online/friends_manager.h"
-#include "platform/engine/headless.h"
-#include "platform/services/backend_client.h"
-#include "platform/services/local_configuration.h"
-#include "platform/temp_folder.h"
 #include "server/backend_server.h"
 #include "server/operator.h"
 
@@ -27,58 +20,18 @@ namespace {
 
 using MirellFramework::ApplicationController;
 
-struct Player {
-  std::unique_ptr<engine::HeadlessDevice> h;
-  std::string id;
+struct Player : testing_support::EmbeddedPlayer {
   // The friendly room of the last transition this device asked for.
   std::string room;
 };
 
-class FriendInvitationTest : public ::testing::Test {
+class FriendInvitationTest : public testing_support::EmbeddedPlayersTest {
  protected:
-  testing_support::TempFolder dir_;
-  boot::Backend backend_;
   Player a_, b_;
 
-  void SetUp() override {
-    std::string why;
-    backend_ = boot::StartEmbeddedBackend(dir_ / "backend", HOCKEY_DATA_DIR, &why, 0);
-    ASSERT_FALSE(backend_.baseUrl.empty()) << why;
-    ASSERT_NE(backend_.embedded, nullptr);
-  }
   void TearDown() override {
     a_.h.reset();
     b_.h.reset();
-  }
-
-  // The profile's device, started as `hockey` starts it, stepped to the menu.
-  void Start(Player& p, const std::string& profile) {
-    p.h.reset();
-    engine::DeviceOptions options;
-    options.dataFolder = dir_ / profile;
-    options.resourcesRoot = HOCKEY_DATA_DIR;
-    p.h = std::make_unique<engine::HeadlessDevice>(options);
-    engine::DeviceScope scope(p.h->device());
-    auto& configuration = engine::services::LocalConfiguration::Current();
-    configuration.backendUrl = backend_.baseUrl;
-    p.h->device().Set<engine::services::BackendClient>(
-        std::make_shared<engine::services::HttpBackendClient>(configuration.backendUrl, 5));
-    boot::InstallApplication(p.h->device());
-    ASSERT_TRUE(StepUntil(p, [] {
-      auto* manager = ApplicationController::CurrentSceneManager();
-      return manager && manager->SceneName() == "Menu" && !ApplicationController::Instance()->transitionRunning();
-    }));
-    p.id = PlayFabManager::Instance().PlayFabUserNameID;
-  }
-  bool StepUntil(Player& p, const std::function<bool()>& done, double seconds = 30) {
-    engine::DeviceScope scope(p.h->device());
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      p.h->StepFrame();
-    }
-    return true;
   }
   // The open window's message; "" without one.
   static std::string OpenMessage(Player& p) {

@@ -8,19 +8,14 @@
 #include <chrono>
 #include <thread>
 
-#include "app/boot.h"
-#include "app/embedded_backend.h"
 #include "backend/play_fab_manager.h"
+#include "embedded_players.h"
 #include "backend/play_fab_manager_trading.h"
 #include "framework/core/application_controller.h"
 #include "framework/core/registry.h"
 #include "match/model/game_configuration.h"
 #include "menus/accept_trading_modal_window.h"
 #include "menus/figure_card_trading.h"
-#include "platform/engine/headless.h"
-#include "platform/services/backend_client.h"
-#include "platform/services/local_configuration.h"
-#include "platform/temp_folder.h"
 #include "server/backend_server.h"
 #include "server/operator.h"
 #include "server/sqlite.h"
@@ -29,57 +24,15 @@ namespace {
 
 using MirellFramework::ApplicationController;
 
-struct Player {
-  std::unique_ptr<engine::HeadlessDevice> h;
-  std::string id;
-};
+using Player = testing_support::EmbeddedPlayer;
 
-class MarketTradeTest : public ::testing::Test {
+class MarketTradeTest : public testing_support::EmbeddedPlayersTest {
  protected:
-  testing_support::TempFolder dir_;
-  boot::Backend backend_;
   Player a_, b_;
 
-  void SetUp() override {
-    std::string why;
-    backend_ = boot::StartEmbeddedBackend(dir_ / "backend", HOCKEY_DATA_DIR, &why, 0);
-    ASSERT_FALSE(backend_.baseUrl.empty()) << why;
-    ASSERT_NE(backend_.embedded, nullptr);
-  }
   void TearDown() override {
     a_.h.reset();
     b_.h.reset();
-  }
-
-  // The profile's device, started as `hockey` starts it, stepped to the menu.
-  void Start(Player& p, const std::string& profile) {
-    p.h.reset();
-    engine::DeviceOptions options;
-    options.dataFolder = dir_ / profile;
-    options.resourcesRoot = HOCKEY_DATA_DIR;
-    p.h = std::make_unique<engine::HeadlessDevice>(options);
-    engine::DeviceScope scope(p.h->device());
-    auto& configuration = engine::services::LocalConfiguration::Current();
-    configuration.backendUrl = backend_.baseUrl;
-    p.h->device().Set<engine::services::BackendClient>(
-        std::make_shared<engine::services::HttpBackendClient>(configuration.backendUrl, 5));
-    boot::InstallApplication(p.h->device());
-    ASSERT_TRUE(StepUntil(p, [] {
-      auto* manager = ApplicationController::CurrentSceneManager();
-      return manager && manager->SceneName() == "Menu" && !ApplicationController::Instance()->transitionRunning();
-    }));
-    p.id = PlayFabManager::Instance().PlayFabUserNameID;
-  }
-  // Steps the player's frames until the predicate holds (at most `seconds` of real time).
-  bool StepUntil(Player& p, const std::function<bool()>& done, double seconds = 20) {
-    engine::DeviceScope scope(p.h->device());
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      p.h->StepFrame();
-    }
-    return true;
   }
   // Runs `action` on the player's device, then steps until `answered` holds.
   bool Act(Player& p, const std::function<void()>& action, const std::function<bool()>& answered) {
@@ -88,10 +41,6 @@ class MarketTradeTest : public ::testing::Test {
       action();
     }
     return StepUntil(p, answered);
-  }
-  UserPtr Owner(Player& p) {
-    engine::DeviceScope scope(p.h->device());
-    return ApplicationController::Registry().ResolveShared<User>("OWNER");
   }
   int64_t Count(const std::string& sql, const std::string& a, const std::string& b = "") {
     auto lease = backend_.embedded->database().Acquire();

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "app/boot.h"
+#include "embedded_players.h"
 #include "app/embedded_backend.h"
 #include "backend/play_fab_manager.h"
 #include "framework/core/application_controller.h"
@@ -31,44 +32,25 @@ namespace {
 
 using MirellFramework::ApplicationController;
 
-struct Client {
-  std::unique_ptr<engine::HeadlessDevice> h;
-  std::string id;
-};
+using Client = testing_support::EmbeddedPlayer;
 
-class RankedTwoClientsTest : public ::testing::Test {
+class RankedTwoClientsTest : public testing_support::EmbeddedPlayersTest {
  protected:
-  testing_support::TempFolder dir_;
-  boot::Backend backend_;
   Client a_, b_;
 
   void SetUp() override {
-    std::string why;
-    backend_ = boot::StartEmbeddedBackend(dir_ / "backend", HOCKEY_DATA_DIR, &why, 0);
-    ASSERT_FALSE(backend_.baseUrl.empty()) << why;
+    EmbeddedPlayersTest::SetUp();
     ASSERT_FALSE(backend_.relayAddress.empty()) << "the relay beside the backend";
   }
   void TearDown() override {
     a_.h.reset();
     b_.h.reset();
   }
+  // The profile's device, which starts the ranked match at its first arrival in the menu.
   void Start(Client& c, const std::string& profile) {
-    engine::DeviceOptions options;
-    options.dataFolder = dir_ / profile;
-    options.resourcesRoot = HOCKEY_DATA_DIR;
-    options.facts.screenWidth = 1080;
-    options.facts.screenHeight = 1920;
-    c.h = std::make_unique<engine::HeadlessDevice>(options);
-    engine::DeviceScope scope(c.h->device());
-    auto& configuration = engine::services::LocalConfiguration::Current();
-    configuration.backendUrl = backend_.baseUrl;
-    configuration.relayAddress = backend_.relayAddress;
-    if (!backend_.titleId.empty()) configuration.playfabTitleId = backend_.titleId;
-    c.h->device().Set<engine::services::BackendClient>(
-        std::make_shared<engine::services::HttpBackendClient>(configuration.backendUrl, 5));
     boot::Options boot;
     boot.rankedAfterSignIn = true;
-    boot::InstallApplication(c.h->device(), boot);
+    StartDevice(c, profile, boot);
   }
   // Steps both devices, one frame each in turn, until the predicate holds (real time bound).
   bool StepUntil(const std::vector<Client*>& clients, const std::function<bool()>& done, double seconds = 30) {
