@@ -299,7 +299,7 @@ void FriendsManager::PushWindow(const std::string& title, const std::string& mes
 void FriendsManager::Friendly_message_invitation(const Invitation& invitation) {
   CurrentInvitation = invitation;
   engine::Ref<FriendsManager> self(this);
-  PushWindow("", LanguageManager::Text("friendly_message_invitation", {{"#NAME", invitation->DisplayName}}),
+  PushWindow(LanguageManager::Text("friendly_title"), LanguageManager::Text("friendly_message_invitation", {{"#NAME", invitation->DisplayName}}),
              {{LanguageManager::Text("friendly_btn_accept"),
                [self, invitation] {
                  if (FriendsManager* m = self.Get()) m->onAcceptedInvitation(invitation);
@@ -313,13 +313,13 @@ void FriendsManager::AcceptationResult(const Invitation& invitation) {
   engine::Ref<FriendsManager> self(this);
   const auto code = invitation->friendInvitationCode;
   if (code == FriendInvitationCode::Yes || code == FriendInvitationCode::Mutual) {
-    PushWindow("", LanguageManager::Text("friendly_message_accepted", {{"#NAME", invitation->DisplayName}}),
+    PushWindow(LanguageManager::Text("friendly_title"), LanguageManager::Text("friendly_message_accepted", {{"#NAME", invitation->DisplayName}}),
                {{LanguageManager::Text("friendly_btn_join"), [self, invitation] {
                    if (FriendsManager* m = self.Get()) m->JoinTheGame(invitation);
                  }}});
     return;
   }
-  PushWindow("", LanguageManager::Text("friendly_message_declined", {{"#NAME", invitation->DisplayName}}),
+  PushWindow(LanguageManager::Text("friendly_title"), LanguageManager::Text("friendly_message_declined", {{"#NAME", invitation->DisplayName}}),
              {{LanguageManager::Text("global_upperCase_ok"), [self] {
                  if (FriendsManager* m = self.Get()) m->onOk();
                }}});
