@@ -40,6 +40,18 @@ AIDifficulty FriendlyDifficulty() {
   return owner && owner->league() == 8 ? AIDifficulty::easy : AIDifficulty::medium;
 }
 
+// Whether the friends list holds an entry of that backend id.
+bool KnownFriend(const std::string& id) {
+  const auto& friends = FriendsList::Current().Friends;
+  return std::any_of(friends.begin(), friends.end(), [&](const FriendEntryPtr& f) { return f && f->infoPlayFab().FriendPlayFabId == id; });
+}
+
+// Appends each entry whose backend id the friends list lacks (the entries may be the list's own).
+void AppendNewFriends(const std::vector<FriendEntryPtr>& entries) {
+  for (const FriendEntryPtr& f : std::vector<FriendEntryPtr>(entries))
+    if (f && !KnownFriend(f->infoPlayFab().FriendPlayFabId)) FriendsList::Current().Friends.push_back(f);
+}
+
 // A polled value read as JSON; an unreadable one is logged and reads as nothing.
 json ReadPolled(const std::string& key, const std::string& value) {
   json j = json::parse(value, nullptr, false);
@@ -86,11 +98,6 @@ std::string FriendsManager::RoomName(const FriendInvitation& invitation) {
   return invitation.RoomName(PlayFabManager::Instance().PlayFabUserNameID);
 }
 
-bool FriendsManager::HoldsId(const std::string& id) const {
-  const auto& friends = FriendsList::Current().Friends;
-  return std::any_of(friends.begin(), friends.end(), [&](const FriendEntryPtr& f) { return f && f->infoPlayFab().FriendPlayFabId == id; });
-}
-
 FriendsManager::Invitation FriendsManager::FindInvitation(const std::string& id) const {
   for (const Invitation& i : Invitations)
     if (i && i->PlayFabID == id) return i;
@@ -118,13 +125,7 @@ void FriendsManager::Init() {
   if (phone && social && social->IsConnected()) {
     GetFriendsOnSocial([self] {
       PlayFabManager::Instance().GetFriend([self](std::vector<FriendEntryPtr>& received) {
-        // The backend read appended the new entries already; the merge keeps the list free of doubles.
-        auto& friends = FriendsList::Current().Friends;
-        for (const FriendEntryPtr& f : std::vector<FriendEntryPtr>(received))
-          if (f && std::none_of(friends.begin(), friends.end(), [&](const FriendEntryPtr& g) {
-                return g && g->infoPlayFab().FriendPlayFabId == f->infoPlayFab().FriendPlayFabId;
-              }))
-            friends.push_back(f);
+        AppendNewFriends(received);
         PlayFabManager::Instance().GetFriend([self](std::vector<FriendEntryPtr>& list) {
           if (FriendsManager* m = self.Get()) m->OnFriendsReceived(list);
         });
@@ -148,13 +149,9 @@ void FriendsManager::GetFriendsOnSocial(std::function<void()> callback) {
       JekSocial* social = JekSocial::Instance();
       if (!social) return;
       social->GetFriends([callback = std::move(callback)](const std::vector<std::string>& ids) {
-        const auto& friends = FriendsList::Current().Friends;
         std::vector<std::string> added;
-        for (const std::string& id : ids) {
-          const bool known = std::any_of(friends.begin(), friends.end(),
-                                         [&](const FriendEntryPtr& f) { return f && f->infoPlayFab().FriendPlayFabId == id; });
-          if (!known) added.push_back(id);
-        }
+        for (const std::string& id : ids)
+          if (!KnownFriend(id)) added.push_back(id);
         for (const std::string& id : added) PlayFabManager::Instance().AddFriend(id);
         if (callback) callback();
       });
@@ -180,12 +177,7 @@ void FriendsManager::OnFriendsReceived(std::vector<FriendEntryPtr>& friends) {
 }
 
 void FriendsManager::OnFriendsStatusReceived(std::vector<FriendEntryPtr>& list) {
-  auto& friends = FriendsList::Current().Friends;
-  for (const FriendEntryPtr& f : std::vector<FriendEntryPtr>(list))
-    if (f && std::none_of(friends.begin(), friends.end(), [&](const FriendEntryPtr& g) {
-          return g && g->infoPlayFab().FriendPlayFabId == f->infoPlayFab().FriendPlayFabId;
-        }))
-      friends.push_back(f);
+  AppendNewFriends(list);
   if (auto callback = std::exchange(CallbackForUpdate, nullptr)) callback();
 }
 

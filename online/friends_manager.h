@@ -126,7 +126,6 @@ class FriendsManager : public engine::Behaviour,
   void OnDestroy() override;
 
  private:
-  bool HoldsId(const std::string& id) const;
   Invitation FindInvitation(const std::string& id) const;
   void RemoveInvitation(const Invitation& invitation);
   void PushWindow(const std::string& title, const std::string& message, std::vector<std::pair<std::string, std::function<void()>>> buttons);
