@@ -134,13 +134,4 @@ void OnYesTradeWishRemove(const UserPtr& user, const FigurePtr& figure) {
       });
 }
 
-void CheckAcceptedTrades(const UserPtr& user, std::function<void()> close) {
-  if (!user || user->TradingOffers.empty()) return;
-  PlayFabManager::Instance().getDataTrade([close](bool applied) {
-    if (!applied) return;
-    if (close) close();
-    PlayFabManagerTrading::Instance().TradeShow(true);
-  });
-}
-
 }  // namespace FigureCardTrading

@@ -20,8 +20,5 @@ void OnYesTradeWish(const UserPtr& user, const FigurePtr& figure);
 void OnYesTradeOfferRemove(const UserPtr& user, const FigurePtr& figure);
 // Withdraws the wish: the id leaves the wishes at once, whatever the answer.
 void OnYesTradeWishRemove(const UserPtr& user, const FigurePtr& figure);
-// The card opened in the locker while the user has offers: accepted trades are read and, when
-// some were applied, `close` runs and they are shown.
-void CheckAcceptedTrades(const UserPtr& user, std::function<void()> close);
 
 }  // namespace FigureCardTrading

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "backend/play_fab_manager.h"
+#include "backend/play_fab_manager_trading.h"
 #include "backend/user_data_manager.h"
 #include "framework/core/resources_cache.h"
 #include "framework/events/languages.h"
@@ -13,10 +15,14 @@
 #include "match/model/game_configuration.h"
 #include "match/scene/figure_selection_element.h"
 #include "match/scene/figure_selection_panel.h"
+#include "match/scene/game_scene_manager.h"
 #include "match/scene/game_message_panel.h"
 #include "match/scene/leave_game_window.h"
 #include "match/scene/touch_icon_panel.h"
 #include "match/scene/tutorial_message_panel.h"
+#include "menus/collection/locker_panel.h"
+#include "menus/collection/most_wanted_panel.h"
+#include "menus/lobby/main_lobby_panel.h"
 #include "platform/engine/device.h"
 
 using MirellFramework::ResourcesCache;
@@ -27,6 +33,11 @@ namespace {
 struct CardSlot {
   engine::Ref<FigureStatsCardPanel> card;
 };
+
+std::string ActiveScene() {
+  engine::Scene* scene = engine::Device::Current().scenes().activeScene();
+  return scene ? scene->name() : std::string();
+}
 
 void Sound(MirellFramework::TypeOfSound s) { MirellFramework::SoundManager::PlaySound(s, 1, 1); }
 
@@ -45,11 +56,12 @@ engine::Image* MakeBar(const char* name, engine::GameObject* parent, engine::Vec
   bar->raycastTarget = false;
   TextExtensions::Translate(MakeText("Label", bar->gameObject(), 22, {0, 34}, {360, 30}), std::string("actionType_firstUpper_") + stat);
   auto* skill = bar->gameObject()->AddComponent<SkillPanel>();
-  for (int i = 0; i < 8; ++i) {
-    const engine::Vector2 p{-150.0f + 40 * i, 0};
+  // Ten slots: a statistic of 9 shows nine pucks; marks beyond the last slot are clipped.
+  for (int i = 0; i < FigureStatsCardPanel::kPuckSlots; ++i) {
+    const engine::Vector2 p{-162.0f + 36 * i, 0};
     for (auto* list : {&skill->basePucks, &skill->hotPucks, &skill->coldPucks}) {
       const char* sprite = list == &skill->basePucks ? "Locker/puckBase" : list == &skill->hotPucks ? "Locker/puckHot" : "Locker/puckCold";
-      auto* puck = engine::ui::CreateImage("Puck", bar->gameObject(), engine::Color::White(), p, {34, 34});
+      auto* puck = engine::ui::CreateImage("Puck", bar->gameObject(), engine::Color::White(), p, {32, 32});
       puck->sprite = Sprite(sprite);
       puck->raycastTarget = false;
       puck->gameObject()->SetActive(false);
@@ -196,7 +208,7 @@ void FigureStatsCardPanel::InitPanel(const UserPtr& user, const FigurePtr& figur
         code = "EE:" + std::to_string(f.code);
       } else {
         background = "Locker/season0";
-        picture = std::string("Locker/EDITION_") + LanguageName(language);
+        picture = std::string("Locker/SPECIAL_EDITION_") + LanguageName(language);
       }
       break;
     case 1: background = "Locker/none"; break;
@@ -255,6 +267,21 @@ void FigureStatsCardPanel::InitPanel(const UserPtr& user, const FigurePtr& figur
   update(_interception.Get(), f.interception, false, false, delta.interception);
   update(_shot.Get(), f.shot, false, false, delta.shot);
   if (_buttonsPanel) _buttonsPanel->SetActive(false);
+  if (ActiveScene() == "Menu") {
+    // On the locker page (not over the most-wanted panel) a trader's accepted trades are read
+    // first: when some arrived the card gives way to them.
+    if (MainLobbyPanel::currentPage() == MainLobbyPanel::LockerPage() && !MostWantedPanel::IsShown()) {
+      if (user && !user->TradingOffers.empty()) {
+        engine::Ref<FigureStatsCardPanel> self(this);
+        PlayFabManager::Instance().getDataTrade([self](bool flag) {
+          if (FigureStatsCardPanel* card = self.Get()) card->CallBackTrade(flag);
+        });
+      }
+      SetTradingButtons();
+    }
+  } else if (LeaveGameWindow* quit = LeaveGameWindow::CurrentOrNull()) {
+    quit->ShowLeaveGameButton(false);
+  }
   if (MatchFacts::isTutorial() && user && user->isOwner &&
       !user->HasSeenRequiredTutorialStep(TutorialSteps::checkFigureStats)) {
     CardTutorial(1);
@@ -268,8 +295,16 @@ void FigureStatsCardPanel::InitPanel(const UserPtr& user, const FigurePtr& figur
                                        user->favoriteFigures().end();
     TextExtensions::Translate(_favoriteButtonText.Get(), favourite ? "statCard_btn_removeFavorite" : "statCard_btn_addFavorite");
   }
-  // In a match the card covers the quit button's corner: it hides while the card shows.
-  if (LeaveGameWindow* quit = LeaveGameWindow::CurrentOrNull()) quit->ShowLeaveGameButton(false);
+}
+
+void FigureStatsCardPanel::CallBackTrade(bool flag) {
+  if (!flag) return;
+  Close();
+  PlayFabManagerTrading::Instance().TradeShow(true);
+}
+
+void FigureStatsCardPanel::SetTradingButtons() {
+  if (_buttonsPanel) _buttonsPanel->SetActive(true);
 }
 
 void FigureStatsCardPanel::update(engine::Image* bar, int value, bool dark, bool isFaceoff, int delta) {
@@ -289,7 +324,7 @@ void FigureStatsCardPanel::update(engine::Image* bar, int value, bool dark, bool
   if (!skill) return;
   const int n = static_cast<int>(skill->basePucks.size());
   for (int i = 0; i < n; ++i) {
-    if (skill->basePucks[i]) skill->basePucks[i]->gameObject()->SetActive(i < value && value < 9);
+    if (skill->basePucks[i]) skill->basePucks[i]->gameObject()->SetActive(i < value && value <= 9);
     if (i < static_cast<int>(skill->hotPucks.size()) && skill->hotPucks[i]) skill->hotPucks[i]->gameObject()->SetActive(false);
     if (i < static_cast<int>(skill->coldPucks.size()) && skill->coldPucks[i]) skill->coldPucks[i]->gameObject()->SetActive(false);
   }
@@ -323,7 +358,11 @@ void FigureStatsCardPanel::OnFavoriteButtonClicked() {
     _user->AddFigureToFavorites(_figure->id);
     if (_favoriteButtonText) TextExtensions::Translate(_favoriteButtonText.Get(), "statCard_btn_removeFavorite");
   }
-  if (FigureSelectionPanel* chooser = FigureSelectionPanel::CurrentOrNull()) chooser->UpdateFiguresPosition();
+  if (GameSceneManager::CurrentOrNull()) {
+    if (FigureSelectionPanel* chooser = FigureSelectionPanel::CurrentOrNull()) chooser->UpdateFiguresPosition();
+  } else if (LockerPanel* locker = LockerPanel::CurrentOrNull()) {
+    locker->UpdateNeeded();
+  }
   Sound(MirellFramework::TypeOfSound::FeedbackPressionSurLaFigurine);
   Close();
 }

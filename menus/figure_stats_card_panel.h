@@ -21,7 +21,13 @@ class FigureStatsCardPanel : public MirellFramework::UI::Panel {
   UserPtr _user;
   std::array<engine::Color, 4> _bgNameColorsPerQuality;
 
+  static constexpr int kPuckSlots = 10;
+
   void InitPanel(const UserPtr& user, const FigurePtr& figure);
+  // The answer to the accepted-trades read of the locker: true closes the card and shows them.
+  void CallBackTrade(bool flag);
+  // Shows the group of trade buttons.
+  void SetTradingButtons();
   void Close() override;
   void CloseCard();
   void HideButtonPanels();

@@ -12,6 +12,7 @@
 #include "framework/ui/ui_manager.h"
 #include "match/model/game_configuration.h"
 #include "menus/accept_trading_modal_window.h"
+#include "menus/figure_stats_card_panel.h"
 #include "menus/play_panel.h"
 #include "platform/engine/device.h"
 #include "menus/lobby/lobby_builder.h"
@@ -89,5 +90,6 @@ void RegisterMenuScene() {
     manager->_sceneName = "Menu";
     engine::Canvas* canvas = engine::ui::CreateCanvas("MenuCanvas");
     BuildLobby(canvas);
+    FigureStatsCardPanel::Create(canvas->gameObject());
   });
 }

@@ -871,8 +871,8 @@ def card_art(figures):
         accents[edition] = mix(GOLD, OWNER, 0.5)
     for n, (name, accent) in enumerate(sorted(accents.items())):
         out["Locker/%s.svg" % name] = card_background(accent, 1 + n % 4)
-    for name, accent, bars in (("EXCLUSIVE_EDITION", PROXY, 2), ("EDITION_en", GOLD, 2),
-                               ("EDITION_fr", GOLD, 3), ("NEXT_GENERATION", OWNER, 1), ("2016-2017", ICE_LINE, 2)):
+    for name, accent, bars in (("EXCLUSIVE_EDITION", PROXY, 2), ("SPECIAL_EDITION_en", GOLD, 2),
+                               ("SPECIAL_EDITION_fr", GOLD, 3), ("NEXT_GENERATION", OWNER, 1), ("2016-2017", ICE_LINE, 2)):
         out["Locker/%s.svg" % name] = card_picture(accent, bars)
     for name, colour in (("stats_line_black", NAVY), ("stats_line_white", WHITE), ("stats_line_white_s0", mix(WHITE, GOLD, 0.3)),
                          ("stats_line_black_s3", "#3a3f44"), ("stats_line_white_s3", mix(WHITE, ICE_LINE, 0.4))):

@@ -26,7 +26,15 @@
 #include "match/scene/player_positions_panel.h"
 #include "match/scene/touch_icon_panel.h"
 #include "match/scene/tutorial_message_panel.h"
+#include "backend/play_fab_manager.h"
+#include "backend/play_fab_manager_trading.h"
+#include "framework/ui/ui_manager.h"
+#include "menus/collection/locker_panel.h"
+#include "menus/collection/most_wanted_panel.h"
 #include "menus/figure_stats_card_panel.h"
+#include "menus/lobby/lobby_builder.h"
+#include "menus/lobby/main_lobby_panel.h"
+#include "platform/services/recording_backend_client.h"
 #include "menus/menu_links.h"
 #include "platform/engine/headless.h"
 #include "platform/ui/input_sim.h"
@@ -132,6 +140,86 @@ TEST_F(FigureCardTest, PointsCodesAndTypes) {
   }
   EXPECT_NE(card->_type->text.find(MirellFramework::LanguageManager::Text("global_lowerCase_and")), std::string::npos)
       << "both type words joined: " << card->_type->text;
+}
+
+// Background, picture, code line and code colour by season and edition (sprites by file stem).
+TEST_F(FigureCardTest, SeasonArtAndCodes) {
+  struct Case {
+    int season;
+    uint32_t id;
+    const char* edition;
+    const char* background;
+    const char* picture;
+    const char* code;
+    bool darkCode;
+  };
+  const Case cases[] = {
+      {0, 12, "", "season0", "SPECIAL_EDITION_en", "SE-S3:07", false},
+      {0, 44, "", "exclusive", "EXCLUSIVE_EDITION", "EE:7", false},
+      {1, 12, "", "none", "12", "S1:07", false},
+      {2, 12, "", "season2", "NEXT_GENERATION", "S2:07", false},
+      {3, 12, "", "season3", "2016-2017", "S3:07", true},
+      {4, 12, "", "season4", "12", "S4:07", true},
+      {5, 12, "", "season5", "12", "S5:07", false},
+      {7, 12, "", "season7", "12", "S7:07", false},
+      {6, 12, "dGold", "dGold", "12", "dGold:7", false},
+      {6, 12, "", "none", "12", "S6:07", false},
+      {-1, 12, "dFrost", "dFrost", "12", "dFrost:7", true},
+  };
+  for (const Case& c : cases) {
+    FigurePtr f = Card(c.id, FigureType::FORWARD, 2);
+    f->season = c.season;
+    f->edition = c.edition;
+    card = Show(f);
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(card->_background->sprite && card->_figureImage->sprite) << c.season << c.edition;
+    EXPECT_EQ(card->_background->sprite->name(), c.background) << "season " << c.season << " " << c.edition;
+    EXPECT_EQ(card->_figureImage->sprite->name(), c.picture) << "season " << c.season << " " << c.edition;
+    EXPECT_EQ(card->_seasonCode->text, c.code) << "season " << c.season << " " << c.edition;
+    EXPECT_EQ(card->_seasonCode->color == engine::Color::FromRGBA8(0, 0, 0), c.darkCode) << "season " << c.season;
+  }
+}
+
+// Pucks of one bar by value and hot-or-cold delta, on ten slots.
+TEST_F(FigureCardTest, BarsByValueAndDelta) {
+  struct Case {
+    int value, delta;
+    bool listed;
+    int base, hot, cold;
+    bool automatic;
+    int firstMark;
+  };
+  const Case cases[] = {
+      {0, 0, true, 0, 0, 0, false, -1},  {5, 0, true, 5, 0, 0, false, -1},   {9, 0, true, 9, 0, 0, false, -1},
+      {10, 0, true, 0, 0, 0, true, -1},  {5, 2, true, 3, 2, 0, false, 3},    {5, -2, true, 5, 0, 2, false, 5},
+      {9, 1, true, 8, 1, 0, false, 8},   {9, -3, true, 9, 0, 1, false, 9},   {10, 2, true, 0, 2, 0, true, 8},
+      {5, 2, false, 5, 0, 0, false, -1},
+  };
+  for (const Case& c : cases) {
+    FigurePtr f = Card(60, FigureType::FORWARD, 2);
+    f->shot = c.value;
+    f->hotOrCold = c.delta != 0;
+    auto& table = GameConfiguration::instance().HotAndColdDictionary;
+    table.erase(60);
+    if (c.listed && c.delta != 0) {
+      HotAndColdFigure delta;
+      delta.shot = c.delta;
+      table[60] = delta;
+    }
+    card = Show(f);
+    auto* skill = card->_shot->gameObject()->GetComponent<SkillPanel>();
+    ASSERT_EQ(skill->basePucks.size(), 10u);
+    const std::string row = std::to_string(c.value) + " " + std::to_string(c.delta) + (c.listed ? "" : " unlisted");
+    EXPECT_EQ(card->_shot->gameObject()->activeSelf(), c.value > 0) << row;
+    EXPECT_EQ(Shown(skill->basePucks), c.base) << row;
+    EXPECT_EQ(Shown(skill->hotPucks), c.hot) << row;
+    EXPECT_EQ(Shown(skill->coldPucks), c.cold) << row;
+    EXPECT_EQ(card->_shot->gameObject()->Find("AutomaticSucces")->activeSelf(), c.automatic) << row;
+    if (c.firstMark >= 0) {
+      const auto& marks = c.delta > 0 ? skill->hotPucks : skill->coldPucks;
+      EXPECT_TRUE(marks[c.firstMark]->gameObject()->activeSelf()) << row;
+    }
+  }
 }
 
 TEST_F(FigureCardTest, InAMatchTheCardHidesTheQuitButtonUntilItCloses) {
@@ -245,6 +333,101 @@ TEST_F(FigureCardTest, FastTestModePlacesTheFirstAvailableFigureAtOnce) {
   EXPECT_EQ(commands.seen[0].first, 50u) << "the first available in list order";
   EXPECT_EQ(FigureSelectionPanel::CurrentOrNull()->offset(), 0) << "never slides in";
   GameConfiguration::fastTestMode(false);
+}
+
+// The card in the menu: on the locker page a trader's accepted trades are read, and an answer that
+// applied some closes the card and shows them; elsewhere, or over the most-wanted panel, nothing
+// is asked.
+class FigureCardInTheMenuTest : public ::testing::Test {
+ protected:
+  engine::HeadlessDevice h{Options()};
+  engine::DeviceScope scope{h.device()};
+  std::shared_ptr<engine::services::RecordingBackendClient> client =
+      std::make_shared<engine::services::RecordingBackendClient>(true);
+  UserPtr owner = std::make_shared<User>(std::string("owner"));
+  FigureStatsCardPanel* card = nullptr;
+  MostWantedPanel* mostWanted = nullptr;
+
+  void SetUp() override {
+    engine::GameObject* app = engine::GameObject::Create("App");
+    app->AddComponent<ApplicationController>();
+    app->AddComponent<MirellFramework::LanguageManager>();
+    app->AddComponent<MirellFramework::SoundManager>();
+    h->Set<engine::services::BackendClient>(client);
+    GameConfiguration::GetFigures();
+    h->scenes().RegisterBuilder("Menu", [this](engine::Scene&) {
+      engine::Canvas* canvas = engine::ui::CreateCanvas("MenuCanvas");
+      BuildLobby(canvas);
+      engine::GameObject* most = engine::ui::CreateRect("MostWantedPanel", canvas->gameObject());
+      most->SetActive(false);
+      mostWanted = most->AddComponent<MostWantedPanel>();
+      card = FigureStatsCardPanel::Create(canvas->gameObject());
+      engine::GameObject::Create("UI")->AddComponent<MirellFramework::UI::UIManager>()->ScanForPanels();
+    });
+    h->scenes().LoadScene("Menu");
+    h.StepFrame();
+    owner->isOwner = true;
+    owner->ownedFigures = {GameConfiguration::figuresInfos().Find(1)};
+    ApplicationController::Registry().Register(owner, "OWNER");
+    PlayFabManager::Instance()._user = owner;
+  }
+  void Open(const FigurePtr& f) {
+    card->Open();
+    card->InitPanel(owner, f);
+  }
+};
+
+TEST_F(FigureCardInTheMenuTest, OnTheLockerPageATradersAcceptedTradesComeFirst) {
+  struct Case {
+    const char* name;
+    bool lockerPage, offers, mostWantedOpen;
+    const char* answer;  // none: nothing is asked
+    bool closed;
+  };
+  const Case cases[] = {
+      {"an accepted trade", true, true, false, R"([{"kind":"0","player":"7","other":"9"}])", true},
+      {"none accepted", true, true, false, "", false},
+      {"no offers", true, false, false, nullptr, false},
+      {"another page", false, true, false, nullptr, false},
+      {"over the most-wanted panel", true, true, true, nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MainLobbyPanel::currentPage() = c.lockerPage ? MainLobbyPanel::LockerPage() : MainLobbyPanel::LockerPage() - 1;
+    owner->TradingOffers = c.offers ? std::vector<uint32_t>{9} : std::vector<uint32_t>{};
+    if (c.mostWantedOpen) mostWanted->Open();
+    else mostWanted->Close();
+    const size_t before = client->RequestsOf("GetUserData").size();
+    Open(GameConfiguration::figuresInfos().Find(1));
+    EXPECT_EQ(card->_buttonsPanel->activeSelf(), c.lockerPage && !c.mostWantedOpen) << "the trade buttons";
+    const auto asked = client->RequestsOf("GetUserData");
+    ASSERT_EQ(asked.size(), before + (c.answer ? 1 : 0));
+    if (c.answer) {
+      nlohmann::json data = nlohmann::json::object();
+      if (*c.answer) data["AcceptedTrades"] = {{"Value", c.answer}};
+      client->Succeed(client->requests().size() - 1, {{"Data", data}});
+    }
+    EXPECT_EQ(card->isOpen(), !c.closed);
+    if (c.closed) {
+      EXPECT_EQ(PlayFabManagerTrading::Instance().AcceptedTradesLog.size(), 1u) << "shown, then logged";
+      EXPECT_TRUE(owner->AcceptedTrades.empty());
+    }
+    card->Close();
+  }
+}
+
+TEST_F(FigureCardInTheMenuTest, TheFavouriteToggleRebuildsTheLocker) {
+  MainLobbyPanel::currentPage() = MainLobbyPanel::LockerPage();
+  LockerPanel* locker = LockerPanel::CurrentOrNull();
+  ASSERT_NE(locker, nullptr);
+  FigurePtr f = GameConfiguration::figuresInfos().Find(1);
+  for (int i = 0; i < 2; ++i) {
+    Open(f);
+    card->_favoriteButton->Press();
+  }
+  EXPECT_TRUE(owner->favoriteFigures().empty());
+  EXPECT_FALSE(h->settings().HasKey("favorites")) << "as before";
+  EXPECT_EQ(locker->rebuilds, 2);
 }
 
 }  // namespace
