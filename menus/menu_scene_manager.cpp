@@ -14,6 +14,8 @@
 #include "menus/accept_trading_modal_window.h"
 #include "menus/figure_stats_card_panel.h"
 #include "menus/play_panel.h"
+#include "menus/shop/shop_modal_window.h"
+#include "menus/shop/vfx_manager_menu.h"
 #include "platform/engine/device.h"
 #include "menus/lobby/lobby_builder.h"
 #include "online/friends_manager.h"
@@ -83,9 +85,11 @@ void RegisterMenuScene() {
     ui->SetActive(false);
     ui->AddComponent<MirellFramework::UI::UIManager>()->_modalWindowTemplates = {
         MirellFramework::UI::MakeModalWindowTemplate("ModalWindow"),
-        MirellFramework::UI::MakeModalWindowTemplate("TutorialModalWindow"), MakeAcceptTradingModalWindowTemplate()};
+        MirellFramework::UI::MakeModalWindowTemplate("TutorialModalWindow"), MakeAcceptTradingModalWindowTemplate(),
+        MakeShopModalWindowTemplate(), MirellFramework::UI::MakeModalWindowTemplate("BuyLogoModalWindow")};
     ui->AddComponent<ModalWindowManager>();
     ui->SetActive(true);
+    VFXManagerMenu::Create(ui);
     auto* manager = engine::GameObject::Create("MenuSceneManager")->AddComponent<MenuSceneManager>();
     manager->_sceneName = "Menu";
     engine::Canvas* canvas = engine::ui::CreateCanvas("MenuCanvas");

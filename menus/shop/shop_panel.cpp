@@ -545,6 +545,22 @@ engine::TemplateRef RowTemplate(engine::Vector2 size) {
   });
 }
 
+}  // namespace
+
+engine::TemplateRef MakeShopEntryTemplate(engine::Vector2 size) { return RowTemplate(size); }
+
+std::string ShopPackArt(const ShopItem& entry) {
+  if (entry.itemType == ShopItem::ItemType::FEATURED) {
+    const std::string full = "Shop/" + Underscored(entry.title) + "_full";
+    return SpriteAt(full) ? full : entry.item;
+  }
+  if (entry.itemType != ShopItem::ItemType::FIGUREPACKS || entry.figurePackType == ShopItem::FigurePackType::REGULAR_S7)
+    return entry.item;
+  return PackArt(entry.figurePackType);
+}
+
+namespace {
+
 // A titled section with a grid list and its loading indicator, laid out by the page's column.
 ShopEntryUIList* Section(engine::GameObject* column, const std::string& name, const std::string& titleKey,
                          engine::Vector2 cell, int columns, engine::Ref<engine::GameObject>* header,

@@ -37,6 +37,11 @@ class ShopEntryUIListElement : public MirellFramework::UI::BaseListElement<ShopI
   void ShopEntryUIListElement_OnElementClicked();
 };
 
+// The art a row shows for the entry's pack (its own art for the entries without a pack form).
+std::string ShopPackArt(const ShopItem& entry);
+// A shop row of this size (the page's lists and the purchase window use it).
+engine::TemplateRef MakeShopEntryTemplate(engine::Vector2 size);
+
 class ShopEntryUIList : public MirellFramework::UI::BaseList<ShopItem> {
  public:
   const char* TypeName() const override { return "ShopEntryUIList"; }
