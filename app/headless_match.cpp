@@ -113,14 +113,15 @@ bool HeadlessMatch::ended() const {
 
 int HeadlessMatch::endEvents() const { return watch_->ends; }
 
-void HeadlessMatch::Drive() {
-  GameTimer* timer = objects_.timer;
-  if (setup_.ownerDecisionSeconds <= 0 || !timer || !timer->timedActionEnabled()) return;
+void DriveOwner(GameTimer* timer, float decisionSeconds) {
+  if (decisionSeconds <= 0 || !timer || !timer->timedActionEnabled()) return;
   if (timer->_currentPlayerType != PlayerType::OWNER) return;
-  if (timer->_currentTimedActionDuration - timer->timedActionTimeLeft() < setup_.ownerDecisionSeconds) return;
+  if (timer->_currentTimedActionDuration - timer->timedActionTimeLeft() < decisionSeconds) return;
   TimedActionTimeOutCommand command;
   MirellFramework::ApplicationController::Commands().Execute(command);
 }
+
+void HeadlessMatch::Drive() { DriveOwner(objects_.timer, setup_.ownerDecisionSeconds); }
 
 int HeadlessMatch::RunToEnd(int maxFrames) {
   int frames = 0;

@@ -15,6 +15,8 @@
 #include "match/scene/match_scene.h"
 #include "platform/engine/headless.h"
 
+class GameTimer;
+
 namespace headless {
 
 struct MatchSetup {
@@ -33,6 +35,11 @@ struct MatchSetup {
   // The catalogue read once for many matches (empty: read from the device's resources).
   std::shared_ptr<const CatalogueRecords> catalogue;
 };
+
+// Settles OWNER's open turn through its time-out command once `decisionSeconds` of it have passed
+// (the computer's decision of a time-out); nothing without a timed turn of OWNER. Call after each
+// frame of a match played by no one.
+void DriveOwner(GameTimer* timer, float decisionSeconds);
 
 // Prepares the match on `device` (its current scope must be open while the match runs).
 class HeadlessMatch {

@@ -110,6 +110,8 @@ struct Window {
   SDL_Window* window = nullptr;
   std::unique_ptr<engine::WindowRenderer> renderer;
   int outW = 0, outH = 0, winW = 0, winH = 0;
+  // Minimised or without the focus.
+  bool inBackground = false;
 
   void UpdateSize(engine::Device& device) {
     SDL_GetWindowSize(window, &winW, &winH);
@@ -134,6 +136,8 @@ void Pump(engine::Device& device, Window& w) {
         break;
       case SDL_WINDOWEVENT:
         if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_RESIZED) w.UpdateSize(device);
+        if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED || ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) w.inBackground = true;
+        if (ev.window.event == SDL_WINDOWEVENT_RESTORED || ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) w.inBackground = false;
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
@@ -401,6 +405,12 @@ int main(int argc, char** argv) {
     engine::SdlRenderer* drawn = headless ? static_cast<engine::SdlRenderer*>(offscreen.get()) : window.renderer.get();
     for (long n = 0; (frames < 0 || n < frames) && !g_interrupted && !device.quitRequested(); ++n) {
       if (!headless) Pump(device, window);
+      // A game that does not run in the background waits for its window to come back.
+      while (!headless && window.inBackground && !device.facts().runInBackground && !g_interrupted && !device.quitRequested()) {
+        SDL_WaitEventTimeout(nullptr, 100);
+        Pump(device, window);
+        next = clock::now();
+      }
       if (!screenshot.empty() && n == frames - 1) drawn->SaveNextFrame(screenshot);
       device.Step();
       if (paced) {

@@ -24,15 +24,29 @@
 #include "match/flow/monitor_debug.h"
 #include "match/scene/dices_controller.h"
 #include "online/photon_manager.h"
+#include "online/realtime/realtime_session.h"
 #include "platform/engine/device.h"
 #include "platform/engine/utc_time.h"
 #include "platform/engine/utf8.h"
+#include "platform/services/application_info.h"
 #include "platform/services/local_configuration.h"
 #include "platform/ui/ui_system.h"
 
 JekNetworkManager& JekNetworkManager::Instance() { return engine::Device::Current().Get<JekNetworkManager>(); }
 
-JekNetworkManager::JekNetworkManager() { PlayFabManager::Instance().Setup(); }
+JekNetworkManager::JekNetworkManager() {
+  engine::Device& device = engine::Device::Current();
+  device.facts().runInBackground = true;
+  // Everything is logged with the configuration's switch on, errors only with it off.
+  const bool logEnabled = GameConfiguration::logEnabled();
+  RealtimeSession::Current().SetLogLevel(logEnabled ? engine::net::RealtimeLogLevel::Full
+                                                    : engine::net::RealtimeLogLevel::ErrorsOnly);
+  device.log().SetMinimumLevel(logEnabled ? engine::LogLevel::Info : engine::LogLevel::Error);
+  PlayFabManager::Instance().Setup();
+  const auto& application = engine::services::ApplicationInfo::Current();
+  engine::LogInfo("<color=red>Application version:</color>\n" + application.version + "\n" +
+                  application.bundleIdentifier + "\n" + application.productName);
+}
 
 std::string JekNetworkManager::PlayFabTitleId() { return engine::services::LocalConfiguration::Current().playfabTitleId; }
 

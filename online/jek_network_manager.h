@@ -45,7 +45,10 @@ class JekNetworkDataPull : public engine::Behaviour {
 class JekNetworkManager {
  public:
   static JekNetworkManager& Instance();
-  // Sets the backend manager up (its title id and time-out).
+  // Start-up: the game runs on in the background; the realtime client and the device log write
+  // everything with GameConfiguration::logEnabled on, errors only with it off; the backend manager
+  // is set up (its title id and time-out); the application's version, identifier and product
+  // name are logged.
   JekNetworkManager();
 
   // The title id and the realtime application id of the local configuration.

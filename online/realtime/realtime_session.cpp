@@ -32,6 +32,7 @@ engine::net::RealtimeClient& RealtimeSession::client() {
       factory = [queue] { return engine::net::MakeEnetTransport(queue.lock()); };
     }
     client_ = std::make_unique<engine::net::RealtimeClient>(std::move(factory), calls(), device.log());
+    client_->logLevel = logLevel_;
   }
   return *client_;
 }
@@ -39,4 +40,9 @@ engine::net::RealtimeClient& RealtimeSession::client() {
 void RealtimeSession::UseTransport(engine::net::RealtimeClient::TransportFactory factory) {
   if (client_) throw std::logic_error("the realtime client is already made");
   factory_ = std::move(factory);
+}
+
+void RealtimeSession::SetLogLevel(engine::net::RealtimeLogLevel level) {
+  logLevel_ = level;
+  if (client_) client_->logLevel = level;
 }

@@ -19,6 +19,10 @@ class RealtimeSession {
   bool started() const { return client_ != nullptr; }
   const engine::net::CallTable& calls();
 
+  // The client's log level, kept for a client made later.
+  void SetLogLevel(engine::net::RealtimeLogLevel level);
+  engine::net::RealtimeLogLevel logLevel() const { return logLevel_; }
+
   // Replaces the transport of the next client (none made yet); ENet when never set.
   void UseTransport(engine::net::RealtimeClient::TransportFactory factory);
 
@@ -26,4 +30,5 @@ class RealtimeSession {
   std::unique_ptr<engine::net::CallTable> calls_;
   engine::net::RealtimeClient::TransportFactory factory_;
   std::unique_ptr<engine::net::RealtimeClient> client_;
+  engine::net::RealtimeLogLevel logLevel_ = engine::net::RealtimeLogLevel::Full;
 };

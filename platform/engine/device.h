@@ -53,6 +53,8 @@ struct DeviceFacts {
   std::string platform = "desktop";
   // The screen is kept from sleeping (the sign-in scene, the relay scene and the match ask it).
   bool screenNeverSleeps = false;
+  // The game keeps stepping while its window is in the background (minimised or without focus).
+  bool runInBackground = false;
 };
 
 struct DeviceOptions {

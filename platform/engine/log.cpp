@@ -83,6 +83,7 @@ void CaptureSink::Clear() {
 }
 
 void Log::Write(LogLevel level, std::string_view message) {
+  if (level < minimum_) return;
   LogEntry entry{level, std::string(message), frame_ ? *frame_ : 0};
   std::lock_guard lock(mutex_);
   for (auto& sink : sinks_) sink->Write(entry);

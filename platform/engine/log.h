@@ -1,6 +1,7 @@
 #pragma once
 // Device log: three levels, any number of sinks.
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -76,11 +77,15 @@ class Log {
   void RemoveSink(const std::shared_ptr<LogSink>& sink);
   void ClearSinks();
   void SetFrameSource(const long* frame) { frame_ = frame; }
+  // Lines below this level are dropped before any sink sees them.
+  void SetMinimumLevel(LogLevel level) { minimum_ = level; }
+  LogLevel minimumLevel() const { return minimum_; }
 
  private:
   std::mutex mutex_;
   std::vector<std::shared_ptr<LogSink>> sinks_;
   const long* frame_ = nullptr;
+  std::atomic<LogLevel> minimum_{LogLevel::Info};
 };
 
 // The current device's log; a line written with no current device goes to stderr.

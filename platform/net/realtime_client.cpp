@@ -25,7 +25,7 @@ bool NetworkView::Rpc(const std::string& name, std::vector<Argument> arguments) 
 }
 
 RealtimeClient::RealtimeClient(TransportFactory makeTransport, const CallTable& calls, Log& log)
-    : makeTransport_(std::move(makeTransport)), calls_(calls), log_(log) {}
+    : makeTransport_(std::move(makeTransport)), calls_(calls), log_{log, logLevel} {}
 
 RealtimeClient::~RealtimeClient() {
   sink_.reset();

@@ -94,6 +94,9 @@ struct RealtimeCallbacks {
   std::function<void(const std::string& call, const std::string& why)> callDropped;
 };
 
+// What the client writes to the device log: errors only, or also its information and warnings.
+enum class RealtimeLogLevel { ErrorsOnly = 0, Informational = 1, Full = 2 };
+
 class RealtimeClient {
  public:
   enum class State { Disconnected, Connecting, ConnectedToMaster, Joining, InRoom, Leaving, Disconnecting };
@@ -112,6 +115,7 @@ class RealtimeClient {
   // How long the connection may stay without the game's attention while in the background, in
   // seconds.
   double backgroundTimeout = 60;
+  RealtimeLogLevel logLevel = RealtimeLogLevel::Full;
 
   bool Connect(const std::string& host, int port, const std::string& appId, const std::string& gameVersion,
                const AuthenticationValues& auth);
@@ -186,7 +190,19 @@ class RealtimeClient {
   std::shared_ptr<Sink> sink_;
   std::string failMessage_;
   const CallTable& calls_;
-  Log& log_;
+  // The device log through the client's level.
+  struct LevelledLog {
+    Log& log;
+    const RealtimeLogLevel& level;
+    void Info(std::string_view message) const {
+      if (level != RealtimeLogLevel::ErrorsOnly) log.Info(message);
+    }
+    void Warning(std::string_view message) const {
+      if (level != RealtimeLogLevel::ErrorsOnly) log.Warning(message);
+    }
+    void Error(std::string_view message) const { log.Error(message); }
+  };
+  LevelledLog log_;
   State state_ = State::Disconnected;
   std::string userId_;
   std::string connectMessage_;

@@ -14,6 +14,7 @@ struct ApplicationInfo {
   // never asks it to update.
   std::string version;
   std::string bundleIdentifier = "local.hockey";
+  std::string productName = "Hockey";
 
   static ApplicationInfo& Current();
 };

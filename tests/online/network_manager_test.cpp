@@ -17,7 +17,9 @@
 #include "match/scene/game_scene_manager.h"
 #include "online/jek_network_manager.h"
 #include "online/online_links.h"
+#include "online/realtime/realtime_session.h"
 #include "platform/engine/headless.h"
+#include "platform/services/application_info.h"
 #include "platform/services/recording_backend_client.h"
 #include "platform/ui/input.h"
 #include "platform/ui/ui_system.h"
@@ -93,6 +95,34 @@ class NetworkManagerTest : public ::testing::Test {
   GameSceneManager* game = nullptr;
   size_t mark = 0;
 };
+
+// Start-up: the game runs on in the background, logs its version, and the configuration's log
+// switch sets both the realtime client's level and the device log's.
+TEST(NetworkManagerStartUp, RunsInTheBackgroundLogsItsVersionAndFollowsTheLogSwitch) {
+  for (const bool logEnabled : {true, false}) {
+    SCOPED_TRACE(logEnabled ? "log switch on" : "log switch off");
+    engine::HeadlessDevice h;
+    engine::DeviceScope scope{h.device()};
+    GameConfiguration::logEnabled(logEnabled);
+    EXPECT_FALSE(h->facts().runInBackground);
+    JekNetworkManager::Instance();
+    EXPECT_TRUE(h->facts().runInBackground);
+
+    const auto& application = engine::services::ApplicationInfo::Current();
+    EXPECT_EQ(h.capture().Contains(engine::LogLevel::Info, "<color=red>Application version:</color>\n" +
+                                                            application.version + "\nlocal.hockey\nHockey"),
+              logEnabled);
+    engine::LogInfo("an information line");
+    engine::LogError("an error line");
+    EXPECT_EQ(h.capture().Contains("an information line"), logEnabled);
+    EXPECT_TRUE(h.capture().Contains("an error line"));
+
+    // The realtime client's own level, with the device log open to everything.
+    h->log().SetMinimumLevel(engine::LogLevel::Info);
+    EXPECT_EQ(RealtimeSession::Current().client().Instantiate("PhotonGame"), nullptr);
+    EXPECT_EQ(h.capture().Contains(engine::LogLevel::Warning, "realtime: instantiate outside a room"), logEnabled);
+  }
+}
 
 TEST_F(NetworkManagerTest, ThePullReadsTheThreeKeysEveryTenSecondsOnlyInTheSignedInMenu) {
   Heard<OnPullEvent> pulled;
