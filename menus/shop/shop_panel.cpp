@@ -594,7 +594,13 @@ ShopEntryUIList* Section(engine::GameObject* column, const std::string& name, co
 
 }  // namespace
 
+void ShopPanel::Awake() {
+  Panel::Awake();
+  BuildLayout();
+}
+
 void ShopPanel::BuildLayout() {
+  if (_featuredPacks) return;
   engine::GameObject* root = gameObject();
   engine::GameObject* view = engine::ui::CreateRect("Scroll", root);
   view->rectTransform().Stretch();

@@ -57,8 +57,9 @@ class ShopPanel : public MirellFramework::UI::Panel {
   // Shown in place of the loading indicators when the store could not be loaded.
   engine::Ref<engine::Text> _unavailableText;
 
-  // Builds the page's layout under this object.
+  // Builds the page's layout under this object, once (when it wakes, or before).
   void BuildLayout();
+  void Awake() override;
   void Start() override;
   // Loads the shop; ShopReady follows.
   void StartLoadShop();

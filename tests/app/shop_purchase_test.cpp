@@ -1,9 +1,12 @@
 // The shop's purchase with tickets against the embedded backend: the device signs in to the
 // menu, buys a pack in three steps and opens what the server drew; a balance short of the price
-// is refused by the server and grants nothing.
+// is refused by the server and grants nothing. Then the purchase window of the menu as a player
+// drives it: the offer of tickets when short, the opening tap by tap, the logo window, a lost
+// connection.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -15,6 +18,10 @@
 #include "framework/core/application_controller.h"
 #include "framework/core/registry.h"
 #include "match/model/user.h"
+#include "framework/ui/modal_window_manager.h"
+#include "framework/ui/ui_manager.h"
+#include "menus/shop/shop_modal_window.h"
+#include "menus/shop/shop_panel.h"
 #include "menus/shop_manager.h"
 #include "platform/engine/headless.h"
 #include "platform/services/backend_client.h"
@@ -223,6 +230,171 @@ TEST_F(ShopPurchase, APurchaseACrashLeftUnconsumedIsCheckedAtTheNextStart) {
   EXPECT_FALSE(h_->capture().Contains(pending.transactionId)) << "no transaction id in the log";
   EXPECT_FALSE(h_->capture().Contains(pending.google->signature)) << "no receipt in the log";
   EXPECT_TRUE(h_->capture().Contains(svc::ShortHash(pending.transactionId)));
+}
+
+// ---------------------------------------------------------------- the purchase window
+
+// The purchase window of the menu, driven as a player drives it: a row's request, the confirm
+// button, the taps of the opening.
+class ShopWindowPurchase : public ShopPurchase {
+ protected:
+  void SetUp() override {
+    ShopPurchase::SetUp();
+    engine::DeviceScope scope(h_->device());
+    ASSERT_TRUE(StepUntil([] {
+      return PlayFabDataStore::Instance().ShopLoaded && !ShopManager::Instance().outOfCurrencyOffers.empty();
+    })) << "the menu loads the shop";
+    // The windows a new account's menu opens with (tutorial prompts) are closed.
+    for (int i = 0; i < 300; ++i) {
+      if (Current()) MirellFramework::UI::UIManager::Current()->CloseModalWindow();
+      h_->StepFrame();
+    }
+    ASSERT_EQ(CurrentName(), "");
+    ASSERT_TRUE(ModalWindowManager::Instance()->queue.empty());
+  }
+  ShopModalWindow* Window() { return h_->device().world().FindObjectOfType<ShopModalWindow>(true); }
+  MirellFramework::UI::ModalWindow* Current() {
+    auto* ui = MirellFramework::UI::UIManager::Current();
+    auto* w = ui ? ui->currentModalWindow() : nullptr;
+    return w && w->isOpen() ? w : nullptr;
+  }
+  std::string CurrentName() {
+    auto* w = Current();
+    return w ? w->gameObject()->name() : "";
+  }
+  // Both sides' balance.
+  void Tickets(int64_t tickets) {
+    SetTickets(tickets);
+    Owner()->SetTickets(static_cast<int>(tickets));
+  }
+  ShopItem EntryOf(const std::function<bool(const ShopItem&)>& match) {
+    for (const std::any& e : *PlayFabDataStore::Instance().Shop)
+      if (const ShopItem* item = std::any_cast<ShopItem>(&e); item && match(*item)) return *item;
+    ADD_FAILURE() << "no such entry in the shop";
+    return {};
+  }
+  ShopItem Entry(const std::string& id) {
+    return EntryOf([&](const ShopItem& e) { return e.itemId == id; });
+  }
+  // The request of a shop row's tap.
+  void Open(const ShopItem& entry) {
+    auto settings = std::make_shared<MirellFramework::UI::ModalWindowSettings>();
+    settings->parameter = entry;
+    ModalWindowManager::Instance()->PushModalWindow(settings, "ShopModalWindow");
+    ASSERT_TRUE(StepUntil([&] { return Current() == Window() && Window()->item && Window()->item->itemId == entry.itemId; }))
+        << "open: " << CurrentName() << " queue " << ModalWindowManager::Instance()->queue.size() << " showing "
+        << ModalWindowManager::Instance()->showCurrentModal;
+  }
+  // Taps through the opening; the figures in the order shown.
+  std::vector<int> OpenPack(ShopSteps& steps) {
+    std::vector<int> shown;
+    ShopModalWindow* window = Window();
+    EXPECT_TRUE(StepUntil([&] { return window->_tapToOpen->gameObject()->activeInHierarchy(); })) << "the grant opens";
+    const size_t count = window->figures.size();
+    window->_tapToOpen->Press();
+    for (size_t i = 0; i < count; ++i) {
+      EXPECT_TRUE(StepUntil([&] { return window->_tapToClosePanel->gameObject()->activeInHierarchy(); }));
+      shown.push_back(steps.steps.back()->id);
+      EXPECT_TRUE(window->isOpen()) << "closable only at the end";
+      window->_tapToClosePanel->Press();
+    }
+    h_->StepFrame();
+    EXPECT_FALSE(window->isOpen());
+    return shown;
+  }
+};
+
+// The pack of three costs 1000: 70 and 300 short, the first offer (600 tickets) covers it; once
+// bought, the pack is.
+TEST_F(ShopWindowPurchase, ShortOfTicketsTheOfferIsBoughtThenThePack) {
+  engine::DeviceScope scope(h_->device());
+  ShopSteps steps;
+  int64_t paid = 0, bought = 0;
+  for (int64_t shortBy : {70, 300}) {
+    SCOPED_TRACE(shortBy);
+    Tickets(1000 - shortBy);
+    Open(Entry("903"));
+    Window()->OnClickButtonConfirm();
+    ASSERT_TRUE(StepUntil([&] { return Current() == Window() && Window()->item->itemId == "20003"; })) << "the offer";
+    EXPECT_EQ(Window()->_mainText->text, "Not enough tickets");
+    Window()->OnClickButtonConfirm();
+    ASSERT_TRUE(StepUntil([&] { return Bought() == bought + 600 && !Window()->isOpen(); }));
+    bought += 600;
+    EXPECT_TRUE(StepUntil([&] { return CurrentName() == "ModalWindow"; })) << "the tickets window";
+    EXPECT_EQ(Current()->_messageText->text, "You received 600 tickets!");
+    MirellFramework::UI::UIManager::Current()->CloseModalWindow();
+    ASSERT_TRUE(StepUntil([&] { return Owner()->tickets() == 1600 - shortBy; }));
+    EXPECT_EQ(Paid(), paid) << "nothing paid in tickets yet";
+
+    Open(Entry("903"));
+    Window()->OnClickButtonConfirm();
+    const std::vector<int> shown = OpenPack(steps);
+    paid += 1000;
+    EXPECT_EQ(Paid(), paid);
+    ASSERT_EQ(shown.size(), 3u);
+    const auto& glow = *std::find_if(steps.steps.rbegin(), steps.steps.rend(),
+                                     [](auto& s) { return s->BundleState == ShopBundleState::bundleGlow; });
+    EXPECT_EQ(shown, glow->ids) << "each figure once, in the grant's order";
+    EXPECT_EQ(steps.steps.back()->BundleState, ShopBundleState::close);
+    EXPECT_EQ(steps.steps.back()->id, 903);
+    EXPECT_TRUE(PlayFabManager::Instance().dataTobeSavedOK);
+  }
+  EXPECT_TRUE(steps.errors.empty());
+}
+
+TEST_F(ShopWindowPurchase, NoTicketPackLargeEnoughOnlyTheOkButton) {
+  engine::DeviceScope scope(h_->device());
+  Tickets(0);
+  // Only the pack of 600 is offered: 1000 short, none covers it.
+  auto& offers = ShopManager::Instance().outOfCurrencyOffers;
+  offers.resize(1);
+  ASSERT_EQ(offers[0].virtualCurrencyValue, 600u);
+  Open(Entry("903"));
+  Window()->OnClickButtonConfirm();
+  ASSERT_TRUE(StepUntil([&] { return Current() == Window() && Window()->buyButtonOK; }));
+  EXPECT_EQ(Window()->_buttonPrice->text, "OK");
+  Window()->OnClickButtonConfirm();
+  EXPECT_FALSE(Window()->isOpen());
+  for (int i = 0; i < 30; ++i) h_->StepFrame();
+  EXPECT_EQ(Paid(), 0);
+  EXPECT_EQ(Bought(), 0);
+  EXPECT_EQ(engine::services::PurchaseStore::Current().PendingPurchases().size(), 0u);
+}
+
+TEST_F(ShopWindowPurchase, TheLogoWindowWaitsForTheGrantOfTheLogo) {
+  engine::DeviceScope scope(h_->device());
+  Tickets(5000);
+  const ShopItem logo = EntryOf([](const ShopItem& e) { return e.itemType == ShopItem::ItemType::TODAYSPECIAL && e.isAvailable; });
+  Open(logo);
+  Window()->OnClickButtonConfirm();
+  EXPECT_FALSE(Window()->isOpen()) << "a logo's window closes at once";
+  h_->StepFrame();
+  EXPECT_NE(CurrentName(), "BuyLogoModalWindow") << "not before the grant";
+  ASSERT_TRUE(StepUntil([&] { return CurrentName() == "BuyLogoModalWindow"; }));
+  EXPECT_EQ(Current()->_messageText->text, "Logo " + std::to_string(Owner()->logos.size()) + " of 49 is yours.");
+  const int logoNumber = std::stoi(logo.itemId) - 10000;
+  EXPECT_NE(std::find(Owner()->logos.begin(), Owner()->logos.end(), static_cast<Logo>(logoNumber)), Owner()->logos.end());
+  ShopPanel* page = ShopPanel::Find();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(page->_todaySpecial) << "the menu's shop page has its lists";
+  bool shaded = false;
+  for (const ShopItem& e : page->_todaySpecial->items())
+    if (e.itemId == logo.itemId) shaded = !e.isAvailable;
+  EXPECT_TRUE(shaded) << "the row is no longer buyable";
+}
+
+TEST_F(ShopWindowPurchase, ALostConnectionWhileBusyClosesTheWindowAndReleasesTheSaves) {
+  engine::DeviceScope scope(h_->device());
+  Tickets(5000);
+  backend_.embedded->faults().SetStatus("StartPurchase", 503);
+  Open(Entry("903"));
+  Window()->OnClickButtonConfirm();
+  EXPECT_TRUE(Window()->busy());
+  EXPECT_FALSE(PlayFabManager::Instance().dataTobeSavedOK);
+  ASSERT_TRUE(StepUntil([&] { return !Window()->isOpen(); }));
+  EXPECT_TRUE(PlayFabManager::Instance().dataTobeSavedOK);
+  EXPECT_FALSE(ShopManager::Instance().currentTransaction);
+  EXPECT_EQ(Paid(), 0);
 }
 
 }  // namespace
