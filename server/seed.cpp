@@ -91,14 +91,19 @@ void PutCatalogueItem(sql::Connection& db, const std::string& id, const std::str
 }
 
 // A team of six (one goalie, three forwards, two defenders) from the pool, cheapest first; the
-// offset picks further down each list so that teams differ.
+// offset picks further down each list so that teams differ. Figures of that role alone come
+// first: the computer places a figure of two roles in the first of them it needs, and a team
+// with one could be left without a figure for its last position.
 std::vector<int64_t> PickTeam(const std::vector<Figure>& pool, size_t offset) {
   std::vector<int64_t> team;
   std::set<int64_t> used;
   for (int role : {kGoalie, kForward, kForward, kForward, kDefender, kDefender}) {
     std::vector<const Figure*> candidates;
     for (const auto& f : pool)
-      if ((f.type & role) && !used.count(f.id)) candidates.push_back(&f);
+      if (f.type == role && !used.count(f.id)) candidates.push_back(&f);
+    if (candidates.empty())
+      for (const auto& f : pool)
+        if ((f.type & role) && !used.count(f.id)) candidates.push_back(&f);
     if (candidates.empty()) continue;
     const Figure* pick = candidates[offset % candidates.size()];
     used.insert(pick->id);

@@ -36,6 +36,11 @@ TutorialMessagePanel* TutorialMessagePanel::Create(engine::GameObject* parent) {
   engine::GameObject* numbers = engine::ui::CreateRect("PositionsNumberPanel", parent);
   numbers->SetActive(false);
   engine::GameObject* root = engine::ui::CreateRect("TutorialMessagePanel", parent, {}, {1080, 1920});
+  // Drawn and hit above the modal windows' canvas: the figure card's steps show over the card.
+  auto* layer = root->AddComponent<engine::Canvas>();
+  layer->overrideSorting = true;
+  layer->sortingOrder = kSortingOrder;
+  root->AddComponent<engine::GraphicRaycaster>();
   // The dim layer covers the taller screen shape too.
   auto* blocking = engine::ui::CreateImage("BlockingImage", root, engine::Color(0, 0, 0, 0.4f), {}, {1080, 2340});
   engine::GameObject* box = engine::ui::CreateImage("Content", root, engine::Color::White(), {}, {900, 400})->gameObject();

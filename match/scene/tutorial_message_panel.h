@@ -48,6 +48,8 @@ class TutorialMessagePanel : public MirellFramework::UI::Panel, public engine::I
   static TutorialMessagePanel* CurrentOrNull();
   // Builds the overlay (hidden) and the position numbers under `parent`.
   static TutorialMessagePanel* Create(engine::GameObject* parent);
+  // The overlay's own canvas order, above the match's modal windows (50).
+  static constexpr int kSortingOrder = 60;
 
   const char* TypeName() const override { return "TutorialMessagePanel"; }
 

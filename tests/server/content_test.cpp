@@ -1,5 +1,7 @@
 // Seeded content, the read-only content operations and the operator's commands.
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "server/operator.h"
@@ -69,6 +71,23 @@ TEST_F(Content, TheCatalogueIsBuiltFromTheFigures) {
     EXPECT_EQ(team.size(), 6u) << "league " << league;
   }
   EXPECT_EQ(Count("SELECT COUNT(*) FROM catalog_items WHERE item_id = '10049' AND display_name = 'goldtrophy'"), 1);
+}
+
+// The computer places a figure of two roles in the first of them it needs: every trainer of our
+// own catalogue fields one figure of each single role per position.
+TEST_F(Content, EveryTrainerOfOurCatalogueHasAFigureOfItsRoleAloneForEachPosition) {
+  server::OperatorSeed(db(), HOCKEY_DATA_DIR);
+  std::ifstream in(std::filesystem::path(HOCKEY_DATA_DIR) / "Figures.json");
+  const Json figures = Json::parse(in);
+  std::map<std::string, int> types;
+  for (const auto& f : figures["figures"]) types[std::to_string(f["id"].get<int>())] = f["figuretype"].get<int>();
+  for (int league = 1; league <= 8; ++league)
+    for (int k = 1; k <= 3; ++k) {
+      const std::string trainer = "league" + std::to_string(league) + "trainer" + std::to_string(k);
+      std::map<int, int> roles;
+      for (const auto& id : Bundle(trainer)) ++roles[types[id.get<std::string>()]];
+      EXPECT_EQ(roles, (std::map<int, int>{{1, 3}, {2, 2}, {4, 1}})) << trainer;
+    }
 }
 
 TEST_F(Content, SeedingTwiceChangesNothing) {

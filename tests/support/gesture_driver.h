@@ -24,10 +24,13 @@
 #include <vector>
 
 #include "framework/core/application_controller.h"
+#include "framework/core/registry.h"
 #include "framework/core/event_dispatcher.h"
 #include "framework/core/subscriptions.h"
 #include "match/flow/match_events.h"
+#include "match/flow/match_facts.h"
 #include "match/model/game_core.h"
+#include "match/model/user.h"
 #include "match/scene/dice_component.h"
 #include "match/scene/figure_selection_element.h"
 #include "match/scene/figure_selection_panel.h"
@@ -49,6 +52,7 @@ class GestureDriver : public MirellFramework::IEventHandler<UIStateChangeEvent>,
                       public MirellFramework::IEventHandler<PlaceFigureOnBoardEvent>,
                       public MirellFramework::IEventHandler<ReadyToSwapPlayersEvent>,
                       public MirellFramework::IEventHandler<ReadyToGoalerChoiceEvent>,
+                      public MirellFramework::IEventHandler<ChooseMovePositionEvent>,
                       public MirellFramework::IEventHandler<HideDicesEvent> {
  public:
   using BP = BoardPosition;
@@ -60,6 +64,7 @@ class GestureDriver : public MirellFramework::IEventHandler<UIStateChangeEvent>,
     subscriptions_.Subscribe<ReadyToSwapPlayersEvent>(this);
     subscriptions_.Subscribe<ReadyToGoalerChoiceEvent>(this);
     subscriptions_.Subscribe<HideDicesEvent>(this);
+    subscriptions_.Subscribe<ChooseMovePositionEvent>(this);
   }
 
   // What the driver did, one line per answer, in order.
@@ -152,6 +157,18 @@ class GestureDriver : public MirellFramework::IEventHandler<UIStateChangeEvent>,
     return true;
   }
 
+  // Whether a tutorial message waits for a tap.
+  static bool TutorialBlocks() {
+    TutorialMessagePanel* tutorial = TutorialMessagePanel::CurrentOrNull();
+    return tutorial && tutorial->isOpen() && tutorial->blockingImage && tutorial->blockingImage->enabled();
+  }
+  // Outside the tutorial every step counts as seen.
+  static bool TutorialStepSeen(TutorialSteps step) {
+    if (!MatchFacts::isTutorial()) return true;
+    User* owner = MirellFramework::ApplicationController::Registry().Resolve<User>("OWNER");
+    return !owner || owner->HasSeenRequiredTutorialStep(step);
+  }
+
   // ---- answers
 
   void Act() {
@@ -188,6 +205,8 @@ class GestureDriver : public MirellFramework::IEventHandler<UIStateChangeEvent>,
   void Handle(ReadyToGoalerChoiceEvent& e) override {
     if (e.playerType == PlayerType::OWNER) goalie_ = true;
   }
+  // The tutorial's moves each have their one target.
+  void Handle(ChooseMovePositionEvent& e) override { presetTarget_ = e.presetTarget; }
 
  private:
   void Note(const std::string& line) { done.push_back(line); }
@@ -198,9 +217,22 @@ class GestureDriver : public MirellFramework::IEventHandler<UIStateChangeEvent>,
     if (!board) return true;
     for (PlayerPosition* slot : board->GetPlayerPositions()) {
       if (!slot->canBeSelectedToPlaceFigure() || slot->positionPlayerType() != PlayerType::OWNER) continue;
-      if (!Reach(slot->gameObject())) return false;
-      TapSlot(slot->position());
-      if (!WaitChooserUp()) return false;
+      if (TutorialBlocks()) return false;
+      FigureSelectionPanel* chooser = FigureSelectionPanel::CurrentOrNull();
+      const bool up = chooser && chooser->_currentPlayerPosition.Get() == slot && chooser->offset() >= chooser->height();
+      if (!up) {
+        if (!Reach(slot->gameObject())) return false;
+        TapSlot(slot->position());
+        if (!WaitChooserUp()) return false;
+      }
+      // The tutorial first has a card tapped, to read its figure's card through.
+      if (!TutorialStepSeen(TutorialSteps::checkFigureStats)) {
+        if (FigureSelectionElement* card = FirstSelectableCard()) {
+          Note("card " + std::to_string(card->figure->id));
+          Tap(card->gameObject());
+        }
+        return false;
+      }
       // The centre forward takes a figure that chooses where the won faceoff's puck goes, if any.
       FigureSelectionElement* card = FirstSelectableCard(
           slot->position() == BP::OWNER_FORWARD_2 ? BonusType::chooseFaceoffPosition : BonusType::none);
@@ -212,9 +244,10 @@ class GestureDriver : public MirellFramework::IEventHandler<UIStateChangeEvent>,
     return true;
   }
 
-  // A target the puck can reach from the holder: the far goal first, then the forwards, the
-  // defenders and the goal of OWNER.
-  static std::optional<BP> Target() {
+  // A target the puck can reach from the holder: the tutorial's target, else the far goal first,
+  // then the forwards, the defenders and the goal of OWNER.
+  std::optional<BP> Target() const {
+    if (presetTarget_ != BP::NONE) return presetTarget_;
     const BP order[] = {BP::PROXY_GOAL,       BP::OWNER_FORWARD_2,  BP::OWNER_FORWARD_1, BP::OWNER_FORWARD_3,
                         BP::OWNER_DEFENDER_1, BP::OWNER_DEFENDER_2, BP::OWNER_GOAL};
     GameCore& core = GameCore::instance();
@@ -339,7 +372,7 @@ class GestureDriver : public MirellFramework::IEventHandler<UIStateChangeEvent>,
   MirellFramework::Subscriptions subscriptions_;
   std::optional<UIState> state_;
   bool rolling_ = false, placing_ = false, swapping_ = false, goalie_ = false;
-  BP swapPreset_ = BP::NONE;
+  BP swapPreset_ = BP::NONE, presetTarget_ = BP::NONE;
   int swapAnswers_ = 0, goalieAnswers_ = 0;
 };
 

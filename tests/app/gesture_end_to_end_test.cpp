@@ -1,0 +1,377 @@
+// The game as a new player meets it, headless and by injected gestures only: the start-up against
+// the embedded backend (sign-in, then "Menu"), the launch's training match, which for a new profile
+// is the tutorial match, played through its overlays to the result panel and home, then a normal
+// training match played to its end and its result panel. Nothing is drawn.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/boot.h"
+#include "app/embedded_backend.h"
+#include "framework/core/application_controller.h"
+#include "framework/core/event_dispatcher.h"
+#include "framework/core/object_extensions.h"
+#include "framework/core/registry.h"
+#include "framework/core/subscriptions.h"
+#include "match/flow/match_events.h"
+#include "match/model/game_configuration.h"
+#include "match/model/game_core.h"
+#include "match/model/user.h"
+#include "match/scene/end_game_presentation_panel.h"
+#include "match/scene/game_scene_manager.h"
+#include "match/scene/game_timer.h"
+#include "match/scene/game_ui_manager.h"
+#include "menus/play_panel.h"
+#include "platform/engine/headless.h"
+#include "platform/services/backend_client.h"
+#include "platform/services/local_configuration.h"
+#include "platform/temp_folder.h"
+#include "server/backend_server.h"
+#include "server/database.h"
+#include "support/gesture_driver.h"
+
+namespace {
+
+using MirellFramework::ApplicationController;
+
+std::string CurrentScene() {
+  MirellFramework::SceneManager* m = ApplicationController::CurrentSceneManager();
+  return m ? m->SceneName() : "";
+}
+bool AtMenu() { return CurrentScene() == "Menu" && !ApplicationController::Instance()->transitionRunning(); }
+
+// The diagnostic lines the game logs above info level by design, from the sign-in to the menu and
+// through a match; any other warning or error is a fault.
+const std::vector<std::string> kDiagnostics = {
+    "LoadLanguageFile:", "<color=", "create date", "WriteEvent posted successfully.", "Loadedchallenges",
+    "UserChallengeDataJson Loaded", "HandleChallenges:", "BuildChallenge:", "BuildAndChallenge adding",
+    "ChallengeMonitorObject Init", "SetActiveChallenge", "PlayfabManager CallUserBack", "PushStatsWithUpdate",
+    "GetPlayerStatistics Detection", "Detect stats flusher:", "UpdatePlayerStatistics:", "RefreshCups:",
+    "LeaderBoardChecking", "arenaIndex:", "_cups change:", "StartGameCommand", "StartState: isCancelled  Execute False",
+    "SetNextRandomSeedValue", "Macth RegisterHandler", "bonusParameters type:", "ShowOwnedFiguresList",
+    "MatchManager OnDiceRollDoneEvent", "Clear PlayerType", "Dices to show", "BeginDicesRollEvent", "SkillEvent:",
+    "givenFigure givenFigureLoaded", "PlayerDicesRollState", "SetInfo :", "HandleClickedDice", "AutoClick On:",
+    "Print Macth", "Macth skill proxy:", "Match skill owner:", "Macth Board:", "Create Board Data", "MOVING PUCK",
+    "ChooseFaceOffPositionCommand", "Get Winner :", "IsShutout :", ":IsWantedResult:", "UserChallenge current",
+    "UpdateChallenge Started:", "SaveUserChallengeData", "CheckActiveQuests", "ChallengeCompleted",
+    "Challenge Completed:", "LogoEvent:", "Check sync", "SwapPlayer",
+    // The starter bundle is an item of the inventory, not a figure.
+    "<color=green>item not found 1000:</color>"};
+
+std::vector<std::string> Unexpected(const std::vector<engine::LogEntry>& log) {
+  std::vector<std::string> out;
+  for (const auto& e : log) {
+    if (e.level == engine::LogLevel::Info) continue;
+    if (std::none_of(kDiagnostics.begin(), kDiagnostics.end(), [&](const std::string& p) { return e.message.rfind(p, 0) == 0; }))
+      out.push_back(e.message);
+  }
+  return out;
+}
+
+// The scenes in the order they showed, and the device time of each end of a match.
+class Watch : public engine::Behaviour, public MirellFramework::IEventHandler<EndGameEvent> {
+ public:
+  std::vector<std::string> scenes;
+  std::vector<double> ends;
+  void Handle(EndGameEvent&) override { ends.push_back(engine::Device::Current().time().realtimeSinceStartup()); }
+  void Note() {
+    const std::string scene = CurrentScene();
+    if (!scene.empty() && (scenes.empty() || scenes.back() != scene)) scenes.push_back(scene);
+  }
+  const char* TypeName() const override { return "Watch"; }
+
+ protected:
+  void Awake() override { subscriptions_.Subscribe<EndGameEvent>(this); }
+  void Update() override { Note(); }
+
+ private:
+  MirellFramework::Subscriptions subscriptions_;
+};
+
+// One match as the run saw it.
+struct Match {
+  bool tutorial = false;
+  std::array<int, 2> scores{0, 0};
+  // The gestures of the match, in order.
+  std::vector<std::string> gestures;
+  int ownerTimeOuts = 0;
+  bool clockWentUp = false;
+  float clockAtEnd = -1;
+  // Seconds from EndGameEvent, and from the start of the end state, to the open result panel.
+  double openedAfterEnd = -1, openedAfterEndState = -1;
+  bool timeUp = false;
+  // The result panel.
+  bool ownerPanel = false, proxyPanel = false, tiePanel = false, rewardPanel = true;
+  std::string winnerScore, loserScore, ownerBanner, proxyBanner, tickets, cups, mvpTickets;
+  float ownerNameY = 0, proxyNameY = 0;
+  // The owner's tickets and the server's rows of the match.
+  int ticketsBefore = 0, ticketsAfter = 0;
+  int64_t ledgerRows = -1;
+  std::vector<std::string> matchFinished;
+  bool proxyGoneAfterHome = false;
+  bool tutorialSeenAfter = false;
+};
+
+struct Journey {
+  std::vector<std::string> scenes;
+  std::vector<Match> matches;
+  std::vector<engine::LogEntry> log;
+};
+
+class Game {
+ public:
+  explicit Game(testing_support::TempFolder& dir) : dir_(dir) {}
+
+  Journey Play() {
+    Journey out;
+    std::string why;
+    boot::Backend backend = boot::StartEmbeddedBackend(dir_ / "backend", HOCKEY_DATA_DIR, &why, 0);
+    EXPECT_FALSE(backend.baseUrl.empty()) << why;
+    if (backend.baseUrl.empty()) return out;
+    backend_ = &backend;
+    engine::DeviceOptions o;
+    o.resourcesRoot = HOCKEY_DATA_DIR;
+    o.dataFolder = dir_ / "player";
+    o.shuffleSeed = 11;
+    o.facts.screenWidth = 1080;
+    o.facts.screenHeight = 1920;
+    engine::HeadlessDevice h(o);
+    engine::DeviceScope scope(h.device());
+    auto& configuration = engine::services::LocalConfiguration::Current();
+    configuration.backendUrl = backend.baseUrl;
+    h.device().Set<engine::services::BackendClient>(
+        std::make_shared<engine::services::HttpBackendClient>(configuration.backendUrl, 5));
+    // As `hockey --training` starts.
+    boot::InstallApplication(h.device());
+    PlayPanel::PlayTrainingAtMenu(std::nullopt);
+    engine::GameObject* watcher = engine::GameObject::Create("Watch");
+    engine::DontDestroyOnLoad(watcher);
+    Watch* watch = watcher->AddComponent<Watch>();
+    testing_support::GestureDriver driver(h);
+
+    // The sign-in, the menu, and the launch's match: the tutorial.
+    EXPECT_TRUE(InRealTime(h, [] { return CurrentScene() == "Game"; }, 30)) << "scene " << CurrentScene();
+    out.matches.push_back(PlayMatch(h, driver, *watch, false));
+    // The training button's transition (the play page has no button yet): a normal match, in
+    // which one turn of OWNER runs out.
+    PlayPanel::PlayTraining();
+    EXPECT_TRUE(InRealTime(h, [] { return CurrentScene() == "Game"; }, 30)) << "scene " << CurrentScene();
+    out.matches.push_back(PlayMatch(h, driver, *watch, true));
+
+    watch->Note();
+    out.scenes = watch->scenes;
+    out.log = h.capture().Entries();
+    backend_ = nullptr;
+    return out;
+  }
+
+ private:
+  // Steps frames until `done`, for at most `seconds` of real time (the backend answers on its own
+  // threads).
+  static bool InRealTime(engine::HeadlessDevice& h, const std::function<bool()>& done, double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      h.StepFrame();
+    }
+    return true;
+  }
+
+  // Rows of a table of the server (its only player is the one signed in).
+  int64_t Rows(const std::string& table, const std::string& where = "") {
+    auto lease = backend_->embedded->database().Acquire();
+    auto row = lease->Query("SELECT COUNT(*) FROM " + table + where);
+    row.Next();
+    return row.Int(0);
+  }
+  std::vector<std::string> MatchFinishedEvents() {
+    std::vector<std::string> out;
+    auto lease = backend_->embedded->database().Acquire();
+    auto row = lease->Query("SELECT subject || ' | ' || body FROM player_events WHERE event_name = 'MatchFinished' ORDER BY received_at");
+    while (row.Next()) out.push_back(row.Text(0));
+    return out;
+  }
+
+  static double Now() { return engine::Device::Current().time().realtimeSinceStartup(); }
+
+  Match PlayMatch(engine::HeadlessDevice& h, testing_support::GestureDriver& driver, Watch& watch, bool letATurnRunOut) {
+    Match m;
+    const size_t gesturesBefore = driver.done.size();
+    const size_t eventsBefore = MatchFinishedEvents().size();
+    const int64_t ledgerBefore = Rows("currency_ledger");
+    User* owner = ApplicationController::Registry().Resolve<User>("OWNER");
+    m.ticketsBefore = owner ? owner->tickets() : -1;
+    GameSceneManager* scene = nullptr;
+    EXPECT_TRUE(h.StepUntil([&] { return (scene = GameSceneManager::CurrentOrNull()) != nullptr; }, 600));
+    if (!scene) return m;
+    m.tutorial = scene->isTutorial;
+
+    const size_t ends = watch.ends.size();
+    int frames = 0;
+    float lastClock = -1;
+    // 0: waiting for a turn of OWNER to let run out, 1: letting it run out, 2: done.
+    int runOut = letATurnRunOut ? 0 : 2;
+    int timeOutsBefore = 0;
+    double endStateStarted = -1;
+    const int timeUpsBefore = h.capture().Count(engine::LogLevel::Info, "DoGameTimeOut");
+    const int endStatesBefore = h.capture().Count(engine::LogLevel::Info, "EndGameState started");
+    while (watch.ends.size() == ends && frames < 60 * 60 * 20) {
+      h.StepFrame();
+      ++frames;
+      const float clock = MatchClockSecondsLeft();
+      if (clock >= 0 && lastClock >= 0 && clock > lastClock + 1e-4f) m.clockWentUp = true;
+      if (clock >= 0) lastClock = clock;
+      GameUIManager* ui = GameUIManager::CurrentOrNull();
+      GameTimer* timer = GameTimer::Find();
+      if (runOut == 0 && ui && timer && ui->currentUIState() == UIState::ChooseMovePosition &&
+          ui->playerTurn() == PlayerType::OWNER && timer->timedActionEnabled() && driver.done.size() > gesturesBefore + 20) {
+        driver.answering = false;
+        timeOutsBefore = h.capture().Count(engine::LogLevel::Info, "TimedActionTimeOutCommand:");
+        runOut = 1;
+      } else if (runOut == 1 && timer && !timer->timedActionEnabled()) {
+        driver.answering = true;
+        runOut = 2;
+      }
+      driver.Act();
+    }
+    EXPECT_EQ(watch.ends.size(), ends + 1) << "the match ended";
+    m.clockAtEnd = lastClock;
+    m.ownerTimeOuts = h.capture().Count(engine::LogLevel::Info, "TimedActionTimeOutCommand:") - timeOutsBefore;
+    if (watch.ends.size() == ends) return m;
+    m.timeUp = h.capture().Count(engine::LogLevel::Info, "DoGameTimeOut") > timeUpsBefore;
+
+    EndGamePresentationPanel* panel = nullptr;
+    EXPECT_TRUE(h.StepUntil([&] {
+      if (endStateStarted < 0 && h.capture().Count(engine::LogLevel::Info, "EndGameState started") > endStatesBefore)
+        endStateStarted = Now();
+      panel = EndGamePresentationPanel::CurrentOrNull();
+      return panel && panel->isOpen();
+    }, 600));
+    if (!panel) return m;
+    m.openedAfterEnd = Now() - watch.ends.back();
+    m.openedAfterEndState = Now() - endStateStarted;
+    m.scores = GameCore::instance().scores;
+    m.ownerPanel = panel->_ownerWinnerPanel->activeSelf();
+    m.proxyPanel = panel->_proxyWinnerPanel->activeSelf();
+    m.tiePanel = panel->_tiePanel->activeSelf();
+    m.winnerScore = panel->_winnerScore->text;
+    m.loserScore = panel->_loserScore->text;
+    m.ownerBanner = panel->_ownerBannerScore->text;
+    m.proxyBanner = panel->_proxyBannerScore->text;
+    m.tickets = panel->_rewardTicketsText->text;
+    m.cups = panel->_rewardCupsText->text;
+    m.mvpTickets = panel->_mvpRewardTickets->text;
+    m.rewardPanel = panel->_rewardPanelImage->gameObject()->activeSelf();
+    m.ownerNameY = panel->_ownerUsername->gameObject()->rectTransform().anchoredPosition.y;
+    m.proxyNameY = panel->_proxyUsername->gameObject()->rectTransform().anchoredPosition.y;
+
+    // The result's event reaches the server.
+    InRealTime(h, [&] { return MatchFinishedEvents().size() > eventsBefore; }, 10);
+    h.StepFrames(10);
+    const std::vector<std::string> events = MatchFinishedEvents();
+    m.matchFinished.assign(events.begin() + static_cast<long>(std::min(eventsBefore, events.size())), events.end());
+    m.ledgerRows = Rows("currency_ledger") - ledgerBefore;
+    m.ticketsAfter = owner ? owner->tickets() : -1;
+    m.tutorialSeenAfter = owner && owner->HasSeenRequiredTutorialStep(TutorialSteps::allRequired);
+
+    // Home, by the panel's button.
+    h.StepFrames(30);
+    driver.Tap(panel->_homeButton->gameObject());
+    EXPECT_TRUE(InRealTime(h, [] { return AtMenu(); }, 30)) << "scene " << CurrentScene();
+    m.proxyGoneAfterHome = ApplicationController::Registry().Resolve<User>("PROXY") == nullptr;
+    m.gestures.assign(driver.done.begin() + static_cast<long>(gesturesBefore), driver.done.end());
+    return m;
+  }
+
+  testing_support::TempFolder& dir_;
+  boot::Backend* backend_ = nullptr;
+};
+
+int Count(const std::vector<std::string>& gestures, const std::string& prefix) {
+  return static_cast<int>(std::count_if(gestures.begin(), gestures.end(), [&](const std::string& g) { return g.rfind(prefix, 0) == 0; }));
+}
+
+Journey PlayJourney() {
+  testing_support::TempFolder dir;
+  return Game(dir).Play();
+}
+
+TEST(EndToEnd, ANewPlayerSignsInPlaysTheTutorialThenATrainingMatchByGesturesAloneAndTheSameSeedsGiveTheSameJourney) {
+  const Journey run = PlayJourney();
+  EXPECT_EQ(run.scenes, (std::vector<std::string>{"Connection", "Menu", "DummyScene", "Game", "DummyScene", "Menu",
+                                                  "DummyScene", "Game", "DummyScene", "Menu"}));
+  ASSERT_EQ(run.matches.size(), 2u);
+  const Match& tutorial = run.matches[0];
+  const Match& training = run.matches[1];
+
+  // The tutorial: its messages tapped through, a card read before the first placement.
+  EXPECT_TRUE(tutorial.tutorial);
+  EXPECT_GE(Count(tutorial.gestures, "tutorial tap"), 10);
+  EXPECT_EQ(Count(tutorial.gestures, "card"), 1);
+  EXPECT_EQ(Count(tutorial.gestures, "place"), 6);
+  EXPECT_TRUE(tutorial.tutorialSeenAfter);
+
+  // The normal match: every kind of answer, and one turn of OWNER left to run out.
+  EXPECT_FALSE(training.tutorial);
+  EXPECT_EQ(Count(training.gestures, "tutorial tap"), 0);
+  EXPECT_EQ(Count(training.gestures, "place"), 6);
+  for (const char* kind : {"faceoff", "move", "die", "swap", "skip", "goalie", "message tap"})
+    EXPECT_GE(Count(training.gestures, kind), 1) << kind;
+  EXPECT_EQ(training.ownerTimeOuts, 1);
+
+  for (const Match& m : run.matches) {
+    SCOPED_TRACE(m.tutorial ? "the tutorial" : "the training match");
+    EXPECT_FALSE(m.clockWentUp);
+    // The result panel opens 2 s after the end state starts: at EndGameEvent when a side reaches
+    // the score cap, after the time-up message when the clock ran out.
+    EXPECT_NEAR(m.openedAfterEndState, 2.0, 0.02);
+    EXPECT_GE(m.openedAfterEnd, 2.0);
+    if (m.timeUp) {
+      EXPECT_LT(m.clockAtEnd, 0.1f);
+    }
+    const int owner = m.scores[0], proxy = m.scores[1];
+    EXPECT_EQ(m.ownerPanel, owner > proxy);
+    EXPECT_EQ(m.proxyPanel, proxy > owner);
+    EXPECT_EQ(m.tiePanel, owner == proxy);
+    EXPECT_EQ(m.winnerScore, std::to_string(std::max(owner, proxy)));
+    EXPECT_EQ(m.loserScore, std::to_string(std::min(owner, proxy)));
+    EXPECT_EQ(m.ownerBanner, std::to_string(owner));
+    EXPECT_EQ(m.proxyBanner, std::to_string(proxy));
+    // The winner's name sits under its logo, the loser's lower; both lower in a draw.
+    EXPECT_EQ(m.ownerNameY, owner > proxy ? -50.0f : -85.0f);
+    EXPECT_EQ(m.proxyNameY, proxy > owner ? -50.0f : -85.0f);
+    // A training match rewards nothing.
+    EXPECT_FALSE(m.rewardPanel);
+    EXPECT_EQ(m.tickets, "");
+    EXPECT_EQ(m.cups, "");
+    EXPECT_EQ(m.mvpTickets, "");
+    EXPECT_EQ(m.ticketsAfter, m.ticketsBefore);
+    EXPECT_EQ(m.ledgerRows, 0);
+    ASSERT_EQ(m.matchFinished.size(), 1u);
+    const std::string subject = owner > proxy ? "User won" : proxy > owner ? "Opponent won" : "Draw";
+    EXPECT_EQ(m.matchFinished[0].substr(0, m.matchFinished[0].find(" | ")), subject);
+    EXPECT_NE(m.matchFinished[0].find("Score: " + std::to_string(owner) + " / " + std::to_string(proxy)), std::string::npos);
+    EXPECT_NE(m.matchFinished[0].find("USEDAI: True, opponentLeft:False Kind: training"), std::string::npos);
+    EXPECT_TRUE(m.proxyGoneAfterHome);
+  }
+  for (const std::string& line : Unexpected(run.log)) ADD_FAILURE() << "unexpected: " << line;
+
+  const Journey again = PlayJourney();
+  ASSERT_EQ(again.matches.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(again.matches[i].scores, run.matches[i].scores) << "match " << i;
+    EXPECT_EQ(again.matches[i].gestures, run.matches[i].gestures) << "match " << i;
+  }
+}
+
+}  // namespace
