@@ -151,6 +151,9 @@ std::string StartState::GetDebugMessage() const {
 
 void GameLoopState::OnStateStarted() {
   subscriptions.Register<GameTimeOutCommand>(this);
+  BarrierInbox::Current().atClockEnd = flow::Guarded(this, [this] {
+    if (!_clockEndTaken) TakeGameTimeOut();
+  });
   SetNewLoop();
 }
 
@@ -178,6 +181,9 @@ void GameLoopState::SetNewLoop() {
 }
 
 void GameLoopState::Update() {
+  // The opponent gone before the barrier of the clock's end: this device's clock decides.
+  if (_clockRanOut && !_clockEndTaken && !endGame && MatchFacts::IsLocalMatch()) TakeGameTimeOut();
+  if (isFinished()) return;
   if (loopStates && loopStates->isStarted() && !loopStates->isFinished() && !endGame) loopStates->Update();
 }
 
@@ -232,6 +238,23 @@ void GameLoopState::DoGameTimeOut() {
 
 void GameLoopState::Execute(GameTimeOutCommand&) {
   if (isFinished()) return;
+  if (!MatchFacts::IsLocalMatch()) {
+    // Online, each device is in its own state when its clock runs out. Player 1's device names
+    // the next barrier it will reach; both take the end when that barrier completes, which the
+    // peer cannot pass before the announcement arrives. The other device's clock decides nothing.
+    _clockRanOut = true;
+    if (_clockEndAnnounced || endGame || GameCore::instance().player1() != PlayerType::OWNER) return;
+    _clockEndAnnounced = true;
+    const int at = BarrierInbox::Current().ownMessages + 1;
+    engine::LogInfo("match clock out: the match ends at barrier " + std::to_string(at));
+    ObjectExtensions::Publish(this, std::make_shared<OnMatchClockEnd>(PlayerType::OWNER, at));
+    return;
+  }
+  TakeGameTimeOut();
+}
+
+void GameLoopState::TakeGameTimeOut() {
+  _clockEndTaken = true;
   if (_movePuckState && _movePuckState->isStarted() && !_movePuckState->isFinished() && _movePuckState->chooseMoveState &&
       _movePuckState->chooseMoveState->isFinished()) {
     _gameTimeIsOut = true;

@@ -68,6 +68,11 @@ class GameLoopState : public State, public MirellFramework::ICommandHandler<Game
   bool _gamestateshort = false;
   // Cycles built so far (the first one included).
   int cycles = 0;
+  // Online with the opponent present: this device's clock ran out; the clock's end was announced
+  // (player 1's device); the clock's end was taken.
+  bool _clockRanOut = false;
+  bool _clockEndAnnounced = false;
+  bool _clockEndTaken = false;
 
   GameState GetCurrentState() const;
   std::string GetCurrentStateMessage() const;
@@ -87,6 +92,8 @@ class GameLoopState : public State, public MirellFramework::ICommandHandler<Game
   void OnGoalerStateCompleted();
   void OnGoalerStateCancelled();
   void DoGameTimeOut();
+  // The clock's end: during a duel the possession ends after its current result, else at once.
+  void TakeGameTimeOut();
 };
 
 // The result panel, then back to the menu or a rematch.

@@ -101,6 +101,15 @@ class OnSynchStateEvent : public MirellFramework::Event {
   bool isAnswer;
 };
 
+// Player 1's device saw the match clock run out (OWNER's, sent to the peer, where it is PROXY's):
+// both devices take the clock's end when their barrier number `barrier` of the match completes.
+class OnMatchClockEnd : public MirellFramework::Event {
+ public:
+  OnMatchClockEnd(PlayerType p, int barrierNumber) : playerType(p), barrier(barrierNumber) {}
+  PlayerType playerType;
+  int barrier;
+};
+
 class PlaceFigureOnBoardEvent : public MirellFramework::Event {
  public:
   PlaceFigureOnBoardEvent(PlayerType p, std::vector<uint32_t> available, std::vector<uint32_t> placed)

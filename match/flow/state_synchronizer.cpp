@@ -23,13 +23,20 @@ BarrierInbox& BarrierInbox::Current() {
 }
 
 BarrierInbox::~BarrierInbox() {
-  if (listening_) MirellFramework::ApplicationController::Events().Unsubscribe<OnSynchStateEvent>(this);
+  if (!listening_) return;
+  MirellFramework::ApplicationController::Events().Unsubscribe<OnSynchStateEvent>(this);
+  MirellFramework::ApplicationController::Events().Unsubscribe<OnMatchClockEnd>(this);
 }
 
 void BarrierInbox::Listen() {
   if (listening_) return;
   listening_ = true;
   MirellFramework::ApplicationController::Events().Subscribe<OnSynchStateEvent>(this);
+  MirellFramework::ApplicationController::Events().Subscribe<OnMatchClockEnd>(this);
+}
+
+void BarrierInbox::Handle(OnMatchClockEnd& e) {
+  if (clockEndAt == 0 && e.barrier > 0) clockEndAt = e.barrier;
 }
 
 bool BarrierInbox::WasCancelled(const Key& key) const {
@@ -40,6 +47,8 @@ bool BarrierInbox::WasCancelled(const Key& key) const {
 
 void BarrierInbox::Handle(OnSynchStateEvent& e) {
   if (e.eventSender != PlayerType::PROXY) return;
+  // The peer's start barrier is the first of its match.
+  peerMessages = e.state == SynchronizedStates::startGame ? 1 : peerMessages + 1;
   const Key key{e.state, e.playerTurn};
   if (waiting && waiting->stateToSynch() == e.state && waiting->playerTurn() == e.playerTurn) {
     StateSynchronizer* met = waiting;
@@ -75,8 +84,12 @@ void StateSynchronizer::OnStateStarted() {
   inbox.Listen();
   const BarrierInbox::Key key{_stateToSynch, _playerTurn};
   // The start of a match leaves nothing of the previous one.
-  if (_stateToSynch == SynchronizedStates::startGame)
+  if (_stateToSynch == SynchronizedStates::startGame) {
     std::erase_if(inbox.kept, [](const BarrierInbox::Key& k) { return k.first != SynchronizedStates::startGame; });
+    inbox.ownMessages = 0;
+    inbox.clockEndAt = 0;
+  }
+  _number = ++inbox.ownMessages;
   while (!inbox.kept.empty() && inbox.kept.front() != key && inbox.WasCancelled(inbox.kept.front())) inbox.kept.pop_front();
   if (!inbox.kept.empty()) {
     const BarrierInbox::Key found = inbox.kept.front();
@@ -97,8 +110,15 @@ void StateSynchronizer::OnStateStarted() {
 }
 
 void StateSynchronizer::OnStateCompleted() {
-  if (BarrierInbox* inbox = engine::Device::Current().Find<BarrierInbox>(); inbox && inbox->waiting == this)
-    inbox->waiting = nullptr;
+  BarrierInbox* inbox = engine::Device::Current().Find<BarrierInbox>();
+  if (!inbox) return;
+  if (inbox->waiting == this) inbox->waiting = nullptr;
+  // Before the barrier's continuation: both devices take the clock's end at the same point.
+  if (_number > 0 && _number == inbox->clockEndAt && inbox->atClockEnd) {
+    engine::LogInfo("match clock end taken at barrier " + std::to_string(_number));
+    auto take = inbox->atClockEnd;
+    take();
+  }
 }
 
 void StateSynchronizer::OnStateCancelled() {

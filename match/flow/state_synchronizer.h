@@ -2,6 +2,7 @@
 // The two-device barrier of a step of the match, and the state that shows one match message.
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,19 +15,31 @@ class StateSynchronizer;
 
 // The peer's barrier messages on this device: announcements that arrived while no barrier waited,
 // kept in order for the barrier they belong to, the barrier that waits now, and the steps of
-// barriers this device cancelled (their late messages are dropped).
-class BarrierInbox : public MirellFramework::IEventHandler<OnSynchStateEvent> {
+// barriers this device cancelled (their late messages are dropped). It also numbers the match's
+// barriers and keeps the one at whose completion the match clock's end is taken.
+class BarrierInbox : public MirellFramework::IEventHandler<OnSynchStateEvent>,
+                     public MirellFramework::IEventHandler<OnMatchClockEnd> {
  public:
   using Key = std::pair<SynchronizedStates, PlayerType>;
   static BarrierInbox& Current();
   ~BarrierInbox() override;
   void Listen();
   void Handle(OnSynchStateEvent& e) override;
+  // Either side's: the barrier number of the clock's end in this match.
+  void Handle(OnMatchClockEnd& e) override;
   bool WasCancelled(const Key& key) const;
 
   std::deque<Key> kept;
   std::vector<Key> cancelled;
   StateSynchronizer* waiting = nullptr;
+  // Barrier messages of the match since its start barrier: this device's own (one a barrier, so
+  // the number of the barrier that sent it) and the peer's received.
+  int ownMessages = 0;
+  int peerMessages = 0;
+  // The number of the barrier whose completion takes the match clock's end (0: none known), and
+  // what takes it (the match loop, while it runs).
+  int clockEndAt = 0;
+  std::function<void()> atClockEnd;
 
  private:
   bool listening_ = false;
@@ -67,6 +80,8 @@ class StateSynchronizer : public State {
   PlayerType _playerTurn;
   // The inbox while this barrier waits in it.
   BarrierInbox* _inbox = nullptr;
+  // Its number among the match's barriers (0: it sent no message).
+  int _number = 0;
 };
 
 // Shows one message on the match message panel. A timed message completes when the panel has

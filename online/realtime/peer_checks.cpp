@@ -84,6 +84,14 @@ bool EmoticonRate::Allow(double now) {
   return true;
 }
 
+std::string ClockEnd(const Context& c, int barrier) {
+  if (!c.peerIsPlayer1) return "the sender is not player 1";
+  if (c.clockEndKnown) return "the clock's end is known already";
+  if (barrier != c.peerBarriers + 1)
+    return "barrier " + std::to_string(barrier) + " is not the sender's next (" + std::to_string(c.peerBarriers + 1) + ")";
+  return {};
+}
+
 std::string Call(const Context& c, const std::string& name, const std::vector<engine::net::Argument>& a) {
   using engine::net::Vector2f;
   auto integer = [&a](size_t i) { return *As<int32_t>(a, i); };
@@ -146,6 +154,7 @@ std::string Call(const Context& c, const std::string& name, const std::vector<en
     const auto* s = As<std::string>(a, 0);
     return s ? DiceReport(c, *s) : "wrong arguments";
   }
+  if (name == "MatchClockEnd") return typed({0}) ? ClockEnd(c, integer(0)) : "wrong arguments";
   if (name == "SendMyData") return {};
   return "unknown call";
 }

@@ -28,6 +28,11 @@ struct Context {
   int emoticons = 0;
   // Seconds left on this device's match clock; negative when none runs.
   int localTimerSeconds = -1;
+  // The peer's barrier messages received in this match; whether the peer is player 1; whether the
+  // barrier of the clock's end is known already.
+  int peerBarriers = 0;
+  bool peerIsPlayer1 = false;
+  bool clockEndKnown = false;
 };
 
 // Valid board positions on the wire: NONE and the thirteen of the board.
@@ -43,6 +48,9 @@ std::string DiceReport(const Context& c, const std::string& text);
 std::string Share(int share);
 std::string Step(int state);
 std::string RandomNumber(long long value);
+// The barrier of the clock's end: sent once a match by player 1, naming its next barrier (the one
+// after the peer's last barrier message here).
+std::string ClockEnd(const Context& c, int barrier);
 
 // At most one emoticon a second: whether one received at `now` (seconds) may pass.
 class EmoticonRate {

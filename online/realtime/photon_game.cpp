@@ -25,7 +25,7 @@ const char* kCalls[] = {"SendMyData",       "StartGameCommand",  "PlaceFigureOnB
                         "ChooseFaceOffPuckHolderCommand", "TryRollBonusDice", "TryRerollXDice", "TryChangeXDice",
                         "ShowCurrentIntervenants", "DicesWinnerFound", "SyncArrowEvent", "OnSynchState",
                         "ChangeTurnDuration", "RestartGame", "SyncGameTimer", "GoalerChoice", "Emoticons",
-                        "OnDicePanel", "ErrorsDices"};
+                        "OnDicePanel", "ErrorsDices", "MatchClockEnd"};
 
 int32_t Int(const engine::net::RemoteCall& call, size_t i) { return std::get<int32_t>(call.arguments[i]); }
 BoardPosition Pos(const engine::net::RemoteCall& call, size_t i) { return static_cast<BoardPosition>(Int(call, i)); }
@@ -136,6 +136,7 @@ void PhotonGame::Start() {
   subscriptions_.Subscribe<OnGoalerChoice>(this);
   subscriptions_.Subscribe<EmoticonEvent>(this);
   subscriptions_.Subscribe<OnDicesPanel>(this);
+  subscriptions_.Subscribe<OnMatchClockEnd>(this);
   if (DicesController* dice = DicesController::Instance()) {
     engine::Ref<PhotonGame> self(this);
     dice->AttachToErrorsDices(PlayerType::OWNER, DicesErrorsEventHandler{this, 0, [self](VisualDices&, const DicesEventData& d) {
@@ -234,6 +235,9 @@ void PhotonGame::Handle(EmoticonEvent& e) {
 void PhotonGame::Handle(OnDicesPanel& e) {
   if (e.playerType == PlayerType::OWNER) Send("OnDicePanel", {e.DataJson});
 }
+void PhotonGame::Handle(OnMatchClockEnd& e) {
+  if (e.playerType == PlayerType::OWNER) Send("MatchClockEnd", {int32_t(e.barrier)});
+}
 void PhotonGame::ErrorsDices(PlayerType sender, const std::string& data) {
   if (sender == PlayerType::OWNER) Send("ErrorsDices", {data});
 }
@@ -252,6 +256,10 @@ peerchecks::Context PhotonGame::CheckContext() const {
   if (MirellFramework::LanguageManager* languages = MirellFramework::LanguageManager::instance())
     c.emoticons = static_cast<int>(languages->emoticons().en.size());
   if (GameTimer* timer = GameTimer::Find()) c.localTimerSeconds = static_cast<int>(timer->timeLeftInSeconds());
+  const BarrierInbox& inbox = BarrierInbox::Current();
+  c.peerBarriers = inbox.peerMessages;
+  c.clockEndKnown = inbox.clockEndAt != 0;
+  c.peerIsPlayer1 = GameCore::instance().player1() == PlayerType::PROXY;
   return c;
 }
 
@@ -413,6 +421,9 @@ void PhotonGame::Deliver(const engine::net::RemoteCall& call) {
                                                                      std::get<uint8_t>(call.arguments[1])));
   } else if (name == "OnDicePanel") {
     ObjectExtensions::Publish(this, std::make_shared<OnDicesPanel>(P, std::get<std::string>(call.arguments[0])));
+  } else if (name == "MatchClockEnd") {
+    engine::LogInfo("MatchClockEnd: the match ends at barrier " + std::to_string(Int(call, 0)));
+    ObjectExtensions::Publish(this, std::make_shared<OnMatchClockEnd>(P, Int(call, 0)));
   } else if (name == "ErrorsDices") {
     if (DicesController* dice = DicesController::Instance())
       dice->ErrorsDices(P, std::get<std::string>(call.arguments[0]));

@@ -42,7 +42,8 @@ class PhotonGame : public engine::Behaviour,
                    public MirellFramework::IEventHandler<OnSyncGameTimer>,
                    public MirellFramework::IEventHandler<OnGoalerChoice>,
                    public MirellFramework::IEventHandler<EmoticonEvent>,
-                   public MirellFramework::IEventHandler<OnDicesPanel> {
+                   public MirellFramework::IEventHandler<OnDicesPanel>,
+                   public MirellFramework::IEventHandler<OnMatchClockEnd> {
  public:
   static constexpr const char* kResource = "PhotonGame";
 
@@ -86,6 +87,7 @@ class PhotonGame : public engine::Behaviour,
   void Handle(OnGoalerChoice& e) override;
   void Handle(EmoticonEvent& e) override;
   void Handle(OnDicesPanel& e) override;
+  void Handle(OnMatchClockEnd& e) override;
   // The forwarder of the OWNER side's dice-error reports.
   void ErrorsDices(PlayerType sender, const std::string& data);
   // A call of the peer as the realtime client hands it to the copy of the peer's object: kept

@@ -96,8 +96,17 @@ struct Condition {
   bool silentB = false;
   // B's clock starts this much after A's.
   int64_t startApartMs = 0;
-  // Length of the match clock (long enough to end by the score when not set).
+  // Length of the match clock (long enough to end by the score when not set), and what each seed
+  // adds to it (so that the clock runs out at other points of the match).
   float matchSeconds = 36000;
+  float matchSecondsPerSeed = 0;
+  // B's match clock runs this much longer than A's.
+  int64_t clockApartMs = 0;
+  // Every message takes this long from sender to receiver (half on each link); every message to B
+  // this long.
+  int64_t fixedDelayMs = 0;
+  int64_t delayToBMs = 0;
+  bool endsByClock() const { return matchSeconds < 36000; }
 };
 
 struct Side {
@@ -174,8 +183,9 @@ class Pair {
   uint32_t seed;
 
   Pair(uint32_t matchSeed, const Condition& c) : condition(c), seed(matchSeed) {
-    Make(a, seed, "A", c.decideA);
-    Make(b, seed + 1000, "B", c.decideB);
+    const float clock = c.matchSeconds + c.matchSecondsPerSeed * static_cast<float>(seed % 16);
+    Make(a, seed, "A", c.decideA, clock);
+    Make(b, seed + 1000, "B", c.decideB, clock + static_cast<float>(c.clockApartMs) / 1000);
     ShareProfiles();
     for (Side* s : {&a, &b}) {
       engine::DeviceScope scope(s->h->device());
@@ -231,6 +241,9 @@ class Pair {
     double tA = 0, tB = static_cast<double>(condition.startApartMs);
     // Each message crosses two links (to the relay, then to the peer): half the delay on each.
     if (condition.maxDelayMs > 0) net.SetRandomDelays(seed * 7919u + 1, condition.maxDelayMs / 2);
+    if (condition.fixedDelayMs > 0)
+      for (Side* s : {&a, &b}) net.SetDelay(s->conn, condition.fixedDelayMs / 2, condition.fixedDelayMs / 2);
+    if (condition.delayToBMs > 0) net.SetDelay(b.conn, 0, condition.delayToBMs);
     uint64_t frames = seed * 2654435761u + 17;
     auto frame = [&](double fps) {
       if (!condition.unevenFrames) return 1.0 / fps;
@@ -392,7 +405,7 @@ class Pair {
     if (condition.cutB == Point::duel && step == SynchronizedStates::chooseIntervenant && cutAt_ < 0) cutAt_ = net.now() + 2000;
   }
 
-  void Make(Side& s, uint32_t deviceSeed, const char* deviceName, float decide) {
+  void Make(Side& s, uint32_t deviceSeed, const char* deviceName, float decide, float matchSeconds) {
     engine::DeviceOptions options;
     options.name = deviceName;
     options.consoleLog = false;
@@ -408,7 +421,7 @@ class Pair {
     setup.gameType = GameType::friendly;
     setup.turnSeconds = 3;
     setup.ownerDecisionSeconds = decide;
-    setup.matchSeconds = condition.matchSeconds;
+    setup.matchSeconds = matchSeconds;
     s.match = std::make_unique<headless::HeadlessMatch>(*s.h, setup);
   }
 

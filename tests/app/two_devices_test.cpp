@@ -98,6 +98,22 @@ std::vector<Condition> Matrix() {
     c.decideA = c.decideB = 0;
     c.maxDelayMs = 5000;
   });
+  // The match clock ends the match; whichever device is player 1, the other's clock runs apart.
+  add("clock end, clocks 200 ms apart", [](Condition& c) {
+    c.matchSeconds = 40;
+    c.matchSecondsPerSeed = 0.37f;
+    c.clockApartMs = 200;
+  });
+  add("clock end, 3-s deliveries", [](Condition& c) {
+    c.matchSeconds = 40;
+    c.matchSecondsPerSeed = 3.3f;
+    c.fixedDelayMs = 3000;
+  });
+  add("clock end, 3-s deliveries to B", [](Condition& c) {
+    c.matchSeconds = 40;
+    c.matchSecondsPerSeed = 3.3f;
+    c.delayToBMs = 3000;
+  });
   return m;
 }
 
@@ -122,6 +138,14 @@ TEST_P(LockStepMatrix, EveryMatchEndsMirrorEqualOrBothTakeTheDesyncPath) {
     const Outcome o = pair.Judge();
     ++outcomes[o.kind];
     if (o.kind == "mirror-equal" && !pair.recordDiceEqual) ++outcomes["(dice records apart)"];
+    if (c.endsByClock()) {
+      // Both took the clock's end (at the same barrier: the barriers and scores compare equal).
+      for (Side* side : {&pair.a, &pair.b}) {
+        engine::DeviceScope scope(side->h->device());
+        EXPECT_TRUE(side->match->objects().scene->controller->gameLoopState->_clockEndTaken)
+            << c.name << " seed " << seed << (side == &pair.a ? ": A" : ": B") << " did not end by the clock";
+      }
+    }
     if (std::getenv("HOCKEY_LOCKSTEP_DEBUG") && o.kind != "mirror-equal")
       for (Side* side : {&pair.a, &pair.b}) {
         engine::DeviceScope scope(side->h->device());

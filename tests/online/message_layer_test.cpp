@@ -14,6 +14,8 @@
 #include "online/online_support.h"
 #include "online/realtime/peer_checks.h"
 #include "match/flow/peer_input_gate.h"
+#include "match/flow/state_synchronizer.h"
+#include "match/model/game_core.h"
 #include "online/realtime/photon_game.h"
 
 namespace {
@@ -440,6 +442,30 @@ TEST_F(MessageLayerTest, AProfileThatIsNotTheSendersIsRefused) {
   EXPECT_TRUE(PhotonManager::useAI());
 }
 
+TEST_F(MessageLayerTest, TheClockEndCrossesOnceNamingTheSendersNextBarrier) {
+  {
+    engine::DeviceScope scope(b.h.device());
+    GameCore::instance().SetPlayer1Type(PT::PROXY);
+  }
+  OnA([] {
+    Publish<OnSynchStateEvent>(PT::OWNER, SynchronizedStates::startGame, PT::NONE, false);
+    Publish<OnSynchStateEvent>(PT::OWNER, SynchronizedStates::placeAFigure, PT::OWNER, false);
+  });
+  trace.clear();
+  OnA([] { Publish<OnMatchClockEnd>(PT::OWNER, 3); });
+  EXPECT_EQ(trace, (std::vector<std::pair<std::string, std::string>>{{"alice", "MatchClockEnd 3"}}));
+  {
+    engine::DeviceScope scope(b.h.device());
+    EXPECT_EQ(BarrierInbox::Current().clockEndAt, 3);
+    EXPECT_FALSE(PhotonManager::useAI());
+  }
+  // Said twice: refused.
+  OnA([] { Publish<OnMatchClockEnd>(PT::OWNER, 3); });
+  engine::DeviceScope scope(b.h.device());
+  EXPECT_TRUE(b.h.capture().Contains("MatchClockEnd refused:"));
+  EXPECT_TRUE(PhotonManager::useAI());
+}
+
 TEST(PeerChecksTest, EachBadArgumentIsRefused) {
   peerchecks::Context c;
   c.knownFigure = [](uint32_t id) { return id == 5; };
@@ -494,6 +520,25 @@ TEST(PeerChecksTest, EachBadArgumentIsRefused) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     EXPECT_EQ(!peerchecks::Call(c, row.call, row.arguments).empty(), row.refused);
+  }
+  // The clock's end: from player 1, once, naming the barrier after its last one received here.
+  struct ClockRow {
+    const char* what;
+    int barrier;
+    bool player1, known, refused;
+  };
+  const ClockRow clockRows[] = {
+      {"the sender's next barrier", 5, true, false, false}, {"its last barrier", 4, true, false, true},
+      {"a barrier past its next", 6, true, false, true},    {"barrier -1", -1, true, false, true},
+      {"from the other player", 5, false, false, true},     {"a second one", 5, true, true, true},
+  };
+  for (const ClockRow& row : clockRows) {
+    SCOPED_TRACE(row.what);
+    peerchecks::Context clock = c;
+    clock.peerBarriers = 4;
+    clock.peerIsPlayer1 = row.player1;
+    clock.clockEndKnown = row.known;
+    EXPECT_EQ(!peerchecks::Call(clock, "MatchClockEnd", {int32_t(row.barrier)}).empty(), row.refused);
   }
   EXPECT_TRUE(peerchecks::RandomNumber(2147483646).empty());
   EXPECT_FALSE(peerchecks::RandomNumber(-1).empty());

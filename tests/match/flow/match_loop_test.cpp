@@ -7,6 +7,7 @@
 
 #include "framework/core/event_dispatcher.h"
 #include "match/flow/game_state_controller.h"
+#include "match/flow/state_synchronizer.h"
 #include "match_scene_fixture.h"
 
 namespace {
@@ -158,6 +159,68 @@ TEST_F(GameLoopTest, TheClockRunningOutEndsTheMatchAtOnceOrAfterTheDuelUnderWay)
     EXPECT_EQ(messages->messageText->text, "gameMessage_timeUp");
     EXPECT_EQ(loop->cycles, 1);
     EXPECT_FALSE(loop->_goalerPlayerState->isStarted()) << "no goalie decision after the end";
+  }
+}
+
+// Online, the clocks of the two devices run out in states of their own: the end is taken when the
+// barrier that player 1's device names completes, on both devices at the same point.
+TEST_F(GameLoopTest, OnlineTheClockEndsAtTheBarrierThatPlayer1Names) {
+  struct Case {
+    const char* name;
+    PlayerType player1;
+    bool opponentLeaves;
+  };
+  const Case cases[] = {
+      {"player 1 here: the barrier after the one that waits, in the duel", PlayerType::OWNER, false},
+      {"player 1 the peer: the barrier it names, before the move", PlayerType::PROXY, false},
+      {"the peer gone before it named one: this device's clock decides", PlayerType::PROXY, true},
+  };
+  scene->gameType = GameType::friendly;
+  BarrierInbox& inbox = BarrierInbox::Current();
+  inbox.Listen();
+  // The peer's message that completes the barrier waiting here.
+  auto meet = [&inbox] {
+    ASSERT_TRUE(inbox.waiting);
+    MirellFramework::ObjectExtensions::Publish(
+        0, std::make_shared<OnSynchStateEvent>(PlayerType::PROXY, inbox.waiting->stateToSynch(), inbox.waiting->playerTurn(), false));
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scene->opponentLeft = false;
+    inbox.clockEndAt = 0;
+    GameCore::GameReset();
+    FillBoard();
+    core().SetPlayer1Type(c.player1);
+    EventLog<OnMatchClockEnd> named;
+    answers.move = BP::OWNER_FORWARD_1;
+    StartLoop(BP::OWNER_DEFENDER_1, true);
+    ASSERT_TRUE(Run([&] { return inbox.waiting != nullptr; })) << "the move's barrier waits";
+    const int waiting = inbox.ownMessages;
+    GameTimeOutCommand out;
+    ApplicationController::Commands().Execute(out);
+    EXPECT_FALSE(loop->endGame) << "no device ends by its own clock alone";
+    if (c.player1 == PlayerType::OWNER) {
+      ASSERT_EQ(named.size(), 1u);
+      EXPECT_EQ(named.seen[0]->barrier, waiting + 1);
+      meet();
+      ASSERT_TRUE(Run([&] { return inbox.waiting != nullptr && inbox.ownMessages == waiting + 1; })) << "the pick's barrier";
+      EXPECT_FALSE(loop->_gameTimeIsOut);
+      meet();
+      EXPECT_TRUE(loop->_gameTimeIsOut) << "in the duel: the possession ends after its result";
+      EXPECT_FALSE(loop->endGame);
+    } else if (!c.opponentLeaves) {
+      EXPECT_EQ(named.size(), 0u) << "only player 1's device names the barrier";
+      MirellFramework::ObjectExtensions::Publish(0, std::make_shared<OnMatchClockEnd>(PlayerType::PROXY, waiting));
+      loop->Update();
+      EXPECT_FALSE(loop->endGame);
+      meet();
+      EXPECT_TRUE(loop->endGame) << "before the move is chosen: at once";
+    } else {
+      scene->opponentLeft = true;
+      loop->Update();
+      EXPECT_TRUE(loop->endGame);
+    }
+    loop->Cancel();
   }
 }
 
