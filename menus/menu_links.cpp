@@ -10,6 +10,7 @@
 #include "online/jek_network_manager.h"
 #include "menus/figure_stats_card_panel.h"
 #include "menus/play_panel.h"
+#include "menus/shop/shop_panel.h"
 #include "menus/shop_manager.h"
 #include "online/online_links.h"
 #include "progression/progression_links.h"
@@ -40,8 +41,11 @@ void InstallMenuLinks() {
   backend.addItemsLocally = [](const std::vector<engine::services::ItemInstance>& items) {
     ShopManager::Instance().AddItemsLocally(items);
   };
-  // The shop page is emptied too once it exists.
-  OnlineLinks::Current().clearShop = [] { ShopManager::Instance().isStoreRequested = false; };
+  // Before a match: the store is asked for again and the shop page emptied.
+  OnlineLinks::Current().clearShop = [] {
+    ShopManager::Instance().isStoreRequested = false;
+    if (ShopPanel* page = ShopPanel::Find()) page->ClearShop();
+  };
   ProgressionLinks::Current().setShopRotatorConfig = [](const std::string& json) { ShopManager::Instance().SetShopRotatorConfig(json); };
   ModelLinks::Current().dequeuePlayerNotif = [](int id) {
     if (BottomMenu* menu = MirellFramework::ApplicationController::Registry().Resolve<BottomMenu>()) menu->DequeuePlayerNotif(id);

@@ -416,6 +416,8 @@ TEST_P(ShopWindowScreens, ThePurchaseWindowAndTheOpening) {
   w.Window()->OnClickButtonConfirm();
   Shot("shop_window_busy", 0.02);
   ShopManager::Instance().lastBoughtItem = pack;
+  // Granted before the opening, as the grant does.
+  for (uint32_t id : {11u, 12u, 13u}) w.owner->ownedFigures.push_back(GameConfiguration::figuresInfos().Find(id));
   w.Grant({11, 12, 13});
   Shot("shop_window_pack");
   w.Window()->_tapToOpen->Press();

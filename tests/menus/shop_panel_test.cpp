@@ -10,7 +10,10 @@
 #include "match/model/game_configuration.h"
 #include "match/model/user.h"
 #include "menu_screens_fixture.h"
+#include "framework/ui/ui_manager.h"
+#include "menus/menu_links.h"
 #include "menus/shop/shop_panel.h"
+#include "online/online_links.h"
 #include "menus/shop_manager.h"
 #include "platform/engine/headless.h"
 #include "platform/services/purchase_store.h"
@@ -160,6 +163,27 @@ TEST_F(ShopPage, TheOffersOfTicketsAreThisBuildsOwn) {
   std::vector<std::string> offers;
   for (const ShopItem& e : ShopManager::Instance().outOfCurrencyOffers) offers.push_back(e.itemId);
   EXPECT_EQ(offers, (std::vector<std::string>{"20003", "20004"})) << "emptied before each fill";
+}
+
+// Before a friendly match the online layer clears the shop: the store is asked for again and the
+// page and the loaded flags are emptied, so the next menu builds them anew.
+TEST_F(ShopPage, TheOnlineLayersClearEmptiesThePageAndTheLoadedShop) {
+  auto* ui = engine::GameObject::Create("UI")->AddComponent<MirellFramework::UI::UIManager>();
+  ui->RegisterPanel(page);
+  InstallMenuLinks();
+  FillStore(ShopPanel::DayIndex());
+  page->SetList(page->BuildShop());
+  ASSERT_GT(page->_figurePacks->Count(), 0);
+  ShopManager::Instance().isStoreRequested = true;
+  OnlineLinks::Current().clearShop();
+  EXPECT_FALSE(ShopManager::Instance().isStoreRequested);
+  for (ShopEntryUIList* list : {page->_featuredPacks.Get(), page->_figurePacks.Get(), page->_ticketpacks.Get(),
+                                page->_todaySpecial.Get(), page->_teamlogos.Get()})
+    EXPECT_EQ(list->Count(), 0);
+  const PlayFabDataStore& data = PlayFabDataStore::Instance();
+  EXPECT_FALSE(data.Shop.has_value());
+  EXPECT_FALSE(data.ShopLoaded || data.StoreLoaded || data.CatalogLoaded);
+  EXPECT_TRUE(page->_loadingFigures->activeSelf());
 }
 
 TEST_F(ShopPage, NoTeamPackWithoutTheDaysThirdAndTheRotatorReplacesTheDaysBundle) {
