@@ -292,11 +292,12 @@ bool PhotonGame::Ready(const engine::net::RemoteCall& call) {
   if (n == "GoalerChoice") return commands.HasHandler<GoalerChoiceCommand>();
   if (n == "TryRollBonusDice" || n == "TryRerollXDice" || n == "TryChangeXDice") {
     if (!PeerInputGate::Current().Takes(PeerInputGate::Input::ProxyClick)) return false;
-    // The peer clicked a die whose roll had ended there: here too, once it has ended.
-    const auto* index = call.arguments.empty() ? nullptr : std::get_if<int32_t>(&call.arguments[0]);
+    // The peer's dice had all ended their rolls when it clicked: here too, once they have.
     DicesController* dice = DicesController::Instance();
-    const VisualDice* die = index && dice ? dice->GetVisualDice(PlayerType::PROXY, *index) : nullptr;
-    return !die || die->DiceStatus() != DiceState::NONE;
+    if (!dice) return true;
+    for (const VisualDice* die : dice->Side(PlayerType::PROXY).GetVisualDices())
+      if (die->DiceStatus() == DiceState::NONE) return false;
+    return true;
   }
   if (n == "DicesWinnerFound") return PeerInputGate::Current().Takes(PeerInputGate::Input::Verdict);
   return true;

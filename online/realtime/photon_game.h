@@ -112,8 +112,8 @@ class PhotonGame : public engine::Behaviour,
  private:
   void Attach(engine::net::NetworkView& networkView);
   // Whether the state that takes the call runs now: the command's handler, a duel whose rolls
-  // began for a verdict, PROXY's running roll once the clicked die has ended its roll for a
-  // click; anything else at once.
+  // began for a verdict, PROXY's running roll once all its dice have ended their rolls here for
+  // a click; anything else at once.
   static bool Ready(const engine::net::RemoteCall& call);
   // Hands on the kept calls, oldest first, while the oldest is ready; a call taken by a state
   // waits until this device has reached its step, and is dropped with a warning once this device

@@ -294,11 +294,6 @@ class Pair {
     }
   }
 
-  // The match record's dice lists of both devices are compared as well (see the lock-step
-  // matrix); the result of the last comparison.
-  bool checkRecordDice = true;
-  bool recordDiceEqual = true;
-
   // The checks of a match both devices played to the end together: one player 1, one seed, the
   // boards, scores and dice mirror-equal, the same barriers with equal fingerprints.
   bool MirrorEqual(std::string& why) {
@@ -315,7 +310,7 @@ class Pair {
       if (sb.board[SeenFromOtherSide(p)] != id) return why = "boards differ at A's " + ToString(p), false;
     if (sa.board.size() != sb.board.size()) return why = "boards of different sizes", false;
     if (sa.scores[0] != sb.scores[1] || sa.scores[1] != sb.scores[0]) return why = "scores differ", false;
-    if (checkRecordDice && (sa.dice[0] != sb.dice[1] || sa.dice[1] != sb.dice[0])) {
+    if (sa.dice[0] != sb.dice[1] || sa.dice[1] != sb.dice[0]) {
       auto from = [](const std::string& x, const std::string& y) {
         size_t i = 0;
         while (i < x.size() && i < y.size() && x[i] == y[i]) ++i;
@@ -324,7 +319,6 @@ class Pair {
       };
       return why = "dice differ: A's OWNER " + from(sa.dice[0], sb.dice[1]) + "; A's PROXY " + from(sa.dice[1], sb.dice[0]), false;
     }
-    recordDiceEqual = sa.dice[0] == sb.dice[1] && sa.dice[1] == sb.dice[0];
     const auto &ra = a.recorder->reached, &rb = b.recorder->reached;
     if (ra.size() != rb.size() || ra.size() <= 10)
       return why = "barriers " + std::to_string(ra.size()) + " against " + std::to_string(rb.size()), false;

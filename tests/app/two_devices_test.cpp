@@ -130,14 +130,10 @@ TEST_P(LockStepMatrix, EveryMatchEndsMirrorEqualOrBothTakeTheDesyncPath) {
   const int seeds = SeedsPerCondition();
   for (int seed = 1; seed <= seeds; ++seed) {
     Pair pair(static_cast<uint32_t>(seed), c);
-    // Under delays the match record's list of the peer's dice can miss dice that the board, the
-    // scores and the draws agree on; counted apart below, not judged.
-    pair.checkRecordDice = false;
     pair.Start();
     pair.PlayTimed(4 * 3600);
     const Outcome o = pair.Judge();
     ++outcomes[o.kind];
-    if (o.kind == "mirror-equal" && !pair.recordDiceEqual) ++outcomes["(dice records apart)"];
     if (c.endsByClock()) {
       // Both took the clock's end (at the same barrier: the barriers and scores compare equal).
       for (Side* side : {&pair.a, &pair.b}) {

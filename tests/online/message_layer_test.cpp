@@ -16,6 +16,7 @@
 #include "match/flow/peer_input_gate.h"
 #include "match/flow/state_synchronizer.h"
 #include "match/model/game_core.h"
+#include "match/scene/dices_controller.h"
 #include "online/realtime/photon_game.h"
 
 namespace {
@@ -387,6 +388,25 @@ TEST_F(MessageLayerTest, InputThatComesBeforeItsStateIsKeptInOrderUntilTheStateR
                                                      "OnDicesWinnerFound PROXY PROXY peer", "TryRollBonusDiceEvent PROXY 1",
                                                      "EmoticonEvent PROXY 0 0", "MovePuckCommand PROXY OWNER_GOAL"}));
   EXPECT_TRUE(copy->kept().empty());
+}
+
+// The peer clicks once its dice have all ended their rolls; a click that comes while one of
+// PROXY's dice still rolls here waits for it, so both devices offer and record the same dice.
+TEST_F(MessageLayerTest, AClickWaitsUntilEveryDieOfTheRollHasEndedHere) {
+  DicesController* dice = nullptr;
+  {
+    engine::DeviceScope scope(b.h.device());
+    dice = engine::GameObject::Create("Dice")->AddComponent<DicesController>();
+    dice->AppendDice(PT::PROXY, DiceResult(Dice::LOSING, 0), {});
+    dice->AppendDice(PT::PROXY, DiceResult(Dice::WINNING, 1), {});
+    dice->SetDiceState(PT::PROXY, 0, DiceState::CLICKABLE);
+  }
+  OnA([] { Publish<TryRerollXDiceEvent>(PT::OWNER, 0); });
+  engine::DeviceScope scope(b.h.device());
+  EXPECT_TRUE(heardB->lines.empty()) << "die 1 still rolls here";
+  dice->SetDiceState(PT::PROXY, 1, DiceState::DONE);
+  b.h.StepFrame();
+  EXPECT_EQ(heardB->lines, (std::vector<std::string>{"TryRerollXDiceEvent PROXY 0"}));
 }
 
 // A call taken by a state belongs to the step after the peer's barrier it followed: it waits
