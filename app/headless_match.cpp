@@ -113,12 +113,13 @@ bool HeadlessMatch::ended() const {
 
 int HeadlessMatch::endEvents() const { return watch_->ends; }
 
-void DriveOwner(GameTimer* timer, float decisionSeconds) {
-  if (decisionSeconds <= 0 || !timer || !timer->timedActionEnabled()) return;
-  if (timer->_currentPlayerType != PlayerType::OWNER) return;
-  if (timer->_currentTimedActionDuration - timer->timedActionTimeLeft() < decisionSeconds) return;
+bool DriveOwner(GameTimer* timer, float decisionSeconds) {
+  if (decisionSeconds <= 0 || !timer || !timer->timedActionEnabled()) return false;
+  if (timer->_currentPlayerType != PlayerType::OWNER) return false;
+  if (timer->_currentTimedActionDuration - timer->timedActionTimeLeft() < decisionSeconds) return false;
   TimedActionTimeOutCommand command;
   MirellFramework::ApplicationController::Commands().Execute(command);
+  return true;
 }
 
 void HeadlessMatch::Drive() { DriveOwner(objects_.timer, setup_.ownerDecisionSeconds); }

@@ -38,8 +38,8 @@ struct MatchSetup {
 
 // Settles OWNER's open turn through its time-out command once `decisionSeconds` of it have passed
 // (the computer's decision of a time-out); nothing without a timed turn of OWNER. Call after each
-// frame of a match played by no one.
-void DriveOwner(GameTimer* timer, float decisionSeconds);
+// frame of a match played by no one. Whether it settled one.
+bool DriveOwner(GameTimer* timer, float decisionSeconds);
 
 // Prepares the match on `device` (its current scope must be open while the match runs).
 class HeadlessMatch {
