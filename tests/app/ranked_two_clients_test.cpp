@@ -38,9 +38,6 @@ namespace {
 using nlohmann::json;
 using Client = testing_support::EmbeddedPlayer;
 
-// OWNER's turns are settled this long after they open.
-constexpr float kDecisionSeconds = 0.4f;
-
 class RankedTwoClientsTest : public testing_support::EmbeddedPlayersTest {
  protected:
   Client a_, b_;
@@ -59,52 +56,8 @@ class RankedTwoClientsTest : public testing_support::EmbeddedPlayersTest {
     boot.rankedAfterSignIn = true;
     StartDevice(c, profile, boot);
   }
-  // Steps both devices, one frame each in turn, until the predicate holds (real time bound). In a
-  // match each OWNER is driven: its turn is settled kDecisionSeconds after it opens, with a tap of
-  // a key, as a player's touch, for the inactivity watch.
-  bool StepUntil(const std::vector<Client*>& clients, const std::function<bool()>& done, double seconds = 30) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      for (Client* c : clients) {
-        engine::DeviceScope scope(c->h->device());
-        engine::Input& input = engine::UiSystem::Current().input();
-        if (input.GetKey(engine::Key::Space)) input.QueueKey(engine::Key::Space, false);
-        c->h->StepFrame();
-        if (headless::DriveOwner(GameTimer::Find(), kDecisionSeconds)) input.QueueKey(engine::Key::Space, true);
-      }
-    }
-    return true;
-  }
-  // The player has seen the tutorials that come before a ranked match, as the server keeps it.
-  void TutorialsDone(const std::string& id) {
-    backend_.embedded->database().Write([&](server::sql::Connection& db) {
-      const auto seen = Tutorials::required | Tutorials::dices | Tutorials::xDice | Tutorials::friendly | Tutorials::ranked;
-      server::SetServerData(db, id, "tutorialFlag", std::to_string(static_cast<int>(seen)), 0);
-    });
-  }
-  template <class F>
-  static auto In(Client& c, F f) {
-    engine::DeviceScope scope(c.h->device());
-    return f();
-  }
   static bool Waiting(Client& c) {
     return In(c, [] { return PhotonManager::waitingForOpponent(); });
-  }
-  static std::shared_ptr<User> Opponent(Client& c) {
-    return In(c, [] {
-      GameSceneManager* game = GameSceneManager::CurrentOrNull();
-      return game && game->_opponentFound ? game->opponent : nullptr;
-    });
-  }
-  static bool Ended(Client& c) {
-    return In(c, [] {
-      GameSceneManager* game = GameSceneManager::CurrentOrNull();
-      return game && game->controller && game->controller->gameLoopState && game->controller->gameLoopState->isFinished();
-    });
-  }
-  static SideArray<int> Scores(Client& c) {
-    return In(c, [] { return GameCore::instance().scores; });
   }
   json Statistics(const std::string& player) {
     auto lease = backend_.embedded->database().Acquire();
@@ -117,9 +70,6 @@ class RankedTwoClientsTest : public testing_support::EmbeddedPlayersTest {
     return row.Next() ? row.Int(0) : 0;
   }
   int64_t Statistic(const std::string& player, const char* name) { return Statistics(player).value(name, int64_t{0}); }
-  static void Dump(Client& c, const char* who) {
-    for (const auto& e : c.h->capture().Entries()) std::cerr << who << ": " << e.message.substr(0, 200) << "\n";
-  }
 };
 
 // Cups of a ranked result by the league rewards of the shipped "StepCups": the base of the winner
@@ -158,11 +108,11 @@ TEST_F(RankedTwoClientsTest, TwoProfilesMeetPlayAWholeMatchAndTheServerMovesBoth
 
   StartRanked(a_, "alice");
   // Alice alone first, until she waits in a room of her own.
-  const bool waited = StepUntil({&a_}, [&] { return Waiting(a_); });
+  const bool waited = StepAll({&a_}, [&] { return Waiting(a_); });
   if (!waited) Dump(a_, "alice");
   ASSERT_TRUE(waited) << "alice reaches the ranked search";
   StartRanked(b_, "bob");
-  ASSERT_TRUE(StepUntil({&a_, &b_}, [&] { return Opponent(a_) && Opponent(b_); })) << "both find the other";
+  ASSERT_TRUE(StepAll({&a_, &b_}, [&] { return Opponent(a_) && Opponent(b_); })) << "both find the other";
 
   ASSERT_NE(a_.id, b_.id);
   EXPECT_EQ(Opponent(a_)->username.value_or(""), b_.id);
@@ -198,10 +148,10 @@ TEST_F(RankedTwoClientsTest, TwoProfilesMeetPlayAWholeMatchAndTheServerMovesBoth
     engine::UiSystem::Current().SetRenderer(nullptr);
   };
   const auto started = std::chrono::steady_clock::now();
-  const bool ended = StepUntil({&a_, &b_}, [&] {
+  const bool ended = StepAll({&a_, &b_}, [&] {
     screenshot(a_, "alice");
     screenshot(b_, "bob");
-    return Ended(a_) && Ended(b_);
+    return MatchEnded(a_) && MatchEnded(b_);
   }, 120);
   std::cerr << "match played in " << std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count()
             << " s\n";
@@ -222,7 +172,7 @@ TEST_F(RankedTwoClientsTest, TwoProfilesMeetPlayAWholeMatchAndTheServerMovesBoth
 
   // Each result panel writes its result as a player event and pushes its player's cups.
   std::map<std::string, std::string> finished;
-  const bool written = StepUntil({&a_, &b_}, [&] {
+  const bool written = StepAll({&a_, &b_}, [&] {
     for (const std::string& id : {a_.id, b_.id}) {
       auto lease = backend_.embedded->database().Acquire();
       auto row = lease->Query("SELECT subject FROM player_events WHERE player_id = ? AND event_name = 'MatchFinished'", id);
@@ -242,7 +192,7 @@ TEST_F(RankedTwoClientsTest, TwoProfilesMeetPlayAWholeMatchAndTheServerMovesBoth
   auto expected = [&](const std::string& id, int cups, int result, int opponentCups) {
     return cups + ExpectedCups(result, cups, opponentCups) + BonusCups(id) - bonusBefore[id];
   };
-  StepUntil({&a_, &b_}, [&] {
+  StepAll({&a_, &b_}, [&] {
     return Statistic(a_.id, "TotalCups") == expected(a_.id, aliceCups, aliceResult, bobCups) &&
            Statistic(b_.id, "TotalCups") == expected(b_.id, bobCups, -aliceResult, aliceCups);
   }, 10);
