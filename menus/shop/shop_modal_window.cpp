@@ -16,6 +16,7 @@
 #include "framework/ui/modal_window_manager.h"
 #include "match/model/user.h"
 #include "menus/shop/shop_panel.h"
+#include "platform/engine/device.h"
 #include "platform/engine/log.h"
 
 namespace UI = MirellFramework::UI;
@@ -27,7 +28,15 @@ constexpr const char* kAnswerWait = "AnswerWait";
 constexpr const char* kNoFunds = "shop_txt_nofunds";
 constexpr const char* kNoFundsNoOffer = "shop_txt_nofunds_without_outOfCurrencyOffers";
 // The detail text's height above or below its place in our layout.
-constexpr float kDetailTicketsY = -100, kDetailY = -240, kDetailShift = -140;
+constexpr float kDetailTicketsY = -100, kDetailY = -240, kDetailShift = 10;
+// The main text under the pack, or under the ticket pack of an offer.
+constexpr engine::Vector2 kMainAt{0, -100}, kMainTicketsAt{0, 20};
+// The central picture, and its smaller form in a window that offers no tickets.
+constexpr engine::Vector2 kCentralAt{0, 250}, kCentralSize{560, 560}, kCentralTicketsAt{0, 300}, kCentralTicketsSize{440, 440};
+
+void Place(engine::Component* component, engine::Vector2 at) {
+  if (component) component->gameObject()->rectTransform().anchoredPosition = at;
+}
 
 std::string Text(const std::string& key, const MirellFramework::TextParameters& parameters = {}) {
   return LanguageManager::Text(key, parameters);
@@ -122,8 +131,8 @@ void ShopModalWindow::Awake() {
 
 void ShopModalWindow::OnDestroy() {
   subscriptions_.Clear();
-  ShopManager& shop = ShopManager::Instance();
-  shop.purchaseFinished = nullptr;
+  // At the device's end the shop may be gone already: none is made for this.
+  if (ShopManager* shop = engine::Device::Current().Find<ShopManager>()) shop->purchaseFinished = nullptr;
 }
 
 void ShopModalWindow::OnEnable() {
@@ -149,7 +158,7 @@ void ShopModalWindow::OnDisable() {
   ModalWindow::OnDisable();
   for (const auto* button : {&_tapToClosePanel, &_tapToOpen, &_buttonConfirm, &_closeButton})
     if (*button) (*button)->onClick.RemoveAllListeners();
-  ShopManager::Instance().purchaseFinished = nullptr;
+  if (ShopManager* shop = engine::Device::Current().Find<ShopManager>()) shop->purchaseFinished = nullptr;
   CancelInvoke(kAnswerWait);
   busy_ = false;
   // Closed by another window or by the scene: the held saves go out all the same.
@@ -158,9 +167,10 @@ void ShopModalWindow::OnDisable() {
 
 void ShopModalWindow::ReleaseSaves() {
   holdingSaves_ = false;
-  PlayFabManager& backend = PlayFabManager::Instance();
-  backend.dataTobeSavedOK = true;
-  backend.SaveDataToPlayFab();
+  PlayFabManager* backend = engine::Device::Current().Find<PlayFabManager>();
+  if (!backend) return;
+  backend->dataTobeSavedOK = true;
+  backend->SaveDataToPlayFab();
 }
 
 void ShopModalWindow::Update() {
@@ -207,6 +217,9 @@ void ShopModalWindow::InitModalWindow(const UI::ModalWindowSettings& settings) {
   Show(panel, true);
   Show(_buttonPrice, true);
   item = *entry;
+  Place(_mainText.Get(), kMainAt);
+  Place(_centralImage.Get(), kCentralAt);
+  if (_centralImage) _centralImage->gameObject()->rectTransform().sizeDelta = kCentralSize;
   using T = ShopItem::ItemType;
   switch (entry->itemType) {
     case T::TODAYSPECIAL:
@@ -299,6 +312,9 @@ void ShopModalWindow::InitModalWindow(const UI::ModalWindowSettings& settings) {
     }
     SetText(_detailText, message_ == kNoFunds ? Text(kNoFunds, {{"#PACK", entry->title}}) : Text(kNoFundsNoOffer));
     Show(_mainText, true);
+    Place(_mainText.Get(), kMainTicketsAt);
+    Place(_centralImage.Get(), kCentralTicketsAt);
+    if (_centralImage) _centralImage->gameObject()->rectTransform().sizeDelta = kCentralTicketsSize;
     SetText(_mainText, Text("shop_title_nofunds"));
     SetText(_upperText, Text("shop_title_tickets"));
   } else if (_detailText) {
@@ -629,12 +645,16 @@ engine::TemplateRef MakeShopModalWindowTemplate() {
     card->color = kCard;
     if (!card->SetSprite("UI/panel")) card->sprite.reset();
     card->type = engine::ImageType::Sliced;
-    engine::Text* upper = Label("UpperText", body, 58, {0, 640}, {760, 100}, kAccent);
+    // Clear of the close button: long titles shrink to fit.
+    engine::Text* upper = Label("UpperText", body, 58, {0, 640}, {620, 100}, kAccent);
     upper->fontStyle = engine::FontStyle::Bold;
+    upper->resizeTextForBestFit = true;
+    upper->resizeTextMinSize = 36;
+    upper->resizeTextMaxSize = 58;
     upper->richText = false;
     auto* line = engine::ui::CreateImage("Line", body, kAccent, {0, 580}, {820, 6});
     line->raycastTarget = false;
-    engine::Image* central = Picture("CentralImage", body, {0, 250}, {560, 560});
+    engine::Image* central = Picture("CentralImage", body, kCentralAt, kCentralSize);
     ShopEntryUIListElement* packRow = Row("PurchasePack", body, {0, 250}, {480, 560});
     ShopEntryUIListElement* ticketsRow = Row("PurchaseTickets", body, {0, 300}, {480, 440});
     engine::Image* packFigure = Picture("PackFigure", body, {330, 460}, {150, 150});
@@ -644,9 +664,9 @@ engine::TemplateRef MakeShopModalWindowTemplate() {
     packFigure->type = engine::ImageType::Sliced;
     engine::Text* packText = Label("PackText", packFigure->gameObject(), 64, {0, 0}, {140, 120}, kInk);
     packText->fontStyle = engine::FontStyle::Bold;
-    engine::Text* main = Label("MainText", body, 54, {0, -110}, {880, 110});
+    engine::Text* main = Label("MainText", body, 54, kMainAt, {880, 110});
     main->fontStyle = engine::FontStyle::Bold;
-    engine::Text* detail = Label("DetailText", body, 40, {0, kDetailY + kDetailShift}, {860, 200});
+    engine::Text* detail = Label("DetailText", body, 40, {0, kDetailY + kDetailShift}, {860, 180});
     engine::Text* price = nullptr;
     engine::Button* confirm = PlateButton("ButtonConfirm", body, {0, -580}, {700, 150}, kAccent, &price);
     engine::Image* ticketPrice = Picture("TicketPrice", confirm->gameObject(), {-290, 0}, {90, 90});

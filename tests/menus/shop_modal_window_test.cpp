@@ -411,6 +411,14 @@ TEST_P(ShopWindowScreens, ThePurchaseWindowAndTheOpening) {
   Shot("shop_window_nofunds");
   w.Window()->CloseButton();
   h.StepFrames(10);
+  w.owner->SetTickets(0);  // 1000 short: the pack of 600 does not cover it
+  ShopManager::Instance().outOfCurrencyOffers.resize(1);
+  w.Push(pack);
+  w.Window()->OnClickButtonConfirm();
+  h.StepFrames(10);
+  Shot("shop_window_nofunds_nooffer");
+  w.Window()->CloseButton();
+  h.StepFrames(10);
   w.owner->SetTickets(5000);
   w.Push(pack);
   w.Window()->OnClickButtonConfirm();
