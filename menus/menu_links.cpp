@@ -6,6 +6,7 @@
 #include "platform/engine/device.h"
 #include "match/model/model_links.h"
 #include "menus/bottom_menu.h"
+#include "menus/collection/locker_entry_ui_list_element.h"
 #include "menus/lobby/main_lobby_panel.h"
 #include "online/jek_network_manager.h"
 #include "menus/figure_stats_card_panel.h"
@@ -29,6 +30,17 @@ void InstallMenuLinks() {
   };
   ModelLinks::Current().closeFigureStatsCard = [] {
     if (FigureStatsCardPanel* card = FigureStatsCardPanel::CurrentOrNull()) card->Close();
+  };
+  ModelLinks::Current().createMiniFigureCard = [](engine::GameObject* parent) {
+    return LockerEntryUIListElement::Create(parent)->gameObject();
+  };
+  ModelLinks::Current().showMiniFigureCard = [](engine::GameObject* card, const std::shared_ptr<Figure>& figure) {
+    auto* element = card ? card->GetComponent<LockerEntryUIListElement>() : nullptr;
+    if (!element) return;
+    card->SetActive(figure != nullptr);
+    if (!figure) return;
+    element->SetData(figure);
+    element->UpdateElementWithoutDetails();
   };
 
   BackendLinks& backend = BackendLinks::Current();

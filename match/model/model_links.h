@@ -18,6 +18,9 @@ enum class GameType : int;
 enum class PlayerType : int;
 class User;
 class Figure;
+namespace engine {
+class GameObject;
+}
 
 // A backend catalogue item as the match scene reads it: its id, display name and the ids of the
 // items a bundle holds.
@@ -104,6 +107,10 @@ struct ModelLinks {
   std::function<void(const std::shared_ptr<User>&, const std::shared_ptr<Figure>&)> showFigureStatsCard;
   // menus: hides the figure stats card.
   std::function<void()> closeFigureStatsCard;
+  // menus: the collection's mini figure card, made under a parent (none: no card).
+  std::function<engine::GameObject*(engine::GameObject*)> createMiniFigureCard;
+  // menus: the mini card shows the figure without the collection's details; no figure hides it.
+  std::function<void(engine::GameObject*, const std::shared_ptr<Figure>&)> showMiniFigureCard;
 
   // -- the loading of the match scene
   // online: the menu ended (the network manager stops its inactivity watch).

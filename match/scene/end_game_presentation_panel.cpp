@@ -172,9 +172,14 @@ EndGamePresentationPanel* EndGamePresentationPanel::Create(engine::GameObject* p
     image->sprite = sprite("mvpCard");
     image->color = Color::White();
   }
-  picture("Figurine", mvpButton->gameObject(), "mvpCard", {0, 35}, {200, 230})->sprite = nullptr;
-  auto* mvpFigure = label("MVPFigure", mvpButton->gameObject(), 30, {0, -115}, {210, 64});
-  mvpFigure->resizeTextForBestFit = true;
+  engine::GameObject* mvpFigure = nullptr;
+  if (auto& create = ModelLinks::Current().createMiniFigureCard) mvpFigure = create(mvpButton->gameObject());
+  if (mvpFigure) {
+    mvpFigure->SetName("MVPFigure");
+    mvpFigure->rectTransform().anchoredPosition = {0, 0};
+    // Inside the button's frame, clear of the home button below.
+    mvpFigure->rectTransform().localScale = {0.9f, 0.9f, 1};
+  }
   auto* mvpNameBg = picture("MVPUsernameBg", mvp, "mvpOwner", {200, 60}, {400, 80});
   auto* mvpName = label("MVPUsername", mvpNameBg->gameObject(), 38, {}, {370, 64});
   mvpName->richText = false;
@@ -229,7 +234,7 @@ EndGamePresentationPanel* EndGamePresentationPanel::Create(engine::GameObject* p
   panel->_mvpRewardTickets = mvpTickets;
   panel->_mvpRewardTicketImage = mvpTicketImage;
   panel->_mvpButton = mvpButton;
-  panel->_mvpFigureComponent = mvpFigure;
+  if (mvpFigure) panel->_mvpFigureComponent = mvpFigure;
   panel->_mvpUsername = mvpName;
   panel->_mvpUsernameBg = mvpNameBg;
   panel->_ownerMvpBG = sprite("mvpOwner");
@@ -336,15 +341,8 @@ void EndGamePresentationPanel::SetGameResult() {
     _mvpPlayer = best.playerType;
     _mvpFigure = GameConfiguration::figuresInfos().Find(best.id);
     Show(_mvpArea, true);
-    SetText(_mvpFigureComponent, _mvpFigure ? _mvpFigure->name : std::string());
-    if (_mvpButton)
-      if (engine::GameObject* figurine = _mvpButton->gameObject()->Find("Figurine"))
-        if (auto* image = figurine->GetComponent<engine::Image>()) {
-          image->sprite = _mvpFigure ? MirellFramework::ResourcesCache::Load<engine::Sprite>("FigureTextures/front/" +
-                                                                                             std::to_string(_mvpFigure->id))
-                                     : nullptr;
-          image->SetEnabled(image->sprite != nullptr);
-        }
+    // A figure the catalogue lacks leaves the card blank.
+    if (_mvpFigureComponent && links.showMiniFigureCard) links.showMiniFigureCard(_mvpFigureComponent.Get(), _mvpFigure);
     if (_mvpPlayer != PlayerType::PROXY && links.getTicketsRewardForMVP) mvpTickets = links.getTicketsRewardForMVP(gameType);
     SetText(_mvpRewardTickets, mvpTickets > 0 ? "+" + std::to_string(mvpTickets) : "0");
     if (_mvpButton) {

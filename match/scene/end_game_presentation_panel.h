@@ -45,8 +45,8 @@ class EndGamePresentationPanel : public MirellFramework::UI::Panel,
   engine::Ref<engine::Text> _mvpRewardTickets;
   engine::Ref<engine::Image> _mvpRewardTicketImage;
   engine::Ref<engine::Button> _mvpButton;
-  // The MVP's mini card: the figure's name until the collection's card widget is there.
-  engine::Ref<engine::Text> _mvpFigureComponent;
+  // The MVP's mini card, the collection's (none when the menus have not plugged it in).
+  engine::Ref<engine::GameObject> _mvpFigureComponent;
   engine::Ref<engine::Text> _mvpUsername;
   engine::Ref<engine::Image> _mvpUsernameBg;
   std::shared_ptr<engine::Sprite> _ownerMvpBG, _proxyMvpBG;

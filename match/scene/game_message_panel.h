@@ -29,8 +29,9 @@ class GameMessagePanel : public MirellFramework::UI::Panel, public engine::IPoin
   bool endGame = false;
   float messageDuration = 2;
   engine::Color noneColor = engine::Color::FromRGBA8(255, 255, 255, 225);
-  engine::Color ownerColor = engine::Color::FromRGBA8(94, 169, 226, 255);
-  engine::Color proxyColor = engine::Color::FromRGBA8(200, 77, 77, 255);
+  // Deep shades of the sides' colours: a name in its side's colour reads on either box.
+  engine::Color ownerColor = engine::Color::FromRGBA8(22, 62, 104, 255);
+  engine::Color proxyColor = engine::Color::FromRGBA8(104, 28, 34, 255);
   engine::Ref<engine::Animation> _animationController;
   // The clip the animation plays when the panel shows: "GameMessageOwner", "GameMessageProxy" or none.
   std::string animationClip;

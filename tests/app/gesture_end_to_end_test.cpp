@@ -1,12 +1,18 @@
 // The game as a new player meets it, headless and by injected gestures only: the start-up against
 // the embedded backend (sign-in, then "Menu"), the launch's training match, which for a new profile
 // is the tutorial match, played through its overlays to the result panel and home, then a normal
-// training match played to its end and its result panel. Nothing is drawn.
+// training match played to its end and its result panel. Nothing is drawn but the screenshots
+// taken at fixed points of the run (kept under screenshots/ in the test's build folder): the
+// tutorial overlay with its hand, over the chooser and over the figure card, then in the training
+// match the placement, a roll, an aim, the swap phase, the goalie panel, and the result panel of
+// each match. The first run is at 1080x1920, the second, which must give the same matches, at
+// 1080x2340.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -29,9 +35,19 @@
 #include "match/scene/end_game_presentation_panel.h"
 #include "match/scene/game_scene_manager.h"
 #include "match/scene/game_timer.h"
+#include "match/scene/dice_component.h"
+#include "match/scene/figure_selection_panel.h"
 #include "match/scene/game_ui_manager.h"
+#include "match/scene/goaler_player_panel.h"
+#include "match/scene/player_positions_panel.h"
+#include "match/scene/swap_players_panel.h"
+#include "match/scene/touch_icon_panel.h"
+#include "match/scene/tutorial_message_panel.h"
+#include "menus/figure_stats_card_panel.h"
 #include "menus/play_panel.h"
 #include "platform/engine/headless.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/ui.h"
 #include "platform/services/backend_client.h"
 #include "platform/services/local_configuration.h"
 #include "platform/temp_folder.h"
@@ -97,6 +113,120 @@ class Watch : public engine::Behaviour, public MirellFramework::IEventHandler<En
   MirellFramework::Subscriptions subscriptions_;
 };
 
+
+// Takes each screenshot once, in the first frame after its condition has held for its delay:
+// the renderer draws that frame only.
+class Camera : public engine::Behaviour {
+ public:
+  struct Shot {
+    std::string name;
+    std::function<bool()> when;
+    double delay = 0;
+    double since = -1;
+    bool taken = false;
+  };
+  std::vector<Shot> shots;
+  engine::SoftwareRenderer* renderer = nullptr;
+  std::string shape;
+  std::vector<std::string> taken;
+  const char* TypeName() const override { return "Camera"; }
+
+ protected:
+  void Update() override {
+    // The frame drawn last is written; the next ones are not drawn.
+    if (drawing_) {
+      engine::UiSystem::Current().SetRenderer(nullptr);
+      drawing_ = false;
+    }
+  }
+  void LateUpdate() override {
+    const double now = engine::Device::Current().time().realtimeSinceStartup();
+    for (Shot& shot : shots) {
+      if (shot.taken) continue;
+      if (!shot.when()) {
+        shot.since = -1;
+        continue;
+      }
+      if (shot.since < 0) shot.since = now;
+      if (now - shot.since + 1e-6 < shot.delay || drawing_) continue;
+      shot.taken = true;
+      std::filesystem::create_directories("screenshots");
+      engine::UiSystem::Current().SetRenderer(renderer);
+      renderer->SaveNextFrame("screenshots/" + shot.name + "_" + shape + ".png");
+      taken.push_back(shot.name);
+      drawing_ = true;
+    }
+  }
+
+ private:
+  bool drawing_ = false;
+};
+
+bool OwnerTraining() {
+  GameSceneManager* scene = GameSceneManager::CurrentOrNull();
+  return scene && !scene->isTutorial;
+}
+bool OwnersState(UIState state) {
+  GameUIManager* ui = GameUIManager::CurrentOrNull();
+  return ui && ui->currentUIState() == state && ui->playerTurn() == PlayerType::OWNER;
+}
+template <class P>
+bool Open(P* panel) {
+  return panel && panel->isOpen();
+}
+
+// The fixed points of the run.
+std::vector<Camera::Shot> Shots() {
+  auto tutorialHand = [] {
+    TutorialMessagePanel* t = TutorialMessagePanel::CurrentOrNull();
+    return Open(t) && t->swipePanel && t->swipePanel->swipeIcon && t->swipePanel->swipeIcon->gameObject()->activeInHierarchy();
+  };
+  return {
+      {"e2e_tutorial_hand", [=] { return tutorialHand() && !Open(FigureStatsCardPanel::CurrentOrNull()); }, 0.8},
+      {"e2e_tutorial_card",
+       [] {
+         TutorialMessagePanel* t = TutorialMessagePanel::CurrentOrNull();
+         for (FigureStatsCardPanel* card : engine::Device::Current().world().FindObjectsOfType<FigureStatsCardPanel>())
+           if (card->isOpen() && Open(t) && t->blockingImage->enabled()) return true;
+         return false;
+       },
+       0},
+      {"e2e_placement",
+       [] {
+         FigureSelectionPanel* chooser = FigureSelectionPanel::CurrentOrNull();
+         return OwnerTraining() && chooser && chooser->_currentPlayerType == PlayerType::OWNER &&
+                chooser->offset() >= chooser->height() && GameCore::instance().placedFigures[PlayerType::OWNER].size() >= 2;
+       },
+       0},
+      {"e2e_roll",
+       [] {
+         if (!OwnerTraining()) return false;
+         for (DiceComponent* die : engine::Device::Current().world().FindObjectsOfType<DiceComponent>())
+           if (die->currentPlayerType == PlayerType::OWNER && die->gameObject()->activeInHierarchy()) return true;
+         return false;
+       },
+       0.5},
+      {"e2e_aim",
+       [] {
+         PlayerPositionsPanel* board = PlayerPositionsPanel::CurrentOrNull();
+         return OwnerTraining() && OwnersState(UIState::ChooseMovePosition) && board && board->arrowActionTransform &&
+                board->arrowActionTransform->activeInHierarchy();
+       },
+       0},
+      {"e2e_swap", [] { return OwnerTraining() && OwnersState(UIState::SwapPlayers); }, 0},
+      {"e2e_goalie",
+       [] {
+         if (!OwnerTraining()) return false;
+         for (GoalerPlayerPanel* p : engine::Device::Current().world().FindObjectsOfType<GoalerPlayerPanel>(true))
+           if (p->isOpen()) return true;
+         return false;
+       },
+       0},
+      {"e2e_result_tutorial", [] { return !OwnerTraining() && Open(EndGamePresentationPanel::CurrentOrNull()); }, 0.4},
+      {"e2e_result_training", [] { return OwnerTraining() && Open(EndGamePresentationPanel::CurrentOrNull()); }, 0.4},
+  };
+}
+
 // One match as the run saw it.
 struct Match {
   bool tutorial = false;
@@ -122,14 +252,14 @@ struct Match {
 };
 
 struct Journey {
-  std::vector<std::string> scenes;
+  std::vector<std::string> scenes, screenshots;
   std::vector<Match> matches;
   std::vector<engine::LogEntry> log;
 };
 
 class Game {
  public:
-  explicit Game(testing_support::TempFolder& dir) : dir_(dir) {}
+  Game(testing_support::TempFolder& dir, int width, int height) : dir_(dir), width_(width), height_(height) {}
 
   Journey Play() {
     Journey out;
@@ -142,8 +272,8 @@ class Game {
     o.resourcesRoot = HOCKEY_DATA_DIR;
     o.dataFolder = dir_ / "player";
     o.shuffleSeed = 11;
-    o.facts.screenWidth = 1080;
-    o.facts.screenHeight = 1920;
+    o.facts.screenWidth = width_;
+    o.facts.screenHeight = height_;
     engine::HeadlessDevice h(o);
     engine::DeviceScope scope(h.device());
     auto& configuration = engine::services::LocalConfiguration::Current();
@@ -156,6 +286,11 @@ class Game {
     engine::GameObject* watcher = engine::GameObject::Create("Watch");
     engine::DontDestroyOnLoad(watcher);
     Watch* watch = watcher->AddComponent<Watch>();
+    engine::SoftwareRenderer renderer(width_, height_);
+    Camera* camera = watcher->AddComponent<Camera>();
+    camera->renderer = &renderer;
+    camera->shape = std::to_string(width_) + "x" + std::to_string(height_);
+    camera->shots = Shots();
     testing_support::GestureDriver driver(h);
 
     // The sign-in, the menu, and the launch's match: the tutorial.
@@ -169,6 +304,8 @@ class Game {
 
     watch->Note();
     out.scenes = watch->scenes;
+    out.screenshots = camera->taken;
+    engine::UiSystem::Current().SetRenderer(nullptr);
     out.log = h.capture().Entries();
     backend_ = nullptr;
     return out;
@@ -294,6 +431,7 @@ class Game {
   }
 
   testing_support::TempFolder& dir_;
+  int width_, height_;
   boot::Backend* backend_ = nullptr;
 };
 
@@ -301,13 +439,13 @@ int Count(const std::vector<std::string>& gestures, const std::string& prefix) {
   return static_cast<int>(std::count_if(gestures.begin(), gestures.end(), [&](const std::string& g) { return g.rfind(prefix, 0) == 0; }));
 }
 
-Journey PlayJourney() {
+Journey PlayJourney(int width, int height) {
   testing_support::TempFolder dir;
-  return Game(dir).Play();
+  return Game(dir, width, height).Play();
 }
 
 TEST(EndToEnd, ANewPlayerSignsInPlaysTheTutorialThenATrainingMatchByGesturesAloneAndTheSameSeedsGiveTheSameJourney) {
-  const Journey run = PlayJourney();
+  const Journey run = PlayJourney(1080, 1920);
   EXPECT_EQ(run.scenes, (std::vector<std::string>{"Connection", "Menu", "DummyScene", "Game", "DummyScene", "Menu",
                                                   "DummyScene", "Game", "DummyScene", "Menu"}));
   ASSERT_EQ(run.matches.size(), 2u);
@@ -365,13 +503,22 @@ TEST(EndToEnd, ANewPlayerSignsInPlaysTheTutorialThenATrainingMatchByGesturesAlon
     EXPECT_TRUE(m.proxyGoneAfterHome);
   }
   for (const std::string& line : Unexpected(run.log)) ADD_FAILURE() << "unexpected: " << line;
+  const std::vector<std::string> everyShot = {"e2e_tutorial_hand", "e2e_tutorial_card", "e2e_placement", "e2e_roll",
+                                              "e2e_aim", "e2e_swap", "e2e_goalie", "e2e_result_tutorial",
+                                              "e2e_result_training"};
+  std::vector<std::string> shots = run.screenshots;
+  std::sort(shots.begin(), shots.end());
+  std::vector<std::string> wanted = everyShot;
+  std::sort(wanted.begin(), wanted.end());
+  EXPECT_EQ(shots, wanted);
 
-  const Journey again = PlayJourney();
+  const Journey again = PlayJourney(1080, 2340);
   ASSERT_EQ(again.matches.size(), 2u);
   for (size_t i = 0; i < 2; ++i) {
     EXPECT_EQ(again.matches[i].scores, run.matches[i].scores) << "match " << i;
     EXPECT_EQ(again.matches[i].gestures, run.matches[i].gestures) << "match " << i;
   }
+  EXPECT_EQ(again.screenshots.size(), everyShot.size());
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "match/scene/player_positions_panel.h"
 #include "match/scene/tutorial_message_panel.h"
 #include "menu_screens_fixture.h"
+#include "menus/menu_links.h"
 
 namespace {
 
@@ -43,6 +44,8 @@ class MatchOverlayScreens : public MenuScreens {
     proxy->setDisplayName("Bruno");
     ApplicationController::Registry().Register(owner, "OWNER");
     ApplicationController::Registry().Register(proxy, "PROXY");
+    // The result panel's MVP card is the collection's.
+    InstallMenuLinks();
     objects = BuildMatchScene();
     objects.scene->ShowArena(2, true);
     MainHUDPanel::CurrentOrNull()->SetProxy();

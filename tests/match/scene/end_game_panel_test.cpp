@@ -29,8 +29,12 @@ struct Rewards {
   std::vector<int> currency;
   int saves = 0, dailyChecks = 0, challengeCounts = 0;
   std::vector<int> cupsDifferences;
+  // The figures the MVP's mini card was shown with (none: blank).
+  std::vector<std::shared_ptr<Figure>> cards;
   void Install() {
     ModelLinks& l = ModelLinks::Current();
+    l.createMiniFigureCard = [](engine::GameObject* parent) { return engine::GameObject::Create("MiniCard", parent); };
+    l.showMiniFigureCard = [this](engine::GameObject*, const std::shared_ptr<Figure>& f) { cards.push_back(f); };
     l.getCupsReward = [this](GameType, PlayerType, int difference) {
       cupsDifferences.push_back(difference);
       return cups;
@@ -202,10 +206,10 @@ TEST_F(EndGameTest, MostValuableFigureOrdering) {
     ASSERT_EQ(rewards.currency.size(), 1u);
     EXPECT_EQ(rewards.currency[0], mine ? 8 : 1);
     EXPECT_EQ(panel->_mvpUsername->text, mine ? "Alice" : "Bruno");
-    if (c.id == 12) {
-      ASSERT_TRUE(panel->_mvpFigure);
-      EXPECT_EQ(panel->_mvpFigureComponent->text, "Vik");
-    }
+    // Ids 10 and 30 are not in the catalogue: the card is left blank, the rest stays.
+    ASSERT_FALSE(rewards.cards.empty());
+    EXPECT_EQ(rewards.cards.back() ? rewards.cards.back()->name : "blank", c.id == 12 ? "Vik" : "blank");
+    EXPECT_EQ(panel->_mvpFigure != nullptr, c.id == 12);
   }
 }
 
