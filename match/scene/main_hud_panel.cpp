@@ -9,6 +9,7 @@
 #include "framework/services/language_manager.h"
 #include "match/model/user.h"
 #include "match/scene/dices_controller.h"
+#include "match/scene/tutorial_message_panel.h"
 #include "match/scene/emoticons_panel.h"
 #include "match/scene/game_scene_manager.h"
 #include "match/scene/game_timer.h"
@@ -387,6 +388,7 @@ void MainHUDPanel::Handle(SwapFigureOnBoardEvent&) {
 }
 
 void MainHUDPanel::Handle(EndGameEvent&) {
+  if (TutorialMessagePanel* tutorial = TutorialMessagePanel::CurrentOrNull()) tutorial->HidePositionNumbers();
   if (_timeLeftPanel) _timeLeftPanel->SetActive(false);
   if (_lastActionText) _lastActionText->gameObject()->SetActive(false);
   if (_ownerScore)

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "match/flow/match_events.h"
 #include "match/scene/main_hud_panel.h"
+#include "match/scene/tutorial_message_panel.h"
 #include "../flow/match_scene_fixture.h"
 
 namespace {
@@ -26,6 +28,18 @@ class HudTest : public MatchSceneTest {
   bool Shown(const engine::Ref<engine::GameObject>& o) { return o.Get() && o->activeSelf(); }
   bool PanelShown(const engine::Ref<engine::Text>& text) { return text->gameObject()->parent()->activeSelf(); }
 };
+
+// A tutorial match may end while a faceoff shows the position numbers; they must not stay over
+// the result panel.
+TEST_F(HudTest, TheEndOfTheMatchHidesTheClockAndTheTutorialsPositionNumbers) {
+  TutorialMessagePanel* tutorial = TutorialMessagePanel::Create(engine::ui::CreateCanvas("TutorialCanvas")->gameObject());
+  h.StepFrame();
+  tutorial->ShowPositionNumbers();
+  ASSERT_TRUE(tutorial->positionsNumberPanel->activeSelf());
+  Publish(EndGameEvent());
+  EXPECT_FALSE(tutorial->positionsNumberPanel->activeSelf());
+  EXPECT_FALSE(Shown(hud->_timeLeftPanel));
+}
 
 TEST(HudClockText, MinutesAndSecondsThenSecondsAndTenths) {
   const std::pair<float, const char*> cases[] = {
