@@ -13,6 +13,8 @@
 #include "backend/backend_links.h"
 #include "backend/connection_scene_manager.h"
 #include "backend/play_fab_manager.h"
+#include "framework/services/language_manager.h"
+#include "backend/user_data_manager.h"
 #include "framework/core/application_controller.h"
 #include "framework/core/event_dispatcher.h"
 #include "framework/core/registry.h"
@@ -21,6 +23,8 @@
 #include "match/model/game_configuration.h"
 #include "platform/engine/headless.h"
 #include "menus/lobby/main_lobby_panel.h"
+#include "menus/lobby/welcome_modal_window.h"
+#include "menus/shop/shop_modal_window.h"
 #include "menus/shop_manager.h"
 #include "platform/net/realtime_client.h"
 #include "platform/render/renderer.h"
@@ -104,7 +108,7 @@ TEST_F(StartUpTest, TheMenuOpensTheLobbyOnItsPlayPage) {
   ASSERT_TRUE(StepUntil([&] { return AtMenu(); })) << "scene " << SceneName();
   h().StepFrames(2);
   EXPECT_EQ(MainLobbyPanel::currentPage(), 2);
-  ASSERT_NE(h()->world().Find("MenuCanvas/MainLobbyPanel/Content/PlayPanel"), nullptr);
+  ASSERT_NE(h()->world().Find("LobbyUIManager/MenuCanvas/MainLobbyPanel/Content/PlayPanel"), nullptr);
   EXPECT_EQ(renderer.PixelAt(540, 960), engine::Color::FromRGBA8(14, 32, 58));
   engine::UiSystem::Current().SetRenderer(nullptr);
 }
@@ -146,7 +150,31 @@ TEST_F(StartUpTest, ANewProfileSignsInReachesTheMenuAndComesBackToItsAccount) {
   EXPECT_FALSE(h()->settings().GetString("NewFigures").empty()) << "a new account's figures show as new";
   const std::string id = PlayFabManager::Instance().PlayFabUserNameID;
   ASSERT_FALSE(id.empty());
-  EXPECT_TRUE(PlayFabManager::Instance().dataTobeSavedOK) << "the menu released the player-data writes";
+  // The welcome window offers the starter figures, those the account owns, in their order.
+  auto welcome = [&]() -> WelcomeModalWindow* {
+    for (auto* w : h()->world().FindObjectsOfType<WelcomeModalWindow>(true))
+      if (w->isOpen()) return w;
+    return nullptr;
+  };
+  ASSERT_TRUE(StepUntil([&] { return welcome() != nullptr; }));
+  std::vector<uint32_t> ids;
+  for (const FigurePtr& f : owner->ownedFigures) ids.push_back(f->id);
+  EXPECT_EQ(welcome()->figuresId, ids);
+  EXPECT_TRUE(welcome()->_bottomButton->gameObject()->activeSelf());
+  EXPECT_TRUE(PlayFabManager::Instance().dataTobeSavedOK) << "the window released the player-data writes";
+  // Its button hands the starter figures to the purchase window's opening.
+  welcome()->_bottomButton->Press();
+  EXPECT_FALSE(PlayFabManager::Instance().ShowWelcomeWindow);
+  EXPECT_EQ(ShopManager::Instance().itemToAdd, ids);
+  // It opens once the windows queued before it have closed.
+  ASSERT_TRUE(StepUntil([&] {
+    for (auto* w : h()->world().FindObjectsOfType<MirellFramework::UI::ModalWindow>(true)) {
+      if (!w->isOpen()) continue;
+      if (dynamic_cast<ShopModalWindow*>(w)) return true;
+      w->CloseModalWindow();
+    }
+    return false;
+  }));
 
   // The same profile again: the same account, not new.
   StartDevice();
@@ -158,6 +186,67 @@ TEST_F(StartUpTest, ANewProfileSignsInReachesTheMenuAndComesBackToItsAccount) {
   StartDevice("second");
   ASSERT_TRUE(StepUntil([&] { return AtMenu(); }));
   EXPECT_NE(PlayFabManager::Instance().PlayFabUserNameID, id);
+}
+
+// Each load of the menu shows the windows left pending, one after another through the queue, in
+// the menu's order; a league change and a season's end are shown once, the welcome window at every
+// load until its pack is opened.
+TEST_F(StartUpTest, TheMenusOpeningSequenceShowsThePendingWindowsInOrder) {
+  StartDevice();
+  ASSERT_TRUE(StepUntil([&] { return AtMenu(); }));
+  using MirellFramework::LanguageManager;
+  auto open = [&]() -> MirellFramework::UI::ModalWindow* {
+    for (auto* w : h()->world().FindObjectsOfType<MirellFramework::UI::ModalWindow>(true))
+      if (w->isOpen()) return w;
+    return nullptr;
+  };
+  // Closes each window as it comes, until none comes for two seconds.
+  auto shown = [&] {
+    std::vector<std::string> titles;
+    while (StepUntil([&] { return open() != nullptr; }, 1)) {
+      titles.push_back(open()->_titleText->text);
+      open()->CloseModalWindow();
+    }
+    return titles;
+  };
+  auto& registry = ApplicationController::Registry();
+  auto league = [&](LeagueChange change) {
+    auto profile = std::make_shared<User>(std::string("profile"));
+    profile->leagueChange = change;
+    registry.Register(profile, "OnLeagueChangeEvent", true);
+  };
+  auto load = [&] {
+    MirellFramework::SceneTransition menu({"Menu"});
+    ApplicationController::Commands().Execute(menu);
+    EXPECT_TRUE(StepUntil([&] { return !AtMenu(); }, 5));
+    EXPECT_TRUE(StepUntil([&] { return AtMenu(); }));
+    return shown();
+  };
+  const std::string welcome = LanguageManager::Text("welcome_title");
+  const std::vector<std::string> first = shown();
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(first.front(), welcome) << "a new account";
+
+  GameConfiguration::SetGameVersion("99.0");
+  PlayFabManager::Instance().ShowGameVersionWindow = true;
+  league(LeagueChange::UP);
+  auto season = std::make_shared<EndSeasonData>();
+  season->OldLeague = 3;
+  season->NewLeague = 2;
+  season->Tickets = 500;
+  registry.Register(season, "EndSeasonData", true);
+  h()->settings().SetInt("ShowDailyBonusTickets", 50);
+  EXPECT_EQ(load(), (std::vector<std::string>{"Update needed", welcome, LanguageManager::Text("endGame_leagueChange_title"),
+                                              LanguageManager::Text("endseason_title"),
+                                              LanguageManager::Text("dailyBonus_message_tittle")}));
+  GameConfiguration::SetGameVersion(engine::services::ApplicationInfo::Current().version);
+
+  league(LeagueChange::DOWN);
+  EXPECT_EQ(load(), (std::vector<std::string>{welcome, LanguageManager::Text("endGame_leagueDrop_title")}));
+  league(LeagueChange::NONE);
+  EXPECT_EQ(load(), (std::vector<std::string>{welcome, LanguageManager::Text("endGame_leagueChange_title")}))
+      << "no direction reads as a rise";
+  EXPECT_EQ(load(), std::vector<std::string>{welcome}) << "each change once";
 }
 
 TEST_F(StartUpTest, ASecondRunUsesTheBackendAlreadyRunning) {

@@ -10,6 +10,7 @@
 #include "framework/core/event_dispatcher.h"
 #include "framework/ui/ui_manager.h"
 #include "menus/lobby/lobby_builder.h"
+#include "menus/lobby/lobby_ui_manager.h"
 #include "menus/lobby/main_lobby_panel.h"
 #include "menus/shop/shop_panel.h"
 #include "platform/engine/headless.h"
@@ -225,6 +226,34 @@ TEST_F(LobbyTest, ATouchStopsAPageListOnlyWhileItsPageShows) {
     input.Up(At(540, 1900));
     engine::Destroy(scroll->gameObject());
     h.StepFrame();
+  }
+}
+
+// A screen more than twice as tall as wide gives the canvases under the menu's manager the tall
+// reference resolution; the options canvas matches width and height halfway instead.
+TEST(LobbyUIManagerTest, TheTallScreenRule) {
+  const struct {
+    int height;
+    bool tall;
+  } cases[] = {{1920, false}, {2160, false}, {2161, true}, {2340, true}};
+  for (const auto& c : cases) {
+    engine::DeviceOptions o = Screen();
+    o.facts.screenHeight = c.height;
+    engine::HeadlessDevice h{o};
+    engine::DeviceScope scope{h.device()};
+    engine::GameObject::Create("App")->AddComponent<ApplicationController>();
+    engine::GameObject* ui = engine::GameObject::Create("LobbyUIManager");
+    ui->SetActive(false);
+    auto* menu = engine::ui::CreateCanvas("MenuCanvas", 0, true, ui)->gameObject()->AddComponent<engine::CanvasScaler>();
+    auto* options =
+        engine::ui::CreateCanvas(LobbyUIManager::kOptionsCanvas, 1, true, ui)->gameObject()->AddComponent<engine::CanvasScaler>();
+    const float match = options->matchWidthOrHeight;
+    ui->AddComponent<LobbyUIManager>();
+    ui->SetActive(true);
+    const engine::Vector2 expected = c.tall ? engine::Vector2{1080, 2340} : engine::Vector2{1080, 1920};
+    EXPECT_EQ(menu->referenceResolution.y, expected.y) << c.height;
+    EXPECT_EQ(options->referenceResolution.y, 1920) << c.height;
+    EXPECT_EQ(options->matchWidthOrHeight, c.tall ? 0.5f : match) << c.height;
   }
 }
 
