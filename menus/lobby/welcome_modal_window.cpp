@@ -7,7 +7,6 @@
 #include "framework/services/language_manager.h"
 #include "framework/ui/modal_window_manager.h"
 #include "match/model/user.h"
-#include "menus/shop_manager.h"
 #include "platform/ui/ui.h"
 
 namespace UI = MirellFramework::UI;
@@ -86,11 +85,12 @@ void WelcomeModalWindow::OnBottomButton() {
     return;
   }
   engine::LogInfo(std::string("Show Panel welcome animation") + (backend.ShowWelcomeWindow ? "True" : "False"));
-  ShopManager::Instance().itemToAdd = figuresId;
   backend.ShowWelcomeWindow = false;
   CloseModalWindow();
   MirellFramework::ObjectExtensions::Publish(this, std::make_shared<MirellFramework::OnCloseModalWindow>());
+  // The figures travel with the window, so that no other grant can change them on the way.
   auto settings = std::make_shared<UI::ModalWindowSettings>();
+  settings->parameter = figuresId;
   if (ModalWindowManager* windows = ModalWindowManager::Instance()) windows->PushModalWindow(settings, "ShopModalWindow");
 }
 

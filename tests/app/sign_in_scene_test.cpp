@@ -165,16 +165,18 @@ TEST_F(StartUpTest, ANewProfileSignsInReachesTheMenuAndComesBackToItsAccount) {
   // Its button hands the starter figures to the purchase window's opening.
   welcome()->_bottomButton->Press();
   EXPECT_FALSE(PlayFabManager::Instance().ShowWelcomeWindow);
-  EXPECT_EQ(ShopManager::Instance().itemToAdd, ids);
-  // It opens once the windows queued before it have closed.
+  // It opens once the windows queued before it have closed, with the figures as its own list.
+  ShopModalWindow* opening = nullptr;
   ASSERT_TRUE(StepUntil([&] {
     for (auto* w : h()->world().FindObjectsOfType<MirellFramework::UI::ModalWindow>(true)) {
       if (!w->isOpen()) continue;
-      if (dynamic_cast<ShopModalWindow*>(w)) return true;
+      if ((opening = dynamic_cast<ShopModalWindow*>(w))) return true;
       w->CloseModalWindow();
     }
     return false;
   }));
+  EXPECT_EQ(opening->figures, ids);
+  EXPECT_TRUE(ShopManager::Instance().itemToAdd.empty()) << "not through the shop's shared list";
 
   // The same profile again: the same account, not new.
   StartDevice();
