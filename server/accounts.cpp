@@ -9,6 +9,7 @@
 #include "server/inventory.h"
 #include "server/market.h"
 #include "server/player_data.h"
+#include "server/statistics.h"
 #include "server/time_format.h"
 
 namespace server {
@@ -74,6 +75,8 @@ Json SignIn(Context& ctx, const char* provider, const std::string& subject, cons
   auto player = PlayerOfIdentity(ctx.db, provider, subject);
   if (!player) {
     if (!createAccount) throw BadRequest(ErrorCode::AccountNotFound, "User not found.");
+    // The new player's statistics start in the versions the player reads next.
+    RollSeasonVersions(ctx);
     player = CreateAccount(ctx.db, ctx.settings, ctx.now, origination);
     AddIdentity(ctx.db, provider, subject, *player, name, ctx.now);
     created = true;
@@ -250,6 +253,7 @@ std::string CreateAccount(sql::Connection& db, const Settings& settings, int64_t
     AddCurrency(db, player, kTickets, settings.startingTickets, "starting balance", now);
   else
     db.Execute("INSERT INTO currency_balances (player_id, currency, balance) VALUES (?, ?, 0)", player, kTickets);
+  StartStatisticsAtZero(db, player, now);
   return player;
 }
 

@@ -15,7 +15,7 @@ namespace server {
 // The session of a ticket, or a 401 ApiError. Refreshes the session's idle time.
 Session Authenticate(Context& ctx, const std::string& ticket);
 
-// Makes the account with its starter bundle and currency; returns its backend id.
+// Makes the account with its starter bundle, currency and every statistic at 0; returns its backend id.
 std::string CreateAccount(sql::Connection& db, const Settings& settings, int64_t now, const std::string& origination);
 // Removes every row of the player: its account, data, market entries (their instances with the
 // inventory), invitations both ways and the mailbox records of others that name it.

@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 #include <set>
+#include <utility>
 
 #include "server/fields.h"
 #include "server/time_format.h"
@@ -151,6 +152,16 @@ int64_t AddToStatistic(sql::Connection& db, const std::string& player, const std
   const int64_t stored = std::max<int64_t>(0, previous + delta);
   StoreValue(db, player, name, *version, previous, previous + delta, stored, now, source);
   return stored;
+}
+
+void StartStatisticsAtZero(sql::Connection& db, const std::string& player, int64_t now) {
+  std::vector<std::pair<std::string, int64_t>> current;
+  {
+    auto row = db.Query("SELECT name, current_version FROM statistic_definitions ORDER BY name");
+    while (row.Next()) current.emplace_back(row.Text(0), row.Int(1));
+  }
+  for (const auto& [name, version] : current)
+    if (!ValueIn(db, player, name, version)) StoreValue(db, player, name, version, 0, 0, 0, now, "new account");
 }
 
 Json CurrentStatistics(sql::Connection& db, const std::string& player) {

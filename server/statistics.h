@@ -29,6 +29,9 @@ void StartNewSeason(sql::Connection& db, int64_t now);
 // Adds to the player's value in the current version (grants of the server, not bounded).
 int64_t AddToStatistic(sql::Connection& db, const std::string& player, const std::string& name, int64_t delta,
                        int64_t now, const std::string& source);
+// Every statistic of the title at 0 in its current version, so that a new player's statistics
+// exist; a missing value then only means that a new version began since the player's last write.
+void StartStatisticsAtZero(sql::Connection& db, const std::string& player, int64_t now);
 // name -> value of the current versions.
 Json CurrentStatistics(sql::Connection& db, const std::string& player);
 

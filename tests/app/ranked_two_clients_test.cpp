@@ -194,10 +194,13 @@ TEST_F(RankedTwoClientsTest, TwoProfilesMeetPlayAWholeMatchAndTheServerMovesBoth
   };
   StepAll({&a_, &b_}, [&] {
     return Statistic(a_.id, "TotalCups") == expected(a_.id, aliceCups, aliceResult, bobCups) &&
-           Statistic(b_.id, "TotalCups") == expected(b_.id, bobCups, -aliceResult, aliceCups);
+           Statistic(b_.id, "TotalCups") == expected(b_.id, bobCups, -aliceResult, aliceCups) &&
+           Statistic(a_.id, "TotalGamesPlayed") == 1 && Statistic(b_.id, "TotalGamesPlayed") == 1;
   }, 10);
   EXPECT_EQ(Statistic(a_.id, "TotalCups"), expected(a_.id, aliceCups, aliceResult, bobCups));
   EXPECT_EQ(Statistic(b_.id, "TotalCups"), expected(b_.id, bobCups, -aliceResult, aliceCups));
+  // The counts of new players reach the server with their first match.
+  for (const std::string& id : {a_.id, b_.id}) EXPECT_EQ(Statistic(id, "TotalGamesPlayed"), 1) << id;
   if (HasFailure()) {
     Dump(a_, "alice");
     Dump(b_, "bob");

@@ -225,9 +225,7 @@ TEST_F(StartUpTest, TheMenusOpeningSequenceShowsThePendingWindowsInOrder) {
     return shown();
   };
   const std::string welcome = LanguageManager::Text("welcome_title");
-  const std::vector<std::string> first = shown();
-  ASSERT_FALSE(first.empty());
-  EXPECT_EQ(first.front(), welcome) << "a new account";
+  EXPECT_EQ(shown(), std::vector<std::string>{welcome}) << "a new account: its cups exist, no season ended";
 
   GameConfiguration::SetGameVersion("99.0");
   PlayFabManager::Instance().ShowGameVersionWindow = true;

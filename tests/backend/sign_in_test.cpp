@@ -307,7 +307,7 @@ TEST_F(SignInTest, ATicketExpiredOnTheServerSignsInAgainToTheSameAccountAndDeliv
   // The write put back went out with the queue that the new sign-in's season check flushed.
   EXPECT_TRUE(manager().dataTobeSaved.empty());
   EXPECT_EQ(ServerData("LastRanking"), "4");
-  EXPECT_EQ(ServerData("LeaderBoardRewards"), "");
+  EXPECT_EQ(ServerData("LeaderBoardRewards"), "0") << "the season seen: the version of the new account's TotalCups";
   EXPECT_TRUE(serverLog_->Contains("InvalidSessionTicket"));
 }
 

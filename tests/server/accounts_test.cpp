@@ -71,7 +71,8 @@ TEST_F(Accounts, ABodyNamingAnotherPlayerChangesNothingOfThem) {
   const Answer bobs = Call("GetUserCombinedInfo", Json::object(), bobTicket);
   EXPECT_EQ(bobs.data()["Data"]["k"]["Value"], "bob's");
   EXPECT_EQ(bobs.data()["VirtualCurrency"]["tc"], 0);
-  EXPECT_TRUE(Call("GetPlayerStatistics", Json::object(), bobTicket).data()["Statistics"].empty());
+  const Json statistics = Call("GetPlayerStatistics", Json::object(), bobTicket).data()["Statistics"];
+  for (const auto& s : statistics) EXPECT_EQ(s["Value"], 0) << s.dump();
 }
 
 TEST_F(Accounts, CustomIdSignIn) {

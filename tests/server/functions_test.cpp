@@ -45,7 +45,7 @@ TEST_F(Functions, DailyBonusOnceIn24Hours) {
   EXPECT_EQ(first, (Json{{"Success", true}, {"Cups", 10}, {"Tickets", 50},
                          {"NextTime", server::FormatUtc(clock_.UtcMilliseconds())}}));
   EXPECT_EQ(Tickets(), 50) << "the tickets are added with the grant";
-  EXPECT_EQ(Stat("TotalCups"), -1) << "the cups are the client's to push";
+  EXPECT_EQ(Stat("TotalCups"), 0) << "the cups are the client's to push";
 
   // Past midnight, but not 24 hours later: refused, with the time of the grant.
   for (int hoursLater : {4, 23}) {
@@ -202,7 +202,9 @@ TEST_F(Functions, AccountDeletionIsAllOrNothing) {
   EXPECT_EQ(after["status"], Json::object());
   for (const char* mailbox : {"LookingForInvitation", "LookingForAcceptation"})
     EXPECT_FALSE(after["info"]["Data"].contains(mailbox)) << mailbox;
-  EXPECT_TRUE(Call("GetLeaderboard", {{"StatisticName", "TotalCups"}}, otherTicket).data()["Leaderboard"].empty());
+  const Json world = Call("GetLeaderboard", {{"StatisticName", "TotalCups"}}, otherTicket).data()["Leaderboard"];
+  ASSERT_EQ(world.size(), 1u);
+  EXPECT_EQ(world[0]["PlayFabId"], other);
 }
 
 TEST_F(Functions, SendPushNoteIsLogged) {

@@ -15,7 +15,7 @@ class Leaderboards : public ServerTest {
   struct Player {
     std::string id, ticket;
   };
-  // A signed-in player with these values (none written when negative).
+  // A signed-in player with these values (none written when negative: the new account's 0).
   Player Make(const std::string& name, int64_t cups, int64_t forever = -1) {
     Player p;
     p.ticket = Login(name, &p.id);
@@ -42,10 +42,12 @@ class Leaderboards : public ServerTest {
 };
 
 TEST_F(Leaderboards, TheWorldBoardFromPosition0WithTiesInAStableOrder) {
+  // A player of the last season has no value in the new one.
+  const Player unranked = Make("unranked", 40);
+  server::OperatorSeason(db(), clock_.UtcMilliseconds());
   const int64_t values[] = {50, 80, 80, 20, 80, 0};
   std::vector<Player> players;
   for (size_t i = 0; i < std::size(values); ++i) players.push_back(Make("p" + std::to_string(i), values[i]));
-  const Player unranked = Make("unranked", -1);
   ASSERT_EQ(Call("UpdateUserTitleDisplayName", {{"DisplayName", "A1B2C3019Ace"}}, players[1].ticket).status, 200);
 
   std::vector<std::pair<int64_t, std::string>> expected;  // value descending, then id
@@ -72,9 +74,11 @@ TEST_F(Leaderboards, TheWorldBoardFromPosition0WithTiesInAStableOrder) {
 }
 
 TEST_F(Leaderboards, TheWindowAroundThePlayerAtTheTopAndTheBottom) {
+  // A player of the last season: no value in the new one.
+  const Player none = Make("none", 200);
+  server::OperatorSeason(db(), clock_.UtcMilliseconds());
   std::vector<Player> players;  // players[i] has 100 - 10 i cups: position i
   for (int i = 0; i < 10; ++i) players.push_back(Make("p" + std::to_string(i), 100 - 10 * i));
-  const Player none = Make("none", -1);
   auto positions = [&](const Player& p, int rows) {
     std::vector<int64_t> out;
     for (const auto& r : Board("GetLeaderboardAroundPlayer", p.ticket, {{"MaxResultsCount", rows}}))

@@ -145,7 +145,8 @@ TEST(CrashSafety, AKillBetweenTwoStatementsOfAGrantLeavesNothingHalfDone) {
     const Json before = Inventory(again.baseUrl(), ticket);
     EXPECT_EQ(before["Inventory"].size(), 7u) << "the starter bundle only";
     EXPECT_EQ(before["VirtualCurrency"]["tc"], 0);
-    EXPECT_TRUE(Post(again.baseUrl(), "GetPlayerStatistics", Json::object(), ticket).data()["Statistics"].empty());
+    const Json statistics = Post(again.baseUrl(), "GetPlayerStatistics", Json::object(), ticket).data()["Statistics"];
+    for (const auto& s : statistics) EXPECT_EQ(s["Value"], 0) << s.dump();
 
     // Asked again, the whole grant happens once.
     const Answer retried = Post(again.baseUrl(), "ExecuteCloudScript", c.request, ticket);

@@ -1,6 +1,7 @@
 // Statistics as the client's push sees them: values and versions read, sums written back.
 
 #include "server/operator.h"
+#include "server/statistics.h"
 #include "server/time_format.h"
 #include "server_harness.h"
 
@@ -42,25 +43,56 @@ class Statistics : public ServerTest {
 
 using Values = std::map<std::string, std::pair<int64_t, int64_t>>;
 
+// Every statistic at 0 in version 0, as a new account starts, with these values instead.
+Values Fresh(const Values& changed = {}) {
+  Values out;
+  for (const auto& name : server::StatisticNames()) out[name] = {0, 0};
+  for (const auto& [name, value] : changed) out[name] = value;
+  return out;
+}
+
+TEST_F(Statistics, ANewAccountStartsEveryStatisticAtZeroInTheCurrentVersion) {
+  EXPECT_EQ(Read(), Fresh());
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM statistic_updates WHERE player_id = ? AND previous = 0 AND stored = 0",
+                  player_),
+            static_cast<int64_t>(server::StatisticNames().size()))
+      << "each start is in the log of changes";
+
+  // An account made after the month's end starts in the new versions, not in the closed ones.
+  clock_.Advance(40 * 86400);
+  std::string later;
+  const std::string laterTicket = Login("later", &later);
+  const Answer a =
+      Call("GetPlayerStatistics", {{"StatisticNames", {"TotalCups", "TIE", "TotalGamesPlayed"}}}, laterTicket);
+  ASSERT_EQ(a.status, 200);
+  Values read;
+  const Json statistics = a.data()["Statistics"];
+  for (const auto& s : statistics) read[s["StatisticName"]] = {s["Value"], s["Version"]};
+  EXPECT_EQ(read, (Values{{"TotalCups", {0, 1}}, {"TIE", {0, 1}}, {"TotalGamesPlayed", {0, 0}}}));
+}
+
 TEST_F(Statistics, SameVersionSumsAndTheOmittedStatistic) {
   ASSERT_EQ(Write({{"TotalCups", 500}, {"TotalGamesPlayed", 41}}).status, 200);
   EXPECT_EQ(Read({"TotalCups", "TotalGamesPlayed", "TotalGamesTie"}),
-            (Values{{"TotalCups", {500, 0}}, {"TotalGamesPlayed", {41, 0}}}))
-      << "a statistic without a value in its version is not returned";
+            (Values{{"TotalCups", {500, 0}}, {"TotalGamesPlayed", {41, 0}}, {"TotalGamesTie", {0, 0}}}));
   ASSERT_EQ(Write({{"TotalCups", 530}, {"TotalGamesPlayed", 42}}).status, 200);
-  EXPECT_EQ(Read(), (Values{{"TotalCups", {530, 0}}, {"TotalGamesPlayed", {42, 0}}}));
+  EXPECT_EQ(Read(), Fresh({{"TotalCups", {530, 0}}, {"TotalGamesPlayed", {42, 0}}}));
 }
 
 TEST_F(Statistics, AValueBelowZeroIsKeptAsZero) {
   ASSERT_EQ(Write({{"TotalGamesLost", 1}}).status, 200);
   ASSERT_EQ(Write({{"TotalGamesLost", -2}, {"ConsecutiveWin", 0}}).status, 200);
-  EXPECT_EQ(Read(), (Values{{"TotalGamesLost", {0, 0}}, {"ConsecutiveWin", {0, 0}}}));
+  EXPECT_EQ(Read({"TotalGamesLost", "ConsecutiveWin"}),
+            (Values{{"TotalGamesLost", {0, 0}}, {"ConsecutiveWin", {0, 0}}}));
 }
 
 TEST_F(Statistics, ANewVersionStartsEmpty) {
   ASSERT_EQ(Write({{"TotalCups", 80}, {"ForeverTotalCups", 80}}).status, 200);
   server::OperatorSeason(db(), clock_.UtcMilliseconds());
-  EXPECT_EQ(Read(), (Values{{"ForeverTotalCups", {80, 0}}})) << "TotalCups has no value in version 1";
+  Values kept = Fresh({{"ForeverTotalCups", {80, 0}}});
+  kept.erase("TotalCups");
+  kept.erase("TIE");
+  EXPECT_EQ(Read(), kept) << "a player of the last season has no TotalCups nor TIE in version 1";
 
   ASSERT_EQ(Write({{"TotalCups", 35}}).status, 200);
   EXPECT_EQ(Read({"TotalCups"}), (Values{{"TotalCups", {35, 1}}}));
@@ -89,7 +121,7 @@ TEST_F(Statistics, OneRequestNamesAStatisticOnce) {
     EXPECT_EQ(a.status, 400);
     EXPECT_TRUE(a.json["errorDetails"].contains("Statistics"));
   }
-  EXPECT_EQ(Read(), (Values{{"TotalCups", {1000, 0}}})) << "nothing of a refused write is kept";
+  EXPECT_EQ(Read(), Fresh({{"TotalCups", {1000, 0}}})) << "nothing of a refused write is kept";
 }
 
 TEST_F(Statistics, ValuesOutsideThe32BitRangeAreRefused) {
@@ -102,7 +134,7 @@ TEST_F(Statistics, ValuesOutsideThe32BitRangeAreRefused) {
     EXPECT_EQ(a.error(), "InvalidParams") << value.dump();
     EXPECT_TRUE(a.json["errorDetails"].contains("Statistics")) << value.dump();
   }
-  EXPECT_TRUE(Read().empty());
+  EXPECT_EQ(Read(), Fresh());
   ASSERT_EQ(Write({{"TotalGamesGoals", 2147483647}}).status, 200);
   EXPECT_EQ(Read()["TotalGamesGoals"].first, 2147483647);
 }
@@ -111,7 +143,7 @@ TEST_F(Statistics, UnknownNamesRefuseTheWholeWrite) {
   const Answer a = Write({{"TotalCups", 10}, {"Gold", 1}});
   EXPECT_EQ(a.status, 400);
   EXPECT_EQ(a.error(), "StatisticNotFound");
-  EXPECT_TRUE(Read().empty());
+  EXPECT_EQ(Read(), Fresh());
   EXPECT_EQ(Call("GetPlayerStatisticVersions", {{"StatisticName", "Gold"}}, ticket_).error(), "StatisticNotFound");
 }
 
@@ -146,7 +178,10 @@ TEST_F(Statistics, AnotherPlayersStatisticsArePublic) {
   const std::string other = Login("other");
   const Answer a = Call("RunCloudScript", {{"ActionId", "GetStats"}, {"Params", {{"playfabID", player_}}}}, other);
   ASSERT_EQ(a.status, 200) << a.json.dump();
-  const Json expected{{"PlayFabId", player_}, {"UserStatistics", {{"TotalCups", 250}, {"TotalGamesWin", 3}}}};
+  Json values = Json::object();
+  for (const auto& [name, value] : Fresh({{"TotalCups", {250, 0}}, {"TotalGamesWin", {3, 0}}}))
+    values[name] = value.first;
+  const Json expected{{"PlayFabId", player_}, {"UserStatistics", values}};
   EXPECT_EQ(a.data()["Results"], expected);
   EXPECT_EQ(Json::parse(a.data()["ResultsEncoded"].get<std::string>()), expected);
   EXPECT_EQ(Call("RunCloudScript", {{"ActionId", "Other"}}, other).error(), "CloudScriptNotFound");
