@@ -49,6 +49,9 @@ void Help() {
          "  friends A B         make players A and B friends of each other\n"
          "  grant PLAYER ITEM...\n"
          "                      grant catalogue items to a player (bundles with their contents)\n"
+         "  redeem-add CODE REWARD [multi]\n"
+         "                      add a promotional code giving a figure or a ticket bundle of the catalogue:\n"
+         "                      single-use for everyone, or with 'multi' once per player\n"
          "\n"
          "options:\n"
          "  --listen HOST:PORT  where to serve (default 127.0.0.1:8480; port 0: any free port)\n"
@@ -128,6 +131,13 @@ std::string Parse(int argc, char** argv, Arguments& args) {
     if (n != 2) return "'friends' takes two player ids";
   } else if (c == "grant") {
     if (n < 2) return "'grant' takes a player id and at least one item id";
+  } else if (c == "redeem-add") {
+    int64_t reward = 0;
+    const std::string& word = n >= 2 ? args.words[1] : c;
+    auto [at, ec] = std::from_chars(word.data(), word.data() + word.size(), reward);
+    if (n < 2 || n > 3 || ec != std::errc() || at != word.data() + word.size() || reward <= 0 ||
+        (n == 3 && args.words[2] != "multi"))
+      return "'redeem-add' takes a code, a reward number and optionally 'multi'";
   } else {
     return "unknown command '" + c + "'";
   }
@@ -216,6 +226,10 @@ int RunCommand(const Arguments& args, engine::Log& log) {
   } else if (args.command == "friends") {
     server::OperatorFriends(db, args.words[0], args.words[1], now);
     log.Info(args.words[0] + " and " + args.words[1] + " are friends");
+  } else if (args.command == "redeem-add") {
+    const bool multi = args.words.size() == 3;
+    server::OperatorAddRedeemCode(db, args.words[0], std::stoll(args.words[1]), multi, now);
+    log.Info(std::string("added a ") + (multi ? "multi-use" : "single-use") + " code giving " + args.words[1]);
   } else {
     const std::vector<std::string> items(args.words.begin() + 1, args.words.end());
     const auto granted = server::OperatorGrant(db, args.words[0], items, now);

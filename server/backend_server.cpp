@@ -118,6 +118,7 @@ http::Response BackendServer::Serve(const http::Request& request) {
       return http::Response{reply.status, std::move(reply.body), "application/json", reply.drop};
     }
   }
+  if (request.method == "GET" && path == "/Redeem") return ServeRedeem(request);
   if (request.method == "GET" && path == "/health")
     return http::Response{200, Json{{"status", "ok"}, {"schemaVersion", db_->CurrentSchemaVersion()}}.dump(),
                           "application/json", false};
@@ -126,8 +127,32 @@ http::Response BackendServer::Serve(const http::Request& request) {
                         "application/json", false};
 }
 
+http::Response BackendServer::ServeRedeem(const http::Request& request) {
+  // "used" and any other parameter are not read: a code is marked whatever the client asks.
+  const bool validation = request.QueryValue("validated") == std::optional<std::string>("true");
+  const auto code = request.QueryValue("code");
+  const Json body = code ? Json{{"code", *code}} : Json::object();
+  const Operation& operation = RedeemOperation(validation);
+  Reply reply = Run(operation.name, operation, Dump(body), std::string(request.Header("x-authorization")));
+  if (reply.status == 200) {
+    const Json envelope = Json::parse(reply.body, nullptr, false);
+    const Json& data = envelope.is_object() ? envelope["data"] : Json();
+    reply.body = validation ? Dump(data) : std::to_string(data.value("Reward", int64_t{0}));
+    return http::Response{200, std::move(reply.body), validation ? "application/json" : "text/plain", reply.drop};
+  }
+  return http::Response{reply.status, std::move(reply.body), "application/json", reply.drop};
+}
+
 Reply BackendServer::Handle(std::string_view operationName, const std::string& body, const std::string& ticket) {
+  static constexpr Operation kUnknown{"", nullptr, false, true};
   const std::string name(operationName);
+  const Operation* operation = FindOperation(name);
+  return Run(name, operation ? *operation : kUnknown, body, ticket);
+}
+
+Reply BackendServer::Run(const std::string& name, const Operation& op, const std::string& body,
+                         const std::string& ticket) {
+  const Operation* operation = &op;
   auto refuse = [&](const ApiError& e) {
     log_.Info("request " + name + ": " + std::to_string(e.httpCode()) + " " + ErrorName(e.code()) + ": " +
               Printable(e.what(), 1024));
@@ -137,9 +162,7 @@ Reply BackendServer::Handle(std::string_view operationName, const std::string& b
     return refuse(ApiError(*status, ErrorCode::ServiceUnavailable, "The service is not available."));
   if (const double delay = faults_.DelayFor(name); delay > 0)
     std::this_thread::sleep_for(std::chrono::duration<double>(delay));
-
-  const Operation* operation = FindOperation(name);
-  if (!operation) return refuse(ApiError(404, ErrorCode::InvalidAPIEndpoint, "No operation " + name + " here."));
+  if (!operation->handler) return refuse(ApiError(404, ErrorCode::InvalidAPIEndpoint, "No operation " + name + " here."));
   if (!fields::NestingWithin(body))
     return refuse(BadRequest(ErrorCode::InvalidRequest,
                              "The body nests deeper than " + std::to_string(fields::kMaxJsonDepth) + " levels."));

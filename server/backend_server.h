@@ -2,6 +2,7 @@
 // The local backend service: HTTP and JSON on a loopback port over one database file.
 //
 //   POST /Client/<Operation>  JSON body, session ticket in X-Authorization
+//   GET  /Redeem?code=...  promotional codes (server/redeem.h), session ticket in X-Authorization
 //   GET  /health
 //
 // Replies are {"code","status","data"} or {"code","status","error","errorCode","errorMessage",
@@ -28,6 +29,8 @@ struct Response;
 }  // namespace server::http
 
 namespace server {
+
+struct Operation;
 
 struct ServerOptions {
   std::string host = "127.0.0.1";
@@ -77,6 +80,10 @@ class BackendServer {
 
  private:
   http::Response Serve(const http::Request& request);
+  // GET /Redeem: the check's reward number as text, the validation's grant as JSON.
+  http::Response ServeRedeem(const http::Request& request);
+  Reply Run(const std::string& name, const Operation& operation, const std::string& body,
+            const std::string& ticket);
 
   ServerOptions options_;
   engine::SystemClock systemClock_;

@@ -312,6 +312,23 @@ CREATE TABLE orders (
 );
 CREATE INDEX orders_by_player ON orders (player_id);
 )SQL"},
+      // 5: promotional codes (SHA-256 of the code) and their uses, kept after an account goes.
+      {R"SQL(
+CREATE TABLE redeem_codes (
+  code_hash TEXT PRIMARY KEY,
+  code_tail TEXT NOT NULL,
+  reward BIGINT NOT NULL,
+  multi_use BIGINT NOT NULL,
+  created_at BIGINT NOT NULL
+);
+CREATE TABLE redeem_uses (
+  code_hash TEXT NOT NULL REFERENCES redeem_codes (code_hash),
+  player_id TEXT NOT NULL,
+  used_at BIGINT NOT NULL,
+  granted TEXT NOT NULL,
+  PRIMARY KEY (code_hash, player_id)
+);
+)SQL"},
   };
   return migrations;
 }

@@ -132,6 +132,19 @@ std::string_view Request::Header(std::string_view name) const {
   return {};
 }
 
+std::optional<std::string> Request::QueryValue(std::string_view name) const {
+  std::string_view rest = query;
+  while (!rest.empty()) {
+    const size_t amp = rest.find('&');
+    const std::string_view pair = rest.substr(0, amp);
+    rest = amp == std::string_view::npos ? std::string_view() : rest.substr(amp + 1);
+    const size_t eq = pair.find('=');
+    if (pair.substr(0, eq) != name) continue;
+    return Decoded(eq == std::string_view::npos ? std::string_view() : pair.substr(eq + 1));
+  }
+  return std::nullopt;
+}
+
 struct Server::Loop {
   // Draining: a refusal went out and the write side is shut; what the peer still sends (the
   // body that was refused) is read and dropped for a moment, so that closing with unread bytes
@@ -289,6 +302,8 @@ struct Server::Loop {
     const auto path = Decoded(target.substr(0, target.find('?')));
     if (!path) return Refusal{400, "The request target is malformed."};
     c.request.path = *path;
+    const size_t question = target.find('?');
+    c.request.query = question == std::string_view::npos ? std::string() : std::string(target.substr(question + 1));
     std::optional<std::string_view> contentLength;
     bool expectContinue = false;
     while (lineEnd != std::string_view::npos && lineEnd + 2 < text.size()) {

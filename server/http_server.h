@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,10 +22,13 @@ namespace server::http {
 struct Request {
   std::string method;
   std::string path;  // without the query, percent-escapes decoded
+  std::string query;  // after the '?', as sent
   std::vector<std::pair<std::string, std::string>> headers;  // names in lower case
   std::string body;
   // The first header of that (lower-case) name; empty when absent.
   std::string_view Header(std::string_view name) const;
+  // The first query parameter of that name, percent-escapes decoded; none when absent or broken.
+  std::optional<std::string> QueryValue(std::string_view name) const;
 };
 
 struct Response {

@@ -14,6 +14,7 @@
 #include "server/player_data.h"
 #include "server/purchases.h"
 #include "server/realtime.h"
+#include "server/redeem.h"
 #include "server/statistics.h"
 
 namespace server {
@@ -69,6 +70,9 @@ constexpr std::array kOperations = {
     Operation{"RunCloudScript", &RunCloudScript, kSession, kRead},
 };
 
+constexpr Operation kRedeemCheck{"RedeemCheck", &RedeemCheck, kSession, kRead};
+constexpr Operation kRedeemValidate{"RedeemValidate", &RedeemValidate, kSession, kWrite};
+
 }  // namespace
 
 const Operation* FindOperation(std::string_view name) {
@@ -76,5 +80,7 @@ const Operation* FindOperation(std::string_view name) {
                                [&](const Operation& op) { return name == op.name; });
   return it == kOperations.end() ? nullptr : &*it;
 }
+
+const Operation& RedeemOperation(bool validation) { return validation ? kRedeemValidate : kRedeemCheck; }
 
 }  // namespace server

@@ -16,5 +16,8 @@ struct Operation {
 };
 
 const Operation* FindOperation(std::string_view name);
+// The redemption's two operations, served at GET /Redeem only: "RedeemCheck" and
+// "RedeemValidate".
+const Operation& RedeemOperation(bool validation);
 
 }  // namespace server

@@ -5,6 +5,7 @@
 #include "server/accounts.h"
 #include "server/crypto.h"
 #include "server/inventory.h"
+#include "server/redeem.h"
 #include "server/statistics.h"
 
 namespace server {
@@ -93,6 +94,10 @@ Json OperatorGrant(Database& db, const std::string& player, const std::vector<st
     }
     return granted;
   });
+}
+
+void OperatorAddRedeemCode(Database& db, const std::string& code, int64_t reward, bool multiUse, int64_t now) {
+  db.Write([&](sql::Connection& c) { AddRedeemCode(c, code, reward, multiUse, now); });
 }
 
 }  // namespace server

@@ -34,4 +34,8 @@ void OperatorFriends(Database& db, const std::string& a, const std::string& b, i
 // instances. Throws std::runtime_error, granting nothing, when the player or an item is unknown.
 Json OperatorGrant(Database& db, const std::string& player, const std::vector<std::string>& items, int64_t now);
 
+// "redeem-add CODE REWARD [multi]": a promotional code whose reward is a figure or a ticket
+// bundle of the catalogue, single-use unless "multi". Throws std::runtime_error.
+void OperatorAddRedeemCode(Database& db, const std::string& code, int64_t reward, bool multiUse, int64_t now);
+
 }  // namespace server

@@ -8,7 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "server/crypto.h"
 #include "server/inventory.h"
+#include "server/redeem.h"
 #include "server/time_format.h"
 
 namespace server {
@@ -278,6 +280,30 @@ void SeedShop(sql::Connection& db, const Json& shop) {
   }
 }
 
+// The redemption's own ticket bundles (outside the store) and its codes from RedeemCodes.json; a
+// code seeded before keeps its uses.
+void SeedRedeemCodes(sql::Connection& db, const Json& file) {
+  for (const auto& entry : file.value("bundles", Json::array())) {
+    const std::string id = entry.at("ItemId").get<std::string>();
+    const std::string name = entry.value("DisplayName", id);
+    Json item = CatalogueJson(id, "RedeemTickets", name, {}, Json());
+    item["Bundle"] = {{"BundledItems", Json::array()},
+                      {"BundledResultTables", Json::array()},
+                      {"BundledVirtualCurrencies", entry.at("Currencies")}};
+    db.Execute(
+        "INSERT INTO catalog_items (catalog_version, item_id, item_class, display_name, bundled_items, item_json) "
+        "VALUES (?, ?, ?, ?, '[]', ?) ON CONFLICT (catalog_version, item_id) DO UPDATE SET item_class = excluded.item_class, "
+        "display_name = excluded.display_name, bundled_items = excluded.bundled_items, item_json = excluded.item_json",
+        kCatalogVersion, id, std::string("RedeemTickets"), name, item.dump());
+  }
+  for (const auto& entry : file.value("codes", Json::array())) {
+    const std::string code = NormalRedeemCode(entry.at("code").get<std::string>());
+    auto known = db.Query("SELECT 1 FROM redeem_codes WHERE code_hash = ?", Sha256Hex(code));
+    if (known.Next()) continue;
+    AddRedeemCode(db, code, entry.at("reward").get<int64_t>(), entry.value("multiUse", false), 0);
+  }
+}
+
 }  // namespace
 
 std::string SeedReport::Describe() const {
@@ -299,6 +325,7 @@ SeedReport SeedContent(sql::Connection& db, const std::filesystem::path& dataDir
     count.Next();
     report.catalogItems = static_cast<int>(count.Int(0));
   }
+  if (const auto codes = ReadJson(dataDir / "RedeemCodes.json")) SeedRedeemCodes(db, *codes);
   return report;
 }
 

@@ -177,13 +177,19 @@ GAME_TEXT_SETTING(UrlGameAndroid, _urlGameAndroid)
 GAME_SETTING(int, DisconnectingInactivitiesInMenuInSeconds, _disconnectingInactivitiesInMenuInSeconds)
 GAME_SETTING(int, DisconnectingInactivitiesInGameInSeconds, _disconnectingInactivitiesInGameInSeconds)
 GAME_SETTING(float, gameTurnDurationPenality, _gameTurnDurationPenality)
-GAME_TEXT_SETTING(reedemCodeUrl, _reedemCodeUrl)
 GAME_TEXT_SETTING(ownerColor, _ownerColor)
 GAME_TEXT_SETTING(proxyColor, _proxyColor)
 GAME_SETTING(int, DisconnectPunishment, _disconnectPunishment)
 
 #undef GAME_SETTING
 #undef GAME_TEXT_SETTING
+
+std::string GameConfiguration::reedemCodeUrl() {
+  const std::string& setting = instance()._reedemCodeUrl;
+  if (!setting.empty()) return setting;
+  return engine::services::LocalConfiguration::Current().backendUrl + "/Redeem?code=";
+}
+void GameConfiguration::reedemCodeUrl(const std::string& value) { instance()._reedemCodeUrl = value; }
 
 int GameConfiguration::seedNumber() { return instance()._seedNumber; }
 void GameConfiguration::seedNumber(int value) {

@@ -143,7 +143,8 @@ class GameConfiguration : public engine::Behaviour {
   // Turn time taken away per penalty.
   static float gameTurnDurationPenality();
   static void gameTurnDurationPenality(float value);
-  // Address to which the redeem screen appends a code.
+  // Address to which the redeem screen appends a code; while the setting is empty, the
+  // redemption service of the backend in use (its address and scheme + "/Redeem?code=").
   static std::string reedemCodeUrl();
   static void reedemCodeUrl(const std::string& value);
   // Hex colours (RRGGBB) of the local side and of the opponent in message markup.
@@ -294,7 +295,7 @@ class GameConfiguration : public engine::Behaviour {
   int _disconnectingInactivitiesInMenuInSeconds = 60;
   int _disconnectingInactivitiesInGameInSeconds = 60;
   float _gameTurnDurationPenality = 5;
-  std::string _reedemCodeUrl = "https://redeem.example.com/redeem.php?code=";
+  std::string _reedemCodeUrl;
   std::string _ownerColor = "5EA9E2";
   std::string _proxyColor = "C84D4D";
   int _disconnectPunishment = 0;

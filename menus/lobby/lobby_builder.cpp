@@ -1,9 +1,11 @@
 #include "menus/lobby/lobby_builder.h"
 
+#include "framework/services/language_manager.h"
 #include "menus/collection/locker_panel.h"
 #include "menus/play_panel.h"
 #include "menus/progress/achievement_panel.h"
 #include "menus/progress/leaderboard_panel.h"
+#include "menus/redeem_panel.h"
 #include "menus/shop/shop_panel.h"
 #include "platform/ui/ui.h"
 
@@ -50,5 +52,10 @@ MainLobbyPanel* BuildLobby(engine::Canvas* canvas) {
       AddPage<ShopPanel>(strip, "ShopPanel", 4, pageWidth, engine::Color::FromRGBA8(22, 38, 66)),
   };
   lobbyObject->SetActive(true);
+  // Over the pages, closed until the play page's button opens it.
+  RedeemPanel* redeem = CreateRedeemPanel(root);
+  auto* redeemButton = engine::ui::CreateButton("RedeemCodeButton", lobby->mainPanels[2].Get()->gameObject(),
+                                                MirellFramework::LanguageManager::Text("redeem_btn_text"), {0, -520}, {420, 110});
+  redeemButton->onClick.AddListener([redeem] { redeem->Open(); });
   return lobby;
 }
