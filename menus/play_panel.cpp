@@ -46,13 +46,15 @@ void PlayPanel::RunLaunchRequest() {
 }
 
 void PlayPanel::UpdateNewsNotification(int amount) {
-  _newsNotif.SetNotifNumber(amount);
-  _newsNotif.RefreshNotif();
+  if (Notif* n = _newsNotif.Get()) {
+    n->SetNotifNumber(amount);
+    n->RefreshNotif();
+  }
   DisplayNewsIcon();
 }
 
 void PlayPanel::DequeueNewsNotification() {
-  _newsNotif.RemoveNotif();
+  if (Notif* n = _newsNotif.Get()) n->RemoveNotif();
   DisplayNewsIcon();
 }
 

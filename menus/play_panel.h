@@ -11,7 +11,7 @@
 class PlayPanel : public MirellFramework::UI::Panel {
  public:
   engine::Ref<engine::Button> _newsButton;
-  Notif _newsNotif;
+  engine::Ref<Notif> _newsNotif;
 
   // The badge shows amount; the news button shows.
   void UpdateNewsNotification(int amount);

@@ -28,6 +28,8 @@ data/teamColors.json for the arenas.
     mini cards     Locker/MiniCards/<quality>_s<season>, _<edition>, _exclusive
     figure card    Locker/<background>, pictures of the special seasons, statistic lines, pucks,
                    glow, skills and bonus panels
+    menu bars      UI/BottomMenu/<page>, <page>Glow, arrows, bar; UI/Badges/round, square;
+                   UI/TopMenu/bar, ticket, cup, plus, gear, profile, sliderBack, sliderFill
     shop           Shop/ pack art per family and season, pack backgrounds, ticket packs, featured
                    art, the default product; Shop/Shields/<shield> for the team-logo table
 
@@ -953,6 +955,101 @@ def shop_art(data, colours):
 
 # ---------------------------------------------------------------- output
 
+
+# ---------------------------------------------------------------- menu bars
+
+def bar_icon(kind, colour):
+    """A page's icon of the bottom bar, 130 x 130, drawn in one colour."""
+    s = 'fill="%s"' % colour
+    if kind == "achievements":
+        body = ['<path d="M35 18 H95 V52 Q95 84 65 86 Q35 84 35 52 Z" %s/>' % s,
+                '<path d="M35 28 H18 Q18 62 40 64 M95 28 H112 Q112 62 90 64" fill="none" stroke="%s" stroke-width="8"/>' % colour,
+                rect(57, 86, 16, 16, colour), rect(38, 100, 54, 14, colour, 4)]
+    elif kind == "leaderboard":
+        body = [rect(14, 62, 30, 52, colour, 4), rect(50, 26, 30, 88, colour, 4), rect(86, 46, 30, 68, colour, 4)]
+    elif kind == "play":
+        body = ['<ellipse cx="65" cy="88" rx="50" ry="20" %s/>' % s,
+                rect(15, 70, 100, 18, colour), '<ellipse cx="65" cy="70" rx="50" ry="20" fill="%s" stroke="%s" stroke-width="4"/>' % (NAVY, colour),
+                '<path d="M55 14 L90 38 L55 62 Z" %s/>' % s]
+    elif kind == "locker":
+        body = ['<path d="M38 14 L18 28 L8 54 L28 62 L32 50 V116 H98 V50 L102 62 L122 54 L112 28 L92 14 Q65 34 38 14 Z" %s/>' % s,
+                rect(46, 60, 38, 8, NAVY, 3), rect(46, 76, 38, 8, NAVY, 3)]
+    else:  # shop
+        body = ['<path d="M16 22 H32 L46 86 H104 L116 40 H38" fill="none" stroke="%s" stroke-width="10" stroke-linejoin="round"/>' % colour,
+                rect(42, 46, 70, 32, colour, 6), circle(54, 104, 10, colour), circle(96, 104, 10, colour)]
+    return body
+
+
+def bar_icon_plain(kind):
+    return svg(130, 130, bar_icon(kind, ICE_LINE))
+
+
+def bar_icon_glow(kind):
+    """The highlighted icon: gold, on a soft glow, 170 x 170."""
+    glow = ['<defs><radialGradient id="g" cx="50%%" cy="50%%" r="50%%">'
+            '<stop offset="0" stop-color="%s" stop-opacity="0.75"/><stop offset="1" stop-color="%s" stop-opacity="0"/>'
+            '</radialGradient></defs>' % (GOLD, GOLD), circle(85, 85, 85, "url(#g)")]
+    return svg(170, 170, glow + ['<g transform="translate(20 20)">'] + bar_icon(kind, WHITE) + ['</g>'])
+
+
+def bar_arrows():
+    """Two chevrons pointing in at the highlighted button, 300 x 150."""
+    chevron = '<path d="M%d 45 L%d 75 L%d 105" fill="none" stroke="%s" stroke-width="10" stroke-linecap="round" stroke-linejoin="round"/>'
+    return svg(300, 150, [chevron % (14, 40, 14, GOLD), chevron % (286, 260, 286, GOLD)])
+
+
+def menu_bar(width, height, top):
+    """A bar across the screen: navy with a light edge on the side facing the lobby."""
+    return svg(width, height, [rect(0, 0, width, height, NAVY, 0, ' fill-opacity="0.97"'),
+                               rect(0, height - 6 if top else 0, width, 6, STEEL)])
+
+
+def badge_round():
+    return svg(76, 76, [circle(38, 38, 36, WHITE), circle(38, 38, 31, PROXY)])
+
+
+def badge_square():
+    return svg(76, 76, [rect(2, 2, 72, 72, WHITE, 16), rect(7, 7, 62, 62, PROXY, 12)])
+
+
+def gear_icon():
+    teeth = []
+    for i in range(8):
+        a = i * math.pi / 4
+        teeth.append('<rect x="-9" y="-46" width="18" height="22" rx="4" fill="%s" transform="translate(50 50) rotate(%.1f)"/>'
+                     % (ICE, math.degrees(a)))
+    return svg(100, 100, teeth + [circle(50, 50, 32, ICE), circle(50, 50, 13, NAVY)])
+
+
+def profile_icon():
+    return svg(100, 100, [circle(50, 50, 48, STEEL), circle(50, 38, 17, ICE),
+                          '<path d="M18 84 Q22 58 50 58 Q78 58 82 84 Q66 96 50 96 Q34 96 18 84 Z" fill="%s"/>' % ICE])
+
+
+def plus_icon():
+    return svg(60, 60, [circle(30, 30, 28, GOLD), rect(26, 14, 8, 32, NAVY, 3), rect(14, 26, 32, 8, NAVY, 3)])
+
+
+def menu_bar_art():
+    out = {}
+    for kind in ("achievements", "leaderboard", "play", "locker", "shop"):
+        out["UI/BottomMenu/%s.svg" % kind] = bar_icon_plain(kind)
+        out["UI/BottomMenu/%sGlow.svg" % kind] = bar_icon_glow(kind)
+    out["UI/BottomMenu/arrows.svg"] = bar_arrows()
+    out["UI/BottomMenu/bar.svg"] = menu_bar(1080, 190, False)
+    out["UI/Badges/round.svg"] = badge_round()
+    out["UI/Badges/square.svg"] = badge_square()
+    out["UI/TopMenu/bar.svg"] = menu_bar(1080, 200, True)
+    out["UI/TopMenu/ticket.svg"] = ticket_icon()
+    out["UI/TopMenu/cup.svg"] = cup_icon()
+    out["UI/TopMenu/plus.svg"] = plus_icon()
+    out["UI/TopMenu/gear.svg"] = gear_icon()
+    out["UI/TopMenu/profile.svg"] = profile_icon()
+    out["UI/TopMenu/sliderBack.svg"] = svg(200, 28, [rect(0, 0, 200, 28, NAVY_LIGHT, 14, ' stroke="%s" stroke-width="3"' % STEEL)])
+    out["UI/TopMenu/sliderFill.svg"] = svg(200, 28, [rect(0, 0, 200, 28, GOLD, 14)])
+    return out
+
+
 def make(data):
     with open(os.path.join(data, "teamColors.json"), encoding="utf-8") as f:
         colours = json.load(f)
@@ -992,6 +1089,7 @@ def make(data):
     out.update(mini_cards(figures))
     out.update(card_art(figures))
     out.update(shop_art(data, colours))
+    out.update(menu_bar_art())
     return out
 
 

@@ -5,7 +5,11 @@
 #include "menus/play_panel.h"
 #include "menus/progress/achievement_panel.h"
 #include "menus/progress/leaderboard_panel.h"
+#include "menus/bottom_menu.h"
+#include "menus/lobby/options_panel.h"
 #include "menus/redeem_panel.h"
+#include "menus/social/stats_player_panel.h"
+#include "menus/top_menu.h"
 #include "menus/shop/shop_panel.h"
 #include "platform/ui/ui.h"
 
@@ -52,6 +56,17 @@ MainLobbyPanel* BuildLobby(engine::Canvas* canvas) {
       AddPage<ShopPanel>(strip, "ShopPanel", 4, pageWidth, engine::Color::FromRGBA8(22, 38, 66)),
   };
   lobbyObject->SetActive(true);
+  CreateTopMenu(root);
+  CreateBottomMenu(root);
+  // The screens the top bar opens, closed; their content comes with their own screens.
+  engine::GameObject* options = engine::ui::CreateRect("OptionsPanel", root);
+  engine::GameObject* profile = engine::ui::CreateRect("StatsPlayerPanel", root);
+  for (engine::GameObject* screen : {options, profile}) {
+    screen->rectTransform().Stretch();
+    screen->SetActive(false);
+  }
+  options->AddComponent<OptionsPanel>();
+  profile->AddComponent<StatsPlayerPanel>();
   // Over the pages, closed until the play page's button opens it.
   RedeemPanel* redeem = CreateRedeemPanel(root);
   auto* redeemButton = engine::ui::CreateButton("RedeemCodeButton", lobby->mainPanels[2].Get()->gameObject(),

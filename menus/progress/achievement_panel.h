@@ -5,5 +5,8 @@
 
 class AchievementPanel : public MirellFramework::UI::Panel {
  public:
+  // Fills the page's rows; the page comes with its own screen.
+  void Init(bool firstTime) { initialised = true; (void)firstTime; }
+  bool initialised = false;
   const char* TypeName() const override { return "AchievementPanel"; }
 };

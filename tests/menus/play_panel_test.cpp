@@ -34,25 +34,26 @@ TEST(PlayPanelNews, TheBadgeThroughTheLinksOnlyWhenThePlayPageExists) {
   auto* news = engine::ui::CreateButton("News", page->gameObject(), "News");
   news->gameObject()->SetActive(false);
   page->_newsButton = engine::Ref<engine::Button>(news);
+  page->_newsNotif = engine::Ref<Notif>(CreateNotif(news->gameObject(), Notif::NotifType::NUMERIC, Notif::NotifShape::ROUND));
   ui->ScanForPanels();
   ASSERT_TRUE(links.playPanelExists());
 
   links.updateNewsNotification(3);
-  EXPECT_EQ(page->_newsNotif._notifNumber, 3);
+  EXPECT_EQ(page->_newsNotif.Get()->_notifNumber, 3);
   EXPECT_TRUE(news->gameObject()->activeSelf());
   news->gameObject()->SetActive(false);
   links.dequeueNewsNotification();
-  EXPECT_EQ(page->_newsNotif._notifNumber, 2);
+  EXPECT_EQ(page->_newsNotif.Get()->_notifNumber, 2);
   EXPECT_TRUE(news->gameObject()->activeSelf());
   news->gameObject()->SetActive(false);
   links.updateNewsNotification(0);
-  EXPECT_EQ(page->_newsNotif._notifNumber, 0);
+  EXPECT_EQ(page->_newsNotif.Get()->_notifNumber, 0);
   EXPECT_TRUE(news->gameObject()->activeSelf()) << "no unread item, the button still shows";
   news->gameObject()->SetActive(false);
   links.displayNewsIcon();
   EXPECT_TRUE(news->gameObject()->activeSelf());
   links.dequeueNewsNotification();
-  EXPECT_EQ(page->_newsNotif._notifNumber, 0) << "never below 0";
+  EXPECT_EQ(page->_newsNotif.Get()->_notifNumber, 0) << "never below 0";
 }
 
 struct Transitions : MirellFramework::ICommandHandler<MirellFramework::SceneTransition> {
