@@ -30,6 +30,7 @@ data/teamColors.json for the arenas.
                    glow, skills and bonus panels
     menu bars      UI/BottomMenu/<page>, <page>Glow, arrows, bar; UI/Badges/round, square;
                    UI/TopMenu/bar, ticket, cup, plus, gear, profile, sliderBack, sliderFill
+    small widgets  UI/Widgets/spinner; UI/Wifi/icon, background
     shop           Shop/ pack art per family and season, pack backgrounds, ticket packs, featured
                    art, the default product; Shop/Shields/<shield> for the team-logo table
 
@@ -1050,6 +1051,28 @@ def menu_bar_art():
     return out
 
 
+
+# ---------------------------------------------------------------- small widgets
+
+def spinner():
+    """A ring with one bright arc, for a loading indicator that turns."""
+    return svg(110, 110, [circle(55, 55, 44, "none", ' stroke="%s" stroke-width="12"' % NAVY_LIGHT),
+                          '<path d="M55 11 A44 44 0 0 1 99 55" fill="none" stroke="%s" stroke-width="12" stroke-linecap="round"/>' % OWNER])
+
+
+def wifi_icon():
+    arcs = []
+    for r in (18, 36, 54):
+        arcs.append('<path d="M%.1f %.1f A%d %d 0 0 1 %.1f %.1f" fill="none" stroke="%s" stroke-width="10" stroke-linecap="round"/>'
+                    % (60 - r * 0.707, 90 - r * 0.707, r, r, 60 + r * 0.707, 90 - r * 0.707, WHITE))
+    return svg(120, 120, arcs + [circle(60, 92, 8, WHITE)])
+
+
+def widget_art():
+    return {"UI/Widgets/spinner.svg": spinner(),
+            "UI/Wifi/icon.svg": wifi_icon(), "UI/Wifi/background.svg": svg(160, 160, [circle(80, 80, 78, PROXY)])}
+
+
 def make(data):
     with open(os.path.join(data, "teamColors.json"), encoding="utf-8") as f:
         colours = json.load(f)
@@ -1090,6 +1113,7 @@ def make(data):
     out.update(card_art(figures))
     out.update(shop_art(data, colours))
     out.update(menu_bar_art())
+    out.update(widget_art())
     return out
 
 

@@ -1,0 +1,44 @@
+#pragma once
+// Small widgets of the menus: a gameplay tip chosen for the player's league, a loading indicator
+// that turns, and a connection icon that fades in and out.
+
+#include "framework/services/language_manager.h"
+#include "platform/ui/ui.h"
+
+using Tip = MirellFramework::Tip;
+
+// Shows one tip of the player's league (league 10 before the profile exists).
+class Tips : public engine::Behaviour {
+ public:
+  engine::Ref<engine::Text> _tipTitle;
+  engine::Ref<engine::Text> _tipText;
+  const char* TypeName() const override { return "Tips"; }
+
+ protected:
+  void Start() override;
+};
+
+// Turns clockwise, 100 degrees a second.
+class SpinLoading : public engine::Behaviour {
+ public:
+  static constexpr float kDegreesPerSecond = -100;
+  const char* TypeName() const override { return "SpinLoading"; }
+
+ protected:
+  void Update() override;
+};
+
+class WifiIcon : public engine::Behaviour {
+ public:
+  static constexpr float kHiddenAlpha = 0.01f, kBackgroundAlpha = 0.541f;
+  engine::Ref<engine::Image> _background;
+  engine::Ref<engine::Image> _wifiIcon;
+  void FadeIn(float seconds);
+  void FadeOut(float seconds);
+  // Deactivates the icon's object.
+  void Disable();
+  const char* TypeName() const override { return "WifiIcon"; }
+
+ protected:
+  void Start() override;
+};
