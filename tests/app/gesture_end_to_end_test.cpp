@@ -81,7 +81,8 @@ const std::vector<std::string> kDiagnostics = {
     "Print Macth", "Macth skill proxy:", "Match skill owner:", "Macth Board:", "Create Board Data", "MOVING PUCK",
     "ChooseFaceOffPositionCommand", "Get Winner :", "IsShutout :", ":IsWantedResult:", "UserChallenge current",
     "UpdateChallenge Started:", "SaveUserChallengeData", "CheckActiveQuests", "ChallengeCompleted",
-    "Challenge Completed:", "LogoEvent:", "Check sync", "SwapPlayer",
+    "Challenge Completed:", "LogoEvent:", "Check sync", "SwapPlayer", "Loaded Scene  Top Menu :",
+    "updateChallengeNotif :", "_notifNumber:",
     // The starter bundle is an item of the inventory, not a figure.
     "<color=green>item not found 1000:</color>"};
 
