@@ -15,6 +15,7 @@
 #include "framework/ui/modal_window.h"
 #include "match/model/figure.h"
 #include "match/model/game_configuration.h"
+#include "menus/lobby/welcome_modal_window.h"
 #include "menus/redeem_panel.h"
 #include "server/backend_server.h"
 #include "server/http_server.h"
@@ -82,7 +83,11 @@ class RedeemTest : public testing_support::EmbeddedPlayersTest {
   void Settle(testing_support::EmbeddedPlayer& p) {
     engine::DeviceScope scope(p.h->device());
     for (int i = 0; i < 120; ++i) {
-      if (ModalWindow* w = OpenWindow(p))
+      for (auto* welcome : p.h->device().world().FindObjectsOfType<WelcomeModalWindow>())
+        if (welcome->isOpen()) welcome->OnBottomButton();
+      for (auto* w : p.h->device().world().FindObjectsOfType<ModalWindow>())
+        if (w->isOpen() && !w->_buttonsParentRect.Get()) w->CloseModalWindow();
+      if (ModalWindow* w = OpenWindow(p); w && w->_buttonsParentRect.Get())
         for (engine::GameObject* c : w->_buttonsParentRect->children())
           if (c->activeSelf()) {
             c->GetComponent<engine::Button>()->Press();
