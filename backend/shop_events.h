@@ -19,6 +19,19 @@ class OnCheckShopItem : public MirellFramework::Event {
 
 enum class ShopBundleState { idle = 0, bundleGlow = 1, tapToOpen = 2, figurineGlow = 3, cardGlow = 4, close = 5 };
 
+// The step's name, as the logs write it.
+inline const char* ToString(ShopBundleState s) {
+  switch (s) {
+    case ShopBundleState::idle: return "idle";
+    case ShopBundleState::bundleGlow: return "bundleGlow";
+    case ShopBundleState::tapToOpen: return "tapToOpen";
+    case ShopBundleState::figurineGlow: return "figurineGlow";
+    case ShopBundleState::cardGlow: return "cardGlow";
+    case ShopBundleState::close: return "close";
+  }
+  return "";
+}
+
 // A step of the shop's pack-opening sequence; the close step carries the opened item's number in
 // id (0 when it has none).
 class OnShopEvent : public MirellFramework::Event {

@@ -56,18 +56,6 @@ std::string Underscored(std::string text) {
   return text;
 }
 
-const char* StepName(ShopBundleState s) {
-  switch (s) {
-    case ShopBundleState::idle: return "idle";
-    case ShopBundleState::bundleGlow: return "bundleGlow";
-    case ShopBundleState::tapToOpen: return "tapToOpen";
-    case ShopBundleState::figurineGlow: return "figurineGlow";
-    case ShopBundleState::cardGlow: return "cardGlow";
-    case ShopBundleState::close: return "close";
-  }
-  return "";
-}
-
 void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
   if (object) object->SetActive(shown);
 }
@@ -552,7 +540,7 @@ void ShopModalWindow::DoPopup(const std::string& title, const std::string& messa
 
 void ShopModalWindow::Handle(OnShopEvent& event) {
   if (!isOpen()) return;
-  engine::LogInfo(std::string("Handle called:") + StepName(event.BundleState));
+  engine::LogInfo(std::string("Handle called:") + ToString(event.BundleState));
   Show(_loading, false);
   Show(_interruptButton, false);
   switch (event.BundleState) {

@@ -26,18 +26,6 @@ std::shared_ptr<engine::Sprite> SpriteAt(const std::string& path) {
   return MirellFramework::ResourcesCache::Load<engine::Sprite>(path);
 }
 
-const char* StepName(ShopBundleState s) {
-  switch (s) {
-    case ShopBundleState::idle: return "idle";
-    case ShopBundleState::bundleGlow: return "bundleGlow";
-    case ShopBundleState::tapToOpen: return "tapToOpen";
-    case ShopBundleState::figurineGlow: return "figurineGlow";
-    case ShopBundleState::cardGlow: return "cardGlow";
-    case ShopBundleState::close: return "close";
-  }
-  return "";
-}
-
 engine::Text* Label(const char* name, engine::GameObject* parent, int size, engine::Vector2 at, engine::Vector2 box) {
   engine::Text* text = engine::ui::CreateText(name, parent, "", size, at, box);
   text->alignment = engine::TextAnchor::MiddleCenter;
@@ -69,7 +57,7 @@ void VFXManagerMenu::Disable() {
 }
 
 void VFXManagerMenu::Handle(OnShopEvent& event) {
-  engine::LogInfo(std::string("event:") + StepName(event.BundleState));
+  engine::LogInfo(std::string("event:") + ToString(event.BundleState));
   switch (event.BundleState) {
     case ShopBundleState::idle:
     case ShopBundleState::cardGlow:
