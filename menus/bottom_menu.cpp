@@ -313,7 +313,8 @@ BottomMenu::PageButton MakePageButton(engine::GameObject* bar, const std::string
     image->raycastTarget = false;
     return image;
   };
-  b.arrows = engine::Ref<engine::Image>(picture("Arrows", "arrows", {300, 150}));
+  // Within the selected button (a sixth of the bar and a share of the rest), also at the bar's ends.
+  b.arrows = engine::Ref<engine::Image>(picture("Arrows", "arrows", {236, 118}));
   b.image = engine::Ref<engine::Image>(picture("Image", name, {130, 130}));
   b.glow = engine::Ref<engine::Image>(picture("Glow", name + "Glow", {170, 170}));
   b.button = engine::Ref<engine::Button>(button);
