@@ -5,11 +5,13 @@
 #include <memory>
 #include <set>
 
+#include "backend/user_data_manager.h"
 #include "framework/core/application_controller.h"
 #include "framework/core/registry.h"
 #include "framework/core/resources_cache.h"
 #include "framework/services/language_manager.h"
 #include "match/model/game_configuration.h"
+#include "match/model/team_generator.h"
 #include "match/model/user.h"
 #include "menus/shop/shop_panel.h"
 #include "menus/shop_manager.h"
@@ -65,7 +67,7 @@ void VFXManagerMenu::Handle(OnShopEvent& event) {
       Disable();
       break;
     case ShopBundleState::bundleGlow:
-      bundleGlow();
+      bundleGlow(event.ids);
       break;
     case ShopBundleState::tapToOpen:
       tapToOpen(event.id);
@@ -77,7 +79,7 @@ void VFXManagerMenu::Handle(OnShopEvent& event) {
   }
 }
 
-void VFXManagerMenu::bundleGlow() {
+void VFXManagerMenu::bundleGlow(const std::vector<int>& ids) {
   Disable();
   // The bought entry's own art; the standard pack's for an opening not bought in the shop.
   ShopManager& shop = ShopManager::Instance();
@@ -88,6 +90,14 @@ void VFXManagerMenu::bundleGlow() {
     pack->sprite = art;
     pack->gameObject()->SetActive(true);
   }
+  // A new account's six starter figures all count as new.
+  UserPtr owner = MirellFramework::ApplicationController::Registry().ResolveShared<User>("OWNER");
+  if (ids.size() == 6 && owner && owner->ownedFigures.size() == 6) {
+    _sequenceSize.assign(ids.begin(), ids.end());
+    return;
+  }
+  for (int id : ids)
+    if (id > 0 && !UserDataManager::HasFigure(static_cast<uint32_t>(id))) _sequenceSize.push_back(static_cast<uint32_t>(id));
 }
 
 void VFXManagerMenu::tapToOpen(int id) {
@@ -123,14 +133,24 @@ void VFXManagerMenu::SetCard(int id) {
     if (auto it = colors.find(static_cast<FigureQuality>(figure->quality)); it != colors.end())
       top->color = engine::Color::FromRGBA8(it->second.r, it->second.g, it->second.b);
   }
-  if (engine::Text* bottom = _bottomFigurineText.Get()) {
-    std::set<uint32_t> distinct;
-    if (UserPtr owner = MirellFramework::ApplicationController::Registry().ResolveShared<User>("OWNER"))
-      for (const FigurePtr& owned : owner->ownedFigures)
-        if (owned) distinct.insert(owned->id);
+  std::set<uint32_t> distinct;
+  if (UserPtr owner = MirellFramework::ApplicationController::Registry().ResolveShared<User>("OWNER"))
+    for (const FigurePtr& owned : owner->ownedFigures)
+      if (owned) distinct.insert(owned->id);
+  int count = static_cast<int>(distinct.size());
+  if (!_sequenceSize.empty()) {
+    _sequenceSize.erase(_sequenceSize.begin());
+    count -= static_cast<int>(_sequenceSize.size());
+  }
+  if (engine::Text* bottom = _bottomFigurineText.Get())
     bottom->text = MirellFramework::LanguageManager::Text(
         "figure_txt_collected",
-        {{"#COUNT", std::to_string(distinct.size())}, {"#TOTAL", std::to_string(GameConfiguration::totalFigureCount())}});
+        {{"#COUNT", std::to_string(count)}, {"#TOTAL", std::to_string(GameConfiguration::totalFigureCount())}});
+  if (engine::Text* panel = _panelText.Get()) {
+    const std::string quality = ToString(static_cast<FigureQuality>(figure->quality));
+    panel->text = MirellFramework::LanguageManager::Text(
+        (UserDataManager::HasFigure(figure->id) ? "figure_existing_added_" : "figure_new_added_") + quality);
+    if (engine::Text* top = _topFigurineText.Get()) panel->color = top->color;
   }
 }
 
@@ -154,12 +174,14 @@ VFXManagerMenu* VFXManagerMenu::Create(engine::GameObject* parent) {
   top->fontStyle = engine::FontStyle::Bold;
   top->richText = false;
   engine::Text* bottom = Label("BottomText", card, 44, {0, -480}, {780, 80});
+  engine::Text* panelText = Label("PanelText", card, 40, {0, 440}, {780, 60});
   auto* vfx = root->AddComponent<VFXManagerMenu>();
   vfx->_imagePack = engine::Ref<engine::Image>(pack);
   vfx->_figurinePack = engine::Ref<engine::Image>(figurine);
   vfx->_card = engine::Ref<engine::GameObject>(card);
   vfx->_topFigurineText = engine::Ref<engine::Text>(top);
   vfx->_bottomFigurineText = engine::Ref<engine::Text>(bottom);
+  vfx->_panelText = engine::Ref<engine::Text>(panelText);
   root->SetActive(true);
   return vfx;
 }

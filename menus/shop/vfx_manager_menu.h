@@ -15,15 +15,20 @@ class VFXManagerMenu : public engine::Behaviour, public MirellFramework::IEventH
  public:
   engine::Ref<engine::Image> _imagePack, _figurinePack;
   engine::Ref<engine::GameObject> _card;
-  engine::Ref<engine::Text> _topFigurineText, _bottomFigurineText;
+  engine::Ref<engine::Text> _topFigurineText, _bottomFigurineText, _panelText;
+  // The new figures of the opening still to be counted in the collected count.
+  std::vector<uint32_t> _sequenceSize;
 
   // Hides the pack, the figurine and the card.
   void Disable();
   void Handle(OnShopEvent& event) override;
-  void bundleGlow();
+  // The pack's art, and the new figures among the opening's ids.
+  void bundleGlow(const std::vector<int>& ids);
   void tapToOpen(int id);
   void figurineGlow(int id);
-  // Fills the card of the figure with this id (the catalogue's first figure when it is unknown).
+  // Fills the card of the figure with this id (the catalogue's first figure when it is unknown):
+  // its name, the collected count (the figures still to come not yet counted) and whether it is
+  // new or one more of a figure owned before this grant.
   void SetCard(int id);
 
   // The opening of the current device's menu, none without one.
