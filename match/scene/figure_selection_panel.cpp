@@ -26,17 +26,6 @@ size_t Side(PlayerType p) { return SideIndex(p); }
 
 bool Has(const std::vector<uint32_t>& ids, uint32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
-// The quality's part of a mini card's picture name; the fourth quality's pictures are "EDITION".
-std::string QualityName(int quality) {
-  switch (quality) {
-    case 0: return "COMMON";
-    case 1: return "UNCOMMON";
-    case 2: return "RARE";
-    case 3: return "EDITION";
-    default: return std::to_string(quality);
-  }
-}
-
 engine::Color NameColour(int quality) {
   switch (quality) {
     case 1: return engine::Color::FromRGBA8(127, 136, 148);
@@ -370,7 +359,7 @@ void FigureSelectionPanel::FillCard(engine::GameObject* card, const FigurePtr& f
       image->sprite = ResourcesCache::Load<engine::Sprite>("FigureTextures/front_outgame/" + std::to_string(figure->id));
   if (engine::GameObject* bgObject = card->Find("bg"))
     if (auto* bg = bgObject->GetComponent<engine::Image>()) {
-      const std::string q = QualityName(figure->quality);
+      const std::string q = MiniCardQualityName(figure->quality);
       if (figure->season >= 0) bg->sprite = ResourcesCache::Load<engine::Sprite>("Locker/MiniCards/" + q + "_s" + std::to_string(figure->season));
       else if (!figure->edition.empty())
         bg->sprite = ResourcesCache::Load<engine::Sprite>("Locker/MiniCards/" + q + "_" + figure->edition);
@@ -483,4 +472,14 @@ void FigureSelectionPanel::Handle(OnGameResetEvent&) {
   _currentFigures.clear();
   _figureListElementList.clear();
   _currentUsed = 0;
+}
+
+std::string MiniCardQualityName(int quality) {
+  switch (quality) {
+    case 0: return "COMMON";
+    case 1: return "UNCOMMON";
+    case 2: return "RARE";
+    case 3: return "EDITION";
+    default: return std::to_string(quality);
+  }
 }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "framework/core/event_dispatcher.h"
@@ -88,3 +89,7 @@ class FigureSelectionPanel : public MirellFramework::UI::Panel,
   engine::TaskHandle _slide;
   MirellFramework::Subscriptions subscriptions_;
 };
+
+// The quality's part of a mini card's picture name ("Locker/MiniCards/<quality>_..."); the
+// special edition's pictures are "EDITION".
+std::string MiniCardQualityName(int quality);

@@ -7,22 +7,12 @@
 #include "framework/core/resources_cache.h"
 #include "framework/core/application_controller.h"
 #include "match/model/user.h"
+#include "match/scene/figure_selection_panel.h"
 #include "platform/ui/ui.h"
 
 namespace {
 
 using MirellFramework::ResourcesCache;
-
-// The quality's part of a mini card's picture name; the special edition's pictures are "EDITION".
-std::string QualityName(int quality) {
-  switch (quality) {
-    case 0: return "COMMON";
-    case 1: return "UNCOMMON";
-    case 2: return "RARE";
-    case 3: return "EDITION";
-    default: return std::to_string(quality);
-  }
-}
 
 bool Has(const std::vector<uint32_t>& ids, uint32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
@@ -58,7 +48,7 @@ void LockerEntryUIListElement::UpdateElement() {
   if (_name && f->quality >= 0 && f->quality < static_cast<int>(_bgNameColorsPerQuality.size()))
     _name->color = _bgNameColorsPerQuality[static_cast<size_t>(f->quality)];
   if (_bg) {
-    const std::string base = "Locker/MiniCards/" + QualityName(f->quality);
+    const std::string base = "Locker/MiniCards/" + MiniCardQualityName(f->quality);
     if (f->season >= 0)
       _bg->sprite = ResourcesCache::Load<engine::Sprite>(base + "_s" + std::to_string(f->season));
     else if (!f->edition.empty())
