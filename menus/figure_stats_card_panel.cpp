@@ -84,13 +84,14 @@ std::string SeasonCode(const Figure& figure) {
 
 FigureStatsCardPanel* FigureStatsCardPanel::CurrentOrNull() { return engine::Device::Current().Get<CardSlot>().card.Get(); }
 
-FigureStatsCardPanel* FigureStatsCardPanel::Create(engine::GameObject* parent) {
+FigureStatsCardPanel* FigureStatsCardPanel::Create(engine::GameObject* parent, bool devicesCard) {
   engine::GameObject* root = engine::ui::CreateRect("FigureStatsCardPanel", parent);
   root->rectTransform().Stretch();
   root->SetActive(false);
   auto* backdrop = root->AddComponent<engine::Image>();
   backdrop->color = engine::Color(0, 0, 0, 0.6f);
   auto* panel = root->AddComponent<FigureStatsCardPanel>();
+  panel->devicesCard_ = devicesCard;
   auto* glow = engine::ui::CreateImage("BgGlow", root, engine::Color::White(), {0, 0}, {900, 1420});
   glow->sprite = Sprite("Locker/glow");
   glow->raycastTarget = false;
@@ -149,7 +150,7 @@ FigureStatsCardPanel* FigureStatsCardPanel::Create(engine::GameObject* parent) {
 
 void FigureStatsCardPanel::Awake() {
   Panel::Awake();
-  engine::Device::Current().Get<CardSlot>().card = this;
+  if (devicesCard_) engine::Device::Current().Get<CardSlot>().card = this;
   _bgNameColorsPerQuality = {engine::Color::FromRGBA8(0, 0, 0), engine::Color::FromRGBA8(127, 136, 148),
                              engine::Color::FromRGBA8(181, 140, 61), engine::Color::FromRGBA8(0, 0, 0)};
   if (_favoriteButton) _favoriteButton->onClick.AddListener([this] { OnFavoriteButtonClicked(); });

@@ -40,8 +40,9 @@ class FigureStatsCardPanel : public MirellFramework::UI::Panel {
 
   // The card of this device, none before one was made.
   static FigureStatsCardPanel* CurrentOrNull();
-  // Builds the card (hidden) under `parent`.
-  static FigureStatsCardPanel* Create(engine::GameObject* parent);
+  // Builds the card (hidden) under `parent`; a card that is not the device's (one shown inside
+  // another screen) is left out of CurrentOrNull.
+  static FigureStatsCardPanel* Create(engine::GameObject* parent, bool devicesCard = true);
   const char* TypeName() const override { return "FigureStatsCardPanel"; }
 
  protected:
@@ -50,6 +51,7 @@ class FigureStatsCardPanel : public MirellFramework::UI::Panel {
 
  private:
   void CardTutorial(int step);
+  bool devicesCard_ = true;
 };
 
 // The "S{0}:{1:00}" code of a figure (season 0 reads "E-S3").

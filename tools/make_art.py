@@ -33,6 +33,9 @@ data/teamColors.json for the arenas.
     small widgets  UI/Widgets/spinner; UI/Wifi/icon, background
     shop           Shop/ pack art per family and season, pack backgrounds, ticket packs, featured
                    art, the default product; Shop/Shields/<shield> for the team-logo table
+    pack opening   Shop/shop_produit_<Premium|Standard>_Full[_<season>], shop_standardpack,
+                   shop_produit_FEATURED, TeamPack_FoilBag; PackOpening/glow, halo, flash, spark,
+                   expand, cardGlow
 
 The output depends only on this file and data/teamColors.json: run it again to re-make the
 pictures, or with --check to verify that the pictures in the repository are what it makes.
@@ -954,6 +957,109 @@ def shop_art(data, colours):
     return out
 
 
+# ---------------------------------------------------------------- pack opening
+
+def radial(name, stops):
+    return ('<defs><radialGradient id="%s" cx="0.5" cy="0.5" r="0.5">' % name
+            + "".join('<stop offset="%g" stop-color="%s" stop-opacity="%g"/>' % s for s in stops)
+            + "</radialGradient></defs>")
+
+
+def crimp(y, up, colour):
+    """The crimped seal of a foil pack: a row of teeth along its top or bottom edge."""
+    points = ["20,%g" % y]
+    for i in range(20):
+        x = 20 + i * 28
+        points += ["%g,%g" % (x + 14, y - 22 if up else y + 22), "%g,%g" % (x + 28, y)]
+    return '<polygon points="%s" fill="%s"/>' % (" ".join(points), colour)
+
+
+def silhouette(cx, cy, size, colour):
+    return [circle(cx, cy - 70 * size, 38 * size, colour),
+            '<path d="M %g %g Q %g %g %g %g Q %g %g %g %g Z" fill="%s"/>'
+            % (cx - 80 * size, cy + 60 * size, cx - 78 * size, cy - 30 * size, cx, cy - 26 * size,
+               cx + 78 * size, cy - 30 * size, cx + 80 * size, cy + 60 * size, colour)]
+
+
+def opening_pack(ground, trim, figures, season, stars=0):
+    """A sealed foil pack seen whole: crimped seals, a sheen, the figures it holds in a round
+    window, stars for a premium pack and the season as digits."""
+    body = [gradient("foil", [(0, mix(ground, WHITE, 0.3), 1), (0.6, ground, 1), (1, mix(ground, NAVY, 0.15), 1)]),
+            crimp(40, True, mix(ground, NAVY, 0.25)), crimp(720, False, mix(ground, NAVY, 0.25)),
+            rect(20, 40, 560, 680, "url(#foil)", 18),
+            rect(20, 40, 560, 110, trim), rect(20, 610, 560, 110, trim),
+            '<path d="M 140 40 L 260 40 L 100 720 L 20 720 L 20 550 Z" fill="%s" opacity="0.18"/>' % WHITE,
+            '<path d="M 330 40 L 380 40 L 220 720 L 170 720 Z" fill="%s" opacity="0.12"/>' % WHITE,
+            circle(300, 370, 190, mix(trim, NAVY, 0.35)), circle(300, 370, 190, "none", ' stroke="%s" stroke-width="12"' % GOLD if stars else ' stroke="%s" stroke-width="12"' % ICE)]
+    if figures == 1:
+        body += silhouette(300, 400, 1.3, mix(ground, WHITE, 0.6))
+    else:
+        body += silhouette(205, 420, 0.8, mix(ground, WHITE, 0.45)) + silhouette(395, 420, 0.8, mix(ground, WHITE, 0.45))
+        body += silhouette(300, 400, 1.0, mix(ground, WHITE, 0.7))
+    for i in range(stars):
+        body.append(star(300 + (i - (stars - 1) / 2) * 90, 95, 34, 15, GOLD))
+    if season:
+        body += [circle(300, 665, 44, ICE)] + number(season, 300, 665, 1.6, NAVY)
+    return svg(600, 760, body)
+
+
+def team_foil_bag():
+    """The team pack's silver bag with a round plate for the club's shield and a band for its name."""
+    body = [gradient("silver", [(0, "#f4f7fa", 1), (0.5, "#b9c3cf", 1), (1, "#7d8a99", 1)]),
+            crimp(40, True, "#6f7b89"), crimp(720, False, "#6f7b89"),
+            rect(20, 40, 560, 680, "url(#silver)", 18),
+            '<path d="M 150 40 L 270 40 L 110 720 L 20 720 L 20 590 Z" fill="%s" opacity="0.3"/>' % WHITE,
+            circle(300, 310, 175, NAVY_LIGHT), circle(300, 310, 175, "none", ' stroke="%s" stroke-width="10"' % ICE),
+            rect(80, 540, 440, 80, ICE, 40)]
+    return svg(600, 760, body)
+
+
+def halo(cx, cy, radius, colour, rings, peak):
+    """A soft round light: discs shrinking inwards, each faint, so the centre is brightest (the
+    renderer draws no radial gradients)."""
+    return [circle(cx, cy, radius * (1 - i / rings), colour, ' opacity="%.3f"' % (peak / rings)) for i in range(rings)]
+
+
+def opening_effects():
+    out = {}
+    rays = []
+    for i in range(12):
+        a = math.pi * 2 * i / 12
+        rays.append('<polygon points="%.1f,%.1f %.1f,%.1f %.1f,%.1f" fill="%s" opacity="0.22"/>'
+                    % (256 + 30 * math.cos(a - 0.3), 256 + 30 * math.sin(a - 0.3), 256 + 250 * math.cos(a), 256 + 250 * math.sin(a),
+                       256 + 30 * math.cos(a + 0.3), 256 + 30 * math.sin(a + 0.3), WHITE))
+    out["PackOpening/glow.svg"] = svg(512, 512, rays + halo(256, 256, 230, WHITE, 12, 0.9))
+    out["PackOpening/halo.svg"] = svg(512, 512, halo(256, 256, 250, WHITE, 14, 1.0))
+    out["PackOpening/flash.svg"] = svg(512, 512, halo(256, 256, 256, GOLD, 8, 0.5) + halo(256, 256, 170, WHITE, 10, 1.2))
+    out["PackOpening/spark.svg"] = svg(128, 128, halo(64, 64, 44, WHITE, 6, 0.7)
+                                       + ['<polygon points="64,0 71,57 128,64 71,71 64,128 57,71 0,64 57,57" fill="%s"/>' % WHITE])
+    # A thin ring, brightest on its middle line.
+    ring = [circle(256, 256, 206 + i * 5, "none", ' stroke="%s" stroke-width="6" opacity="%.2f"' % (WHITE, 0.9 - abs(i - 4) * 0.2))
+            for i in range(9)]
+    out["PackOpening/expand.svg"] = svg(512, 512, ring)
+    # A frame of light around the card: strokes fading outwards, the middle left clear.
+    frame = []
+    for i in range(9):
+        inset = 4 + i * 8
+        frame.append('<rect x="%g" y="%g" width="%g" height="%g" rx="%g" fill="none" stroke="%s" stroke-width="8" opacity="%.2f"/>'
+                     % (inset, inset, 700 - 2 * inset, 1040 - 2 * inset, 64 - i * 4, WHITE, 0.05 + 0.07 * i))
+    out["PackOpening/cardGlow.svg"] = svg(700, 1040, frame)
+    return out
+
+
+def opening_art():
+    """The pack art of the opening, per pack family and season, and its light effects."""
+    out = {}
+    for suffix, season in [("", ""), ("_S6", "6"), ("_S5", "5"), ("_D1", "1"), ("_S3", "3")]:
+        out["Shop/shop_produit_Premium_Full%s.svg" % suffix] = opening_pack(GOLD, NAVY_LIGHT, 3, season, 3)
+        out["Shop/shop_produit_Standard_Full%s.svg" % suffix] = opening_pack(OWNER, STEEL, 1, season)
+    out["Shop/shop_standardpack.svg"] = opening_pack(ICE_LINE, STEEL, 1, "")
+    out["Shop/shop_produit_FEATURED.svg"] = opening_pack(PROXY, NAVY, 1, "", 1)
+    out["Shop/TeamPack_FoilBag.svg"] = team_foil_bag()
+    out.update(opening_effects())
+    return out
+
+
 # ---------------------------------------------------------------- output
 
 
@@ -1112,6 +1218,7 @@ def make(data):
     out.update(mini_cards(figures))
     out.update(card_art(figures))
     out.update(shop_art(data, colours))
+    out.update(opening_art())
     out.update(menu_bar_art())
     out.update(widget_art())
     return out

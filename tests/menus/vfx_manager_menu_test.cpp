@@ -1,5 +1,6 @@
-// The pack opening's cards: the collected count leaves the figures still to come uncounted, and
-// each card says whether its figure is new or one more of a figure owned before the grant.
+// The pack opening: the pack's art per bought entry, the card and figurine sliding in and the
+// bursts on the device's clock, the collected count and the new-or-existing text card by card,
+// and the close that refreshes the locker badge.
 
 #include <gtest/gtest.h>
 
@@ -8,11 +9,15 @@
 #include "backend/user_data_manager.h"
 #include "framework/core/application_controller.h"
 #include "framework/core/registry.h"
+#include "framework/core/resources_cache.h"
 #include "framework/services/language_manager.h"
 #include "match/model/game_configuration.h"
 #include "match/model/team_generator.h"
 #include "match/model/user.h"
+#include "menus/bottom_menu.h"
+#include "menus/figure_stats_card_panel.h"
 #include "menus/shop/vfx_manager_menu.h"
+#include "menus/shop_manager.h"
 #include "platform/engine/headless.h"
 
 namespace {
@@ -20,7 +25,7 @@ namespace {
 using MirellFramework::ApplicationController;
 using MirellFramework::LanguageManager;
 
-class PackOpeningCards : public ::testing::Test {
+class PackOpening : public ::testing::Test {
  protected:
   static engine::DeviceOptions Options() {
     engine::DeviceOptions o;
@@ -43,22 +48,22 @@ class PackOpeningCards : public ::testing::Test {
     h.StepFrame();
     ASSERT_NE(Collected(4), Collected(5)) << "the texts are loaded";
   }
+  void TearDown() override { ShopManager::Instance().lastBoughtItem.reset(); }
+
   static FigurePtr Catalogue(uint32_t id) { return GameConfiguration::figuresInfos().Find(id); }
-  int Distinct() const {
-    std::set<uint32_t> ids;
-    for (const FigurePtr& f : owner->ownedFigures) ids.insert(f->id);
-    return static_cast<int>(ids.size());
+  static void Publish(ShopBundleState step, int id = 0, std::vector<int> ids = {}) {
+    auto event = std::make_shared<OnShopEvent>(step, id);
+    event->ids = std::move(ids);
+    ApplicationController::Events().Publish(event);
   }
   // Grants the figures, opens them and returns, card by card, the collected text and the panel text.
-  std::vector<std::pair<std::string, std::string>> Open(const std::vector<uint32_t>& ids) {
-    UserDataManager::AddNewFigure(ids, false);
-    auto start = std::make_shared<OnShopEvent>(ShopBundleState::bundleGlow);
-    start->ids.assign(ids.begin(), ids.end());
-    ApplicationController::Events().Publish(start);
+  std::vector<std::pair<std::string, std::string>> Open(const std::vector<uint32_t>& ids, bool forceNew = false) {
+    UserDataManager::AddNewFigure(ids, forceNew);
+    Publish(ShopBundleState::bundleGlow, 0, std::vector<int>(ids.begin(), ids.end()));
     std::vector<std::pair<std::string, std::string>> cards;
     for (uint32_t id : ids) {
-      ApplicationController::Events().Publish(std::make_shared<OnShopEvent>(ShopBundleState::figurineGlow, static_cast<int>(id)));
-      cards.emplace_back(vfx->_bottomFigurineText->text, vfx->_panelText->text);
+      Publish(ShopBundleState::figurineGlow, static_cast<int>(id));
+      cards.emplace_back(vfx->_bottomFigurineText->text, vfx->_panelFigurineText->text);
     }
     return cards;
   }
@@ -70,25 +75,237 @@ class PackOpeningCards : public ::testing::Test {
     return LanguageManager::Text(std::string(existing ? "figure_existing_added_" : "figure_new_added_") +
                                  ToString(static_cast<FigureQuality>(Catalogue(id)->quality)));
   }
+  static bool IsSprite(const std::shared_ptr<engine::Sprite>& sprite, const std::string& path) {
+    return sprite && sprite == MirellFramework::ResourcesCache::Load<engine::Sprite>(path);
+  }
+  static bool Shown(const engine::Ref<engine::GameObject>& g) { return g && g->activeInHierarchy(); }
+  template <class T>
+  static bool Shown(const engine::Ref<T>& c) { return c && c->gameObject()->activeInHierarchy(); }
 };
 
-TEST_F(PackOpeningCards, APackOfThreeWhoseFirstWasOwnedBefore) {
-  owner->ownedFigures = {Catalogue(1), Catalogue(2), Catalogue(3)};
-  const auto cards = Open({3, 10, 11});
-  const int owned = Distinct();
-  ASSERT_EQ(owned, 5);
-  const std::vector<std::pair<std::string, std::string>> expected = {
-      {Collected(owned - 1), Panel(true, 3)}, {Collected(owned), Panel(false, 10)}, {Collected(owned), Panel(false, 11)}};
-  EXPECT_EQ(cards, expected);
+// ---------------------------------------------------------------- counts and texts
+
+TEST_F(PackOpening, EachCardCountsTheCollectionAsItGrowsAndSaysNewOrOneMore) {
+  struct Case {
+    const char* what;
+    std::vector<uint32_t> before, pack;
+    std::vector<int> counts;       // collected count on each card
+    std::vector<bool> existing;    // "one more" text on each card
+    bool alreadyOwned = false;     // the figures were in the collection before the opening
+  };
+  const Case cases[] = {
+      {"a pack of three whose first was owned before", {1, 2, 3}, {3, 10, 11}, {4, 5, 5}, {true, false, false}},
+      {"a repeat of a new figure counts it twice among the new ones", {1, 2, 3}, {10, 10}, {3, 4}, {false, false}},
+      {"a repeat of an owned figure", {1, 2, 3}, {2, 2, 10}, {4, 4, 4}, {true, true, false}},
+      {"a new account's six starter figures", {}, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}, std::vector<bool>(6, false)},
+      // Six figures owned with a repeat among them: all six ids count as new, as for a new account.
+      {"six starter ids holding a repeat", {}, {1, 1, 2, 3, 4, 5}, {0, 1, 2, 3, 4, 5}, std::vector<bool>(6, false)},
+      // The welcome opening shows starter figures the collection already holds.
+      {"six starter figures owned before their opening", {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6},
+       std::vector<bool>(6, true), true},
+      {"six more figures for an owner of six", {1, 2, 3, 4, 5, 6}, {10, 11, 12, 13, 14, 15},
+       {7, 8, 9, 10, 11, 12}, std::vector<bool>(6, false)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    owner->ownedFigures.clear();
+    for (uint32_t id : c.before) owner->ownedFigures.push_back(Catalogue(id));
+    vfx->_sequenceSize.clear();
+    const auto cards = Open(c.pack, c.alreadyOwned);
+    ASSERT_EQ(cards.size(), c.pack.size());
+    for (size_t i = 0; i < cards.size(); ++i) {
+      EXPECT_EQ(cards[i].first, Collected(c.counts[i])) << "card " << i;
+      EXPECT_EQ(cards[i].second, Panel(c.existing[i], c.pack[i])) << "card " << i;
+    }
+    EXPECT_TRUE(vfx->_sequenceSize.empty()) << "every new figure was counted";
+  }
 }
 
-TEST_F(PackOpeningCards, ANewAccountsSixStarterFiguresCountFromOne) {
-  const auto cards = Open({1, 2, 3, 4, 5, 6});
-  ASSERT_EQ(cards.size(), 6u);
-  for (int i = 0; i < 6; ++i) {
-    EXPECT_EQ(cards[i].first, Collected(i + 1)) << "card " << i;
-    EXPECT_EQ(cards[i].second, Panel(false, static_cast<uint32_t>(i + 1))) << "card " << i;
+TEST_F(PackOpening, TheCardShowsTheFigureItsNameInCapitalsAndTheQualityColour) {
+  owner->ownedFigures = {Catalogue(1)};
+  UserDataManager::AddNewFigure({12}, false);
+  Publish(ShopBundleState::figurineGlow, 12);
+  const FigurePtr figure = Catalogue(12);
+  std::string upper = figure->name;
+  for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  EXPECT_EQ(vfx->_topFigurineText->text, upper);
+  const Color32 quality = GameConfiguration::figureColors().at(static_cast<FigureQuality>(figure->quality));
+  const engine::Color colour = engine::Color::FromRGBA8(quality.r, quality.g, quality.b);
+  EXPECT_EQ(vfx->_topFigurineText->color, colour);
+  EXPECT_EQ(vfx->_panelFigurineText->color, colour);
+  for (auto* glow : {vfx->_glowFigure.Get(), vfx->_glowFigureConstant.Get()})
+    for (ParticleEffect* system : glow->GetComponentsInChildren<ParticleEffect>(true)) EXPECT_EQ(system->startColor, colour);
+  ASSERT_TRUE(vfx->_newCard);
+  EXPECT_EQ(vfx->_newCard->_figure, figure);
+  EXPECT_TRUE(IsSprite(vfx->_figurinePack->sprite, "FigureTextures/front_outgame/12"));
+  EXPECT_TRUE(Shown(vfx->_newCard));
+  EXPECT_FALSE(vfx->_newCard->_closeButton->gameObject()->activeSelf()) << "no buttons on the opening's card";
+
+  // An id the catalogue lacks shows its first figure.
+  Publish(ShopBundleState::figurineGlow, 99999);
+  EXPECT_EQ(vfx->_newCard->_figure, Catalogue(1));
+}
+
+// ---------------------------------------------------------------- pack art
+
+TEST_F(PackOpening, ThePackArtFollowsTheBoughtEntry) {
+  using P = ShopItem::FigurePackType;
+  struct Case {
+    const char* what;
+    std::optional<ShopItem> bought;
+    std::optional<ShopItem> record;  // the pack record the event carries
+    std::string pack;
+    std::string logo;  // empty: the logo image is hidden
+  };
+  auto entry = [](P type, const std::string& title = "Pack", ShopItem::ItemType kind = ShopItem::ItemType::FIGUREPACKS) {
+    ShopItem e;
+    e.itemId = "900";
+    e.itemType = kind;
+    e.figurePackType = type;
+    e.title = title;
+    return e;
+  };
+  const std::string standard = "Shop/shop_produit_Standard_Full";
+  const Case cases[] = {
+      {"an opening not bought in the shop", std::nullopt, std::nullopt, standard, "Shop/shop_standardpack"},
+      {"a featured entry", entry(P::REGULAR_S7, "Legends", ShopItem::ItemType::FEATURED), std::nullopt, "Shop/shop_produit_FEATURED", ""},
+      {"premium of season 6", entry(P::X3PREMIUM_S6), std::nullopt, "Shop/shop_produit_Premium_Full_S6", ""},
+      {"standard of season 5", entry(P::REGULAR_S5), std::nullopt, "Shop/shop_produit_Standard_Full_S5", ""},
+      {"premium of the first edition", entry(P::PREMIUM_D1), std::nullopt, "Shop/shop_produit_Premium_Full_D1", ""},
+      {"standard of season 3", entry(P::REGULAR_S3), std::nullopt, "Shop/shop_produit_Standard_Full_S3", ""},
+      {"premium", entry(P::X3PREMIUM), std::nullopt, "Shop/shop_produit_Premium_Full", ""},
+      {"regular without a record", entry(P::REGULAR), std::nullopt, standard, ""},
+      {"regular with a one-figure record", entry(P::REGULAR), entry(P::REGULAR, "1x FIGURE PACK"), standard, ""},
+      {"regular with another record", entry(P::REGULAR), entry(P::REGULAR, "Regular pack"), standard, ""},
+      {"season 7", entry(P::REGULAR_S7), std::nullopt, standard, standard},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The art of a team pack seen before must not stay.
+    ShopManager::Instance().lastBoughtItem = entry(P::TEAM, "nowhere");
+    Publish(ShopBundleState::bundleGlow);
+    ShopManager::Instance().lastBoughtItem = c.bought;
+    auto event = std::make_shared<OnShopEvent>(ShopBundleState::bundleGlow);
+    if (c.record) event->shopItem = *c.record;
+    ApplicationController::Events().Publish(event);
+    EXPECT_FALSE(ShopManager::Instance().lastBoughtItem) << "the entry is used once";
+    EXPECT_TRUE(Shown(vfx->_imagePack));
+    EXPECT_TRUE(Shown(vfx->_flashPack));
+    EXPECT_TRUE(Shown(vfx->_glowPack));
+    EXPECT_TRUE(IsSprite(vfx->_imagePack->sprite, c.pack)) << c.pack;
+    EXPECT_EQ(Shown(vfx->_logoImagePack), !c.logo.empty());
+    if (!c.logo.empty()) {
+      EXPECT_TRUE(IsSprite(vfx->_logoImagePack->sprite, c.logo)) << c.logo;
+    }
+    EXPECT_EQ(vfx->_name->text, "");
   }
+}
+
+TEST_F(PackOpening, ATeamPackShowsItsClubsShieldOnTheFoilBag) {
+  ShopItem team;
+  team.itemType = ShopItem::ItemType::FIGUREPACKS;
+  team.figurePackType = ShopItem::FigurePackType::TEAM;
+  const auto& logos = GameConfiguration::teamLogos();
+  ASSERT_FALSE(logos.empty());
+  struct Case {
+    std::string title, shield;
+    bool warned;
+  };
+  const Case cases[] = {{logos.begin()->first, "Shop/Shields/" + logos.begin()->second, false},
+                        {"No such team", "iconTeamLogo/partner19", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    h.capture().Clear();
+    team.title = c.title;
+    ShopManager::Instance().lastBoughtItem = team;
+    Publish(ShopBundleState::bundleGlow);
+    EXPECT_TRUE(IsSprite(vfx->_imagePack->sprite, "Shop/TeamPack_FoilBag"));
+    EXPECT_TRUE(Shown(vfx->_logoImagePack));
+    EXPECT_TRUE(IsSprite(vfx->_logoImagePack->sprite, c.shield)) << c.shield;
+    EXPECT_EQ(vfx->_name->text, LanguageManager::Text("shop_figurepack_team"));
+    EXPECT_EQ(h.capture().Contains("ERROR : COULD NOT FIND TEAM LOGO FOR TEAM : No such team"), c.warned);
+  }
+}
+
+// ---------------------------------------------------------------- timeline
+
+TEST_F(PackOpening, TheCardAndFigurineSlideInAndTheBurstsEndOnTheDevicesClock) {
+  h.SetFramesPerSecond(20);
+  owner->ownedFigures = {Catalogue(1)};
+  Publish(ShopBundleState::bundleGlow, 0, {12});
+  EXPECT_TRUE(Shown(vfx->_imagePack));
+  // The tap hides the pack; the figure follows at the end of the frame.
+  Publish(ShopBundleState::tapToOpen, 12);
+  EXPECT_FALSE(Shown(vfx->_imagePack));
+  EXPECT_FALSE(Shown(vfx->_flashPack));
+  EXPECT_FALSE(Shown(vfx->_card));
+  h.StepFrame();
+  ASSERT_TRUE(Shown(vfx->_card)) << "figurineGlow was posted and handled";
+
+  // Times from the figure's step, with the card's and the figurine's x in scene units.
+  struct At {
+    double seconds;
+    float cardX, figurineX;
+    bool sparks, expand;
+  };
+  const float midway = 6.78f + (1.71f - 6.78f) * (0.35f / 0.45f);
+  const At times[] = {{0, -6.78f, 6.78f, true, true},
+                      {0.15, -6.78f, 6.78f, true, true},
+                      {0.5, -0.05f, midway, true, true},
+                      {1.25, -0.05f, 1.71f, false, true},
+                      {5.0, -0.05f, 1.71f, false, false}};
+  Publish(ShopBundleState::figurineGlow, 12);
+  int frames = 0;
+  for (const At& at : times) {
+    SCOPED_TRACE(at.seconds);
+    const int target = static_cast<int>(std::lround(at.seconds * 20));
+    h.StepFrames(target - frames);
+    frames = target;
+    EXPECT_NEAR(vfx->CardX(), at.cardX, 1e-3);
+    EXPECT_NEAR(vfx->FigurineX(), at.figurineX, 1e-3);
+    EXPECT_EQ(Shown(vfx->_sparks), at.sparks);
+    EXPECT_EQ(Shown(vfx->_behindCardSparks), at.sparks);
+    EXPECT_EQ(Shown(vfx->_figureExpand), at.expand);
+    for (bool shown : {Shown(vfx->_card), Shown(vfx->_figurinePack), Shown(vfx->_glowCard), Shown(vfx->_glowFigure),
+                       Shown(vfx->_glowFigureConstant), Shown(vfx->_panelFigurine), Shown(vfx->_topFigurineText),
+                       Shown(vfx->_bottomFigurineText)})
+      EXPECT_TRUE(shown);
+    EXPECT_FALSE(Shown(vfx->_imagePack));
+    EXPECT_FALSE(Shown(vfx->_flashPack));
+  }
+}
+
+TEST_F(PackOpening, AFigureShownBeforeTheBurstsEndStartsThemAgain) {
+  h.SetFramesPerSecond(20);
+  owner->ownedFigures = {Catalogue(1)};
+  Publish(ShopBundleState::figurineGlow, 12);
+  h.StepFrames(12);  // 0.6 s
+  Publish(ShopBundleState::figurineGlow, 13);
+  EXPECT_NEAR(vfx->CardX(), -6.78f, 1e-3) << "the slide starts again";
+  h.StepFrames(6);  // 0.9 s after the first, 0.3 s after the second
+  EXPECT_TRUE(Shown(vfx->_sparks));
+  EXPECT_TRUE(Shown(vfx->_behindCardSparks));
+  h.StepFrames(10);
+  EXPECT_FALSE(Shown(vfx->_sparks));
+}
+
+TEST_F(PackOpening, TheCloseHidesEverythingAndRefreshesTheLockerBadge) {
+  engine::Canvas* canvas = engine::ui::CreateCanvas("MenuCanvas");
+  BottomMenu* bar = CreateBottomMenu(canvas->gameObject());
+  h.StepFrame();
+  Notif* badge = bar->_lockerNotif.Get();
+  ASSERT_NE(badge, nullptr);
+  badge->SetNotifNumber(3);
+  ASSERT_FALSE(badge->shown());
+  owner->ownedFigures = {Catalogue(1)};
+  Publish(ShopBundleState::figurineGlow, 12);
+  Publish(ShopBundleState::close, 900);
+  EXPECT_TRUE(badge->shown());
+  EXPECT_EQ(badge->_notifText->text, "3");
+  for (bool shown : {Shown(vfx->_card), Shown(vfx->_figurinePack), Shown(vfx->_glowCard), Shown(vfx->_sparks),
+                     Shown(vfx->_figureExpand), Shown(vfx->_panelFigurine), Shown(vfx->_topFigurineText),
+                     Shown(vfx->_bottomFigurineText), Shown(vfx->_imagePack)})
+    EXPECT_FALSE(shown);
 }
 
 }  // namespace
