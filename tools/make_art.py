@@ -1179,6 +1179,37 @@ def widget_art():
             "UI/Wifi/icon.svg": wifi_icon(), "UI/Wifi/background.svg": svg(160, 160, [circle(80, 80, 78, PROXY)])}
 
 
+# ---------------------------------------------------------------- friendly panel
+
+def online_dot():
+    """A friend's online state: a green dot with a light rim."""
+    return svg(40, 40, [circle(20, 20, 18, "#e8fff0"), circle(20, 20, 14, "#3ccf6e")])
+
+
+def invite_icon():
+    """An envelope with a puck on its flap, for the invite and notify buttons."""
+    return svg(80, 80, [rect(8, 20, 64, 44, NAVY, 6),
+                        '<path d="M12 24 L40 46 L68 24" fill="none" stroke="%s" stroke-width="6" stroke-linejoin="round"/>' % GOLD,
+                        circle(60, 20, 12, NAVY, ' stroke="%s" stroke-width="4"' % GOLD)])
+
+
+def platform_icon():
+    """The platform game service: a game pad."""
+    return svg(100, 100, [rect(10, 30, 80, 44, ICE, 22), rect(24, 46, 20, 8, NAVY, 2), rect(30, 40, 8, 20, NAVY, 2),
+                          circle(64, 46, 5, OWNER), circle(74, 56, 5, PROXY)])
+
+
+def social_icon():
+    """The social network: two heads side by side."""
+    return svg(100, 100, [circle(36, 38, 14, ICE), '<path d="M12 80 Q14 58 36 58 Q58 58 60 80 Z" fill="%s"/>' % ICE,
+                          circle(66, 34, 12, OWNER), '<path d="M48 56 Q52 50 66 50 Q86 50 88 72 L62 72 Z" fill="%s"/>' % OWNER])
+
+
+def friendly_art():
+    return {"UI/Friendly/online.svg": online_dot(), "UI/Friendly/invite.svg": invite_icon(),
+            "UI/Friendly/platform.svg": platform_icon(), "UI/Friendly/social.svg": social_icon()}
+
+
 def make(data):
     with open(os.path.join(data, "teamColors.json"), encoding="utf-8") as f:
         colours = json.load(f)
@@ -1221,6 +1252,7 @@ def make(data):
     out.update(opening_art())
     out.update(menu_bar_art())
     out.update(widget_art())
+    out.update(friendly_art())
     return out
 
 

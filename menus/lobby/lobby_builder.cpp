@@ -8,6 +8,7 @@
 #include "menus/bottom_menu.h"
 #include "menus/lobby/options_panel.h"
 #include "menus/redeem_panel.h"
+#include "menus/social/friendly_panel.h"
 #include "menus/social/stats_player_panel.h"
 #include "menus/top_menu.h"
 #include "menus/shop/shop_panel.h"
@@ -69,6 +70,8 @@ MainLobbyPanel* BuildLobby(engine::Canvas* canvas) {
   profile->AddComponent<StatsPlayerPanel>();
   // Over the pages, closed until the play page's button opens it.
   RedeemPanel* redeem = CreateRedeemPanel(root);
+  // Over the pages, closed until the play page opens it with SetupAndOpen.
+  CreateFriendlyPanel(root);
   auto* redeemButton = engine::ui::CreateButton("RedeemCodeButton", lobby->mainPanels[2].Get()->gameObject(),
                                                 MirellFramework::LanguageManager::Text("redeem_btn_text"), {0, -520}, {420, 110});
   redeemButton->onClick.AddListener([redeem] { redeem->Open(); });

@@ -1,5 +1,6 @@
 // Two friends meet by invitation over the embedded backend: two headless devices in one
 // process, each signed in with its own profile and made friends by the operator command; the
+// inviter taps the invite button of the friend's row in the friendly-match panel, the
 // invitation and the answer travel through the backend's scripts and the 10-s poll in the menu,
 // and both devices leave for the same friendly room; there they play the match to its end, each
 // OWNER driven by the computer's decisions, and a rematch to its end.
@@ -18,6 +19,9 @@
 #include "match/flow/match_facts.h"
 #include "match/scene/end_game_presentation_panel.h"
 #include "server/operator.h"
+#include "framework/ui/ui_manager.h"
+#include "menus/social/friendly_panel.h"
+#include "platform/ui/input_sim.h"
 
 namespace {
 
@@ -48,12 +52,19 @@ class FriendInvitationTest : public testing_support::EmbeddedPlayersTest {
     ASSERT_TRUE(StepUntil(a_, [] { return FriendsManager::Instance()->Friends().size() == 1; }));
     ASSERT_TRUE(StepUntil(b_, [] { return FriendsManager::Instance()->Friends().size() == 1; }));
   }
-  // A invites B as A's friend row does.
+  // A opens the friendly-match panel as the play page does and taps the invite button of B's row.
   void Invite() {
     engine::DeviceScope scope(a_.h->device());
-    FriendsManager* friends = FriendsManager::Instance();
-    MirellFramework::ObjectExtensions::Publish(friends, std::make_shared<OnInvitationFriend>(
-                                                            b_.id, friends->Friends()[0]->DisplayName, FriendlyInvitationStatus::Invite));
+    auto* ui = MirellFramework::UI::UIManager::Current();
+    FriendlyPanel* panel = ui ? ui->GetPanel<FriendlyPanel>() : nullptr;
+    ASSERT_NE(panel, nullptr);
+    panel->SetupAndOpen();
+    ASSERT_TRUE(StepUntil(a_, [&] { return panel->_friends->Count() == 1 && !panel->_loadingFriends->activeSelf(); }));
+    auto* row = static_cast<FriendEntryUIListElement*>(panel->_friends->ElementAt(0));
+    EXPECT_EQ(row->_actionFriendLabel->text, "INVITE") << "B is online";
+    engine::InputSimulator input(*a_.h);
+    input.Tap(input.CenterOf(row->_actionFriend->gameObject()));
+    EXPECT_EQ(row->_actionFriendLabel->text, "CANCEL");
   }
 };
 
