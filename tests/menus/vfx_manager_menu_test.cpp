@@ -6,6 +6,7 @@
 
 #include <set>
 
+#include "backend/play_fab_manager.h"
 #include "backend/user_data_manager.h"
 #include "framework/core/application_controller.h"
 #include "framework/core/registry.h"
@@ -19,6 +20,7 @@
 #include "menus/shop/vfx_manager_menu.h"
 #include "menus/shop_manager.h"
 #include "platform/engine/headless.h"
+#include "platform/services/recording_backend_client.h"
 
 namespace {
 
@@ -144,6 +146,25 @@ TEST_F(PackOpening, TheCardShowsTheFigureItsNameInCapitalsAndTheQualityColour) {
   // An id the catalogue lacks shows its first figure.
   Publish(ShopBundleState::figurineGlow, 99999);
   EXPECT_EQ(vfx->_newCard->_figure, Catalogue(1));
+}
+
+TEST_F(PackOpening, AGrantedIdTheCatalogueLacksNeverReachesTheOpening) {
+  h->Set<engine::services::BackendClient>(std::make_shared<engine::services::RecordingBackendClient>(true));
+  PlayFabManager::Instance()._user = owner;
+  auto item = [](const std::string& id, const std::string& itemClass = "") {
+    engine::services::ItemInstance i;
+    i.ItemId = id;
+    i.ItemInstanceId = "i-" + id;
+    i.ItemClass = itemClass;
+    return i;
+  };
+  engine::services::ItemInstance pack = item("901", "REGULAR");
+  pack.BundleContents = std::vector<std::string>{"12", "425"};
+  ASSERT_FALSE(Catalogue(425));
+  ShopManager::Instance().AddItemsLocally({pack, item("12"), item("425")});
+  h.StepFrames(3);
+  EXPECT_EQ(vfx->_sequenceSize, (std::vector<uint32_t>{12})) << "the opening holds the known figure only";
+  EXPECT_TRUE(Shown(vfx->_imagePack));
 }
 
 // ---------------------------------------------------------------- pack art

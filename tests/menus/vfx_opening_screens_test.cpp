@@ -1,5 +1,6 @@
 // Screenshots of a premium pack opening over the lobby, in both screen shapes: the sealed pack,
-// the card and figurine sliding in with their sparks, the slide half done, and the settled card.
+// the card and figurine sliding in with their sparks, the slide half done, and the settled card;
+// a team pack on its foil bag.
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,21 @@ TEST_P(PackOpeningScreens, FourFramesOfAPremiumPack) {
   h.Advance(1.5);
   EXPECT_NEAR(vfx->CardX(), vfx->cardEnd, 1e-3);
   Shot("pack_opening_4_card");
+}
+
+TEST_P(PackOpeningScreens, ATeamPackWithItsClubsShield) {
+  ShopItem pack;
+  pack.itemId = "905";
+  pack.itemType = ShopItem::ItemType::FIGUREPACKS;
+  pack.figurePackType = ShopItem::FigurePackType::TEAM;
+  pack.title = GameConfiguration::teamLogos().begin()->first;
+  ShopManager::Instance().lastBoughtItem = pack;
+  auto settings = std::make_shared<MirellFramework::UI::ModalWindowSettings>();
+  settings->parameter = std::vector<uint32_t>{12};
+  ModalWindowManager::Instance()->PushModalWindow(settings, "ShopModalWindow");
+  h.Advance(0.6);
+  ASSERT_TRUE(vfx->_logoImagePack->gameObject()->activeInHierarchy());
+  Shot("pack_opening_team");
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, PackOpeningScreens, ::testing::Values(ScreenShape{1080, 1920}, ScreenShape{1080, 2340}),
