@@ -162,7 +162,8 @@ void RegisterMenuScene() {
     engine::Canvas* canvas = canvasUnder("MenuCanvas", 0);
     BuildLobby(canvas);
     FigureStatsCardPanel::Create(canvas->gameObject());
-    canvasUnder(LobbyUIManager::kModalWindowCanvas, 97);
+    // The yes/no panel of the scene's confirmations sits with the windows.
+    CreateModalWindowPanel(canvasUnder(LobbyUIManager::kModalWindowCanvas, 97)->gameObject());
     auto* manager = ui->AddComponent<LobbyUIManager>();
     manager->_modalWindowTemplates = {MirellFramework::UI::MakeModalWindowTemplate("ModalWindow"),
                                       MirellFramework::UI::MakeModalWindowTemplate("TutorialModalWindow"),

@@ -31,6 +31,9 @@ data/teamColors.json for the arenas.
     menu bars      UI/BottomMenu/<page>, <page>Glow, arrows, bar; UI/Badges/round, square;
                    UI/TopMenu/bar, ticket, cup, plus, gear, profile, sliderBack, sliderFill
     small widgets  UI/Widgets/spinner; UI/Wifi/icon, background
+    progress rows  UI/Challenges/row, rowActive, glow, barBack, barFill, reward, remove, wait;
+                   UI/Achievements/row, rowCompleted, pucksBack, pucksBackCompleted, puckGrey, puckLit,
+                   completed
     shop           Shop/ pack art per family and season, pack backgrounds, ticket packs, featured
                    art, the default product; Shop/Shields/<shield> for the team-logo table
     pack opening   Shop/shop_produit_<Premium|Standard>_Full[_<season>], shop_standardpack,
@@ -1210,6 +1213,91 @@ def friendly_art():
             "UI/Friendly/platform.svg": platform_icon(), "UI/Friendly/social.svg": social_icon()}
 
 
+# ---------------------------------------------------------------- challenge and achievement rows
+
+def progress_card(width, height, edge, edge_width, ground=WHITE):
+    """A light card (the challenge rows tint it by time frame) with a coloured edge."""
+    return svg(width, height, [rect(edge_width / 2, edge_width / 2, width - edge_width, height - edge_width, ground, 36,
+                                    ' stroke="%s" stroke-width="%g"' % (edge, edge_width)),
+                               rect(28, 18, width - 56, 10, WHITE, 5, ' opacity="0.55"')])
+
+
+def progress_glow():
+    """A full gold bar in its halo, for a bar whose target is reached."""
+    return svg(600, 64, ['<defs><linearGradient id="g" x1="0" y1="0" x2="0" y2="1">'
+                         '<stop offset="0" stop-color="%s" stop-opacity="0.25"/>'
+                         '<stop offset="0.5" stop-color="%s" stop-opacity="0.7"/>'
+                         '<stop offset="1" stop-color="%s" stop-opacity="0.25"/></linearGradient></defs>' % (GOLD, GOLD, GOLD),
+                         rect(0, 0, 600, 64, "url(#g)", 32),
+                         rect(20, 14, 560, 36, GOLD, 18, ' stroke="%s" stroke-width="3"' % mix(GOLD, NAVY, 0.3)),
+                         rect(36, 20, 528, 7, WHITE, 3.5, ' opacity="0.6"')])
+
+
+def reward_plate():
+    return svg(220, 200, [rect(4, 4, 212, 192, ICE, 28, ' stroke="%s" stroke-width="6"' % GOLD),
+                          rect(20, 14, 180, 8, WHITE, 4)])
+
+
+def remove_button():
+    return svg(64, 64, [circle(32, 32, 30, PROXY), circle(32, 32, 30, "none", ' stroke="%s" stroke-width="4"' % WHITE),
+                        line(21, 21, 43, 43, WHITE, 7), line(43, 21, 21, 43, WHITE, 7)])
+
+
+def waiting_clock():
+    ticks = []
+    for i in range(12):
+        a = i * math.pi / 6
+        ticks.append(line(75 + 50 * math.sin(a), 75 - 50 * math.cos(a), 75 + 58 * math.sin(a), 75 - 58 * math.cos(a), NAVY, 5))
+    return svg(150, 150, [circle(75, 75, 70, ICE, ' stroke="%s" stroke-width="8"' % STEEL)] + ticks +
+               [line(75, 75, 75, 36, NAVY, 8), line(75, 75, 104, 88, NAVY, 6), circle(75, 75, 8, PROXY)])
+
+
+def progress_puck(lit):
+    """One level's puck seen from the side: grey while the level is to come, gold once claimed."""
+    top, side = (GOLD, mix(GOLD, NAVY, 0.35)) if lit else ("#9aa9b8", "#5f6e7e")
+    return svg(110, 62, ['<ellipse cx="55" cy="38" rx="50" ry="20" fill="%s"/>' % side,
+                         rect(5, 22, 100, 16, side),
+                         '<ellipse cx="55" cy="22" rx="50" ry="18" fill="%s"/>' % top,
+                         '<ellipse cx="55" cy="22" rx="30" ry="9" fill="none" stroke="%s" stroke-width="3" opacity="0.6"/>'
+                         % (WHITE if lit else NAVY_LIGHT)])
+
+
+def pucks_back(done):
+    ground, edge = (mix(GOLD, WHITE, 0.55), GOLD) if done else (ICE_SHADE, ICE_LINE)
+    return svg(170, 240, [rect(3, 3, 164, 234, ground, 26, ' stroke="%s" stroke-width="6"' % edge)])
+
+
+def completed_mark():
+    return svg(170, 170, [circle(85, 85, 80, GOLD), circle(85, 85, 66, "none", ' stroke="%s" stroke-width="6"' % WHITE),
+                          '<path d="M48 88 L74 114 L124 60" fill="none" stroke="%s" stroke-width="16" '
+                          'stroke-linecap="round" stroke-linejoin="round"/>' % NAVY])
+
+
+def progress_art():
+    out = {"UI/Challenges/row.svg": progress_card(1000, 300, GOLD, 8),
+           "UI/Challenges/rowActive.svg": progress_card(1000, 300, ICE_LINE, 4),
+           "UI/Challenges/glow.svg": progress_glow(),
+           "UI/Challenges/barBack.svg": svg(120, 36, [rect(1, 1, 118, 34, NAVY_LIGHT, 17, ' stroke="%s" stroke-width="2"' % STEEL)]),
+           "UI/Challenges/barFill.svg": svg(120, 36, [rect(0, 0, 120, 36, OWNER, 18), rect(12, 6, 96, 6, WHITE, 3, ' opacity="0.5"')]),
+           "UI/Challenges/reward.svg": reward_plate(),
+           "UI/Challenges/remove.svg": remove_button(),
+           "UI/Challenges/wait.svg": waiting_clock(),
+           "UI/Achievements/row.svg": progress_card(1000, 280, ICE_LINE, 4, ICE),
+           "UI/Achievements/rowCompleted.svg": progress_card(1000, 280, GOLD, 8, mix(GOLD, WHITE, 0.8)),
+           "UI/Achievements/pucksBack.svg": pucks_back(False),
+           "UI/Achievements/pucksBackCompleted.svg": pucks_back(True),
+           "UI/Achievements/puckGrey.svg": progress_puck(False),
+           "UI/Achievements/puckLit.svg": progress_puck(True),
+           "UI/Achievements/completed.svg": completed_mark()}
+    for name in ("Challenges/row", "Challenges/rowActive", "Achievements/row", "Achievements/rowCompleted"):
+        out["UI/%s.sprite.json" % name] = '{"border": [40, 40, 40, 40]}\n'
+    for name in ("Challenges/glow", "Challenges/barBack", "Challenges/barFill"):
+        out["UI/%s.sprite.json" % name] = '{"border": [18, 0, 18, 0]}\n'
+    out["UI/Achievements/pucksBack.sprite.json"] = '{"border": [30, 30, 30, 30]}\n'
+    out["UI/Achievements/pucksBackCompleted.sprite.json"] = '{"border": [30, 30, 30, 30]}\n'
+    return out
+
+
 def make(data):
     with open(os.path.join(data, "teamColors.json"), encoding="utf-8") as f:
         colours = json.load(f)
@@ -1253,6 +1341,7 @@ def make(data):
     out.update(menu_bar_art())
     out.update(widget_art())
     out.update(friendly_art())
+    out.update(progress_art())
     return out
 
 

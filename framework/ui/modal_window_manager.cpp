@@ -3,6 +3,7 @@
 #include "framework/core/event_dispatcher.h"
 #include "framework/core/object_extensions.h"
 #include "framework/services/language_manager.h"
+#include "framework/ui/modal_window.h"
 #include "framework/ui/ui_manager.h"
 
 using MirellFramework::UI::ModalWindowButton;
@@ -174,3 +175,43 @@ void ModalWindowPanel::ButtonOk() {
 }
 
 void ModalWindowPanel::ButtonCancel() { Close(); }
+
+ModalWindowPanel* CreateModalWindowPanel(engine::GameObject* parent) {
+  engine::GameObject* root = engine::GameObject::Create("ModalWindowPanel", parent);
+  root->SetActive(false);
+  const MirellFramework::UI::ModalWindowFrame frame = MirellFramework::UI::BuildModalWindowFrame(*root);
+  auto* panel = root->AddComponent<ModalWindowPanel>();
+  panel->_bg = engine::Ref<engine::Image>(root->GetComponent<engine::Image>());
+  panel->_window = engine::Ref<engine::GameObject>(frame.card);
+  panel->_title = engine::Ref<engine::Text>(frame.title);
+  panel->_message = engine::Ref<engine::Text>(frame.message);
+  engine::GameObject* buttons = engine::GameObject::Create("Buttons", frame.card);
+  auto* row = buttons->AddComponent<engine::HorizontalLayoutGroup>();
+  row->spacing = 40;
+  row->childAlignment = engine::TextAnchor::MiddleCenter;
+  row->childControlWidth = false;
+  row->childControlHeight = false;
+  row->childForceExpandWidth = false;
+  buttons->AddComponent<engine::LayoutElement>()->preferredHeightValue = 120;
+  panel->_buttonPanel = engine::Ref<engine::GameObject>(buttons);
+  engine::Ref<ModalWindowPanel> self(panel);
+  auto button = [&](const char* name, bool ok) {
+    engine::Button* b = engine::ui::CreateButton(name, buttons, "", {0, 0}, {360, 120});
+    auto* image = b->GetComponent<engine::Image>();
+    image->color = ok ? MirellFramework::UI::ModalWindowAccentColor() : engine::Color::FromRGBA8(120, 140, 168);
+    if (!image->SetSprite("UI/panel")) image->sprite.reset();
+    image->type = engine::ImageType::Sliced;
+    b->gameObject()->AddComponent<engine::LayoutElement>()->preferredWidthValue = 360;
+    engine::Text* label = b->gameObject()->Find("Text")->GetComponent<engine::Text>();
+    label->fontSize = 48;
+    label->fontStyle = engine::FontStyle::Bold;
+    label->color = engine::Color::FromRGBA8(10, 24, 44);
+    b->onClick.AddListener([self, ok] {
+      if (ModalWindowPanel* p = self.Get()) ok ? p->ButtonOk() : p->ButtonCancel();
+    });
+    return label;
+  };
+  panel->_cancel = engine::Ref<engine::Text>(button("Cancel", false));
+  panel->_ok = engine::Ref<engine::Text>(button("Ok", true));
+  return panel;
+}

@@ -82,3 +82,6 @@ class ModalWindowPanel : public MirellFramework::UI::Panel {
   void ButtonCancel();
   const char* TypeName() const override { return "ModalWindowPanel"; }
 };
+
+// The yes/no panel under parent (a window canvas), closed: title, message, cancel and OK buttons.
+ModalWindowPanel* CreateModalWindowPanel(engine::GameObject* parent);

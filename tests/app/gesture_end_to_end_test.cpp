@@ -82,7 +82,7 @@ const std::vector<std::string> kDiagnostics = {
     "ChooseFaceOffPositionCommand", "Get Winner :", "IsShutout :", ":IsWantedResult:", "UserChallenge current",
     "UpdateChallenge Started:", "SaveUserChallengeData", "CheckActiveQuests", "ChallengeCompleted",
     "Challenge Completed:", "LogoEvent:", "Check sync", "SwapPlayer", "Loaded Scene  Top Menu :",
-    "updateChallengeNotif :", "_notifNumber:",
+    "updateChallengeNotif :", "_notifNumber:", "ShowTimer: start", "ChallengeEvent element is mine:", "SetPlaceHolderOver:",
     // The starter bundle is an item of the inventory, not a figure.
     "<color=green>item not found 1000:</color>"};
 
