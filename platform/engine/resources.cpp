@@ -1,6 +1,9 @@
 #include "platform/engine/resources.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -68,6 +71,14 @@ std::optional<fs::path> Resources::Resolve(std::string_view path, const std::vec
   return std::nullopt;
 }
 
+namespace {
+std::string ReadableName(std::type_index type) {
+  int status = 0;
+  std::unique_ptr<char, decltype(&std::free)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
+  return status == 0 && name ? std::string(name.get()) : std::string(type.name());
+}
+}  // namespace
+
 std::shared_ptr<void> Resources::LoadAny(std::type_index type, std::string_view path) {
   auto key = std::make_pair(type, std::string(path));
   if (auto it = provided_.find(key); it != provided_.end()) return it->second;
@@ -76,7 +87,10 @@ std::shared_ptr<void> Resources::LoadAny(std::type_index type, std::string_view 
   // A kind with no file loader exists only where code provided it.
   if (loader == loaders_.end()) return nullptr;
   std::optional<fs::path> file = Resolve(path, loader->second.extensions);
-  if (!file) return nullptr;
+  if (!file) {
+    if (missed_.insert(key).second) misses_.push_back({ReadableName(type), std::string(path)});
+    return nullptr;
+  }
   std::shared_ptr<void> loaded = loader->second.load(*file);
   if (!loaded) {
     LogError("Resource could not be read: " + std::string(path));

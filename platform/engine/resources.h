@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -69,6 +70,14 @@ class Resources {
   // with an error line.
   std::vector<std::pair<std::string, std::shared_ptr<const nlohmann::json>>> LoadAllJson(std::string_view folder);
 
+  // Every path asked for of a kind with a file loader that resolved to no file (a provided
+  // resource is never a miss), in the order first asked, with its kind's name.
+  struct Miss {
+    std::string kind;
+    std::string path;
+  };
+  const std::vector<Miss>& misses() const { return misses_; }
+
   // Drops every cached entry nobody else holds.
   size_t ReleaseUnused();
   size_t cachedCount() const { return cache_.size(); }
@@ -85,6 +94,8 @@ class Resources {
   std::map<std::type_index, Loader> loaders_;
   std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache_;
   std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> provided_;
+  std::vector<Miss> misses_;
+  std::set<std::pair<std::type_index, std::string>> missed_;
 };
 
 // Raw bytes of a resource, kept apart from text so both kinds can be cached under one path.

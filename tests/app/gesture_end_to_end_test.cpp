@@ -258,6 +258,7 @@ struct Journey {
   std::vector<std::string> scenes, screenshots;
   std::vector<Match> matches;
   std::vector<engine::LogEntry> log;
+  std::vector<engine::Resources::Miss> misses;
 };
 
 class Game {
@@ -310,6 +311,7 @@ class Game {
     out.screenshots = camera->taken;
     engine::UiSystem::Current().SetRenderer(nullptr);
     out.log = h.capture().Entries();
+    out.misses = h.device().resources().misses();
     backend_ = nullptr;
     return out;
   }
@@ -506,6 +508,7 @@ TEST(EndToEnd, ANewPlayerSignsInPlaysTheTutorialThenATrainingMatchByGesturesAlon
     EXPECT_TRUE(m.proxyGoneAfterHome);
   }
   for (const std::string& line : Unexpected(run.log)) ADD_FAILURE() << "unexpected: " << line;
+  for (const auto& miss : run.misses) ADD_FAILURE() << "missing " << miss.kind << ": " << miss.path;
   const std::vector<std::string> everyShot = {"e2e_tutorial_hand", "e2e_tutorial_card", "e2e_placement", "e2e_roll",
                                               "e2e_aim", "e2e_swap", "e2e_goalie", "e2e_result_tutorial",
                                               "e2e_result_training"};

@@ -96,6 +96,26 @@ TEST(Resources, LoadsCachesAndReleases) {
   EXPECT_EQ(r.cachedCount(), 1u);
 }
 
+TEST(Resources, EveryPathAskedForAndNotFoundIsRecordedOnceWithItsKind) {
+  TempFolder folder;
+  Write(folder / "data/there.json", R"({"x": 1})");
+  HeadlessDevice h(In(folder));
+  engine::DeviceScope scope(h.device());
+  auto& r = h->resources();
+  r.Provide<nlohmann::json>("made", std::make_shared<nlohmann::json>(2));
+  EXPECT_TRUE(r.LoadJson("there"));
+  EXPECT_TRUE(r.LoadJson("made"));
+  EXPECT_FALSE(r.LoadJson("gone"));
+  EXPECT_FALSE(r.LoadJson("gone"));
+  EXPECT_FALSE(r.LoadBytes("gone"));
+  EXPECT_FALSE(r.LoadJson("Pictures/none"));
+  ASSERT_EQ(r.misses().size(), 3u) << "once per kind and path, in the order first asked";
+  EXPECT_EQ(r.misses()[0].path, "gone");
+  EXPECT_EQ(r.misses()[1].path, "gone");
+  EXPECT_EQ(r.misses()[1].kind, "engine::ResourceBytes");
+  EXPECT_EQ(r.misses()[2].path, "Pictures/none");
+}
+
 TEST(Resources, PathsThatLeaveTheDataFolderAreRefused) {
   TempFolder folder;
   Write(folder / "secret.json", R"({"x": 1})");
