@@ -196,7 +196,7 @@ TEST_F(RankedTwoClientsTest, TwoProfilesMeetPlayAWholeMatchAndTheServerMovesBoth
     return Statistic(a_.id, "TotalCups") == expected(a_.id, aliceCups, aliceResult, bobCups) &&
            Statistic(b_.id, "TotalCups") == expected(b_.id, bobCups, -aliceResult, aliceCups) &&
            Statistic(a_.id, "TotalGamesPlayed") == 1 && Statistic(b_.id, "TotalGamesPlayed") == 1;
-  }, 10);
+  });
   EXPECT_EQ(Statistic(a_.id, "TotalCups"), expected(a_.id, aliceCups, aliceResult, bobCups));
   EXPECT_EQ(Statistic(b_.id, "TotalCups"), expected(b_.id, bobCups, -aliceResult, aliceCups));
   // The counts of new players reach the server with their first match.
