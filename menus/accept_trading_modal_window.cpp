@@ -1,6 +1,8 @@
 #include "menus/accept_trading_modal_window.h"
 
+#include "framework/core/resources_cache.h"
 #include "framework/services/language_manager.h"
+#include "menus/collection/locker_entry_ui_list_element.h"
 
 namespace UI = MirellFramework::UI;
 using MirellFramework::LanguageManager;
@@ -30,10 +32,22 @@ void AcceptTradingModalWindow::InitModalWindow(const UI::ModalWindowSettings& se
   }
 }
 
+namespace {
+// The figure on a mini card, detail-free.
+void ShowOn(const engine::Ref<LockerEntryUIListElement>& card, const FigurePtr& figure) {
+  LockerEntryUIListElement* element = card.Get();
+  if (!element) return;
+  element->gameObject()->SetActive(figure != nullptr);
+  if (!figure) return;
+  element->SetData(figure);
+  element->UpdateElementWithoutDetails();
+}
+}  // namespace
+
 void AcceptTradingModalWindow::SetAcceptedTrade(const AcceptTradingSettings& entry) {
   const std::string given = entry.figure ? entry.figure->name : "", received = entry.figureOther ? entry.figureOther->name : "";
-  if (engine::Text* t = firstFigure.Get()) t->text = given;
-  if (engine::Text* t = secondFigure.Get()) t->text = received;
+  ShowOn(firstFigure, entry.figure);
+  ShowOn(secondFigure, entry.figureOther);
   if (engine::Text* t = _message.Get())
     t->text = LanguageManager::Text("acceptTrading_tradeGet", {{"#FIGURE1", given}, {"#FIGURE2", received}});
 }
@@ -49,31 +63,27 @@ void AcceptTradingModalWindow::ShowMoreOrClose() {
   AcceptedTrades.erase(AcceptedTrades.begin());
 }
 
+void TradingModalWindow::InitModalWindow(const UI::ModalWindowSettings& settings) {
+  ModalWindow::InitModalWindow(settings);
+  const FigurePtr* figure = std::any_cast<FigurePtr>(&settings.parameter);
+  ShowOn(figurine, figure ? *figure : nullptr);
+}
+
 namespace {
 const engine::Color kAccent = MirellFramework::UI::ModalWindowAccentColor();
 const engine::Color kText = MirellFramework::UI::ModalWindowTextColor();
+constexpr float kCardScale = 1.3f;
 
-engine::Text* FigureColumn(engine::GameObject* row, const char* name, const std::string& caption) {
-  engine::GameObject* column = engine::GameObject::Create(name, row);
-  auto* layout = column->AddComponent<engine::VerticalLayoutGroup>();
-  layout->spacing = 16;
-  layout->childAlignment = engine::TextAnchor::MiddleCenter;
-  layout->childControlWidth = true;
-  layout->childControlHeight = true;
-  layout->childForceExpandWidth = true;
-  layout->childForceExpandHeight = false;
-  auto* element = column->AddComponent<engine::LayoutElement>();
-  element->preferredWidthValue = 360;
-  auto* label = engine::ui::CreateText("Caption", column, caption, 36);
-  label->alignment = engine::TextAnchor::MiddleCenter;
-  label->color = kAccent;
-  // A figure's name is catalogue text: drawn plain.
-  auto* figure = engine::ui::CreateText("Figure", column, "", 52);
-  figure->alignment = engine::TextAnchor::MiddleCenter;
-  figure->fontStyle = engine::FontStyle::Bold;
-  figure->color = kText;
-  figure->richText = false;
-  return figure;
+// A mini card, enlarged, in a box of the window's column.
+LockerEntryUIListElement* MiniCardIn(engine::GameObject* parent, const char* name, float width) {
+  engine::GameObject* box = engine::GameObject::Create(name, parent);
+  auto* element = box->AddComponent<engine::LayoutElement>();
+  element->preferredWidthValue = width;
+  element->preferredHeightValue = 290 * kCardScale + 20;
+  LockerEntryUIListElement* card = LockerEntryUIListElement::Create(box);
+  card->gameObject()->rectTransform().localScale = {kCardScale, kCardScale, 1};
+  card->SetInteractable(false);
+  return card;
 }
 }  // namespace
 
@@ -88,8 +98,13 @@ engine::TemplateRef MakeAcceptTradingModalWindowTemplate() {
     row->childControlWidth = true;
     row->childControlHeight = true;
     row->childForceExpandWidth = true;
-    engine::Text* given = FigureColumn(figures, "FirstFigure", "-");
-    engine::Text* received = FigureColumn(figures, "SecondFigure", "+");
+    LockerEntryUIListElement* given = MiniCardIn(figures, "FirstFigure", 300);
+    auto* arrow = engine::ui::CreateImage("Arrow", figures, engine::Color::White());
+    arrow->sprite = MirellFramework::ResourcesCache::Load<engine::Sprite>("Locker/tradeArrow");
+    arrow->preserveAspect = true;
+    arrow->raycastTarget = false;
+    arrow->gameObject()->AddComponent<engine::LayoutElement>()->preferredWidthValue = 140;
+    LockerEntryUIListElement* received = MiniCardIn(figures, "SecondFigure", 300);
     auto* tradeMessage = engine::ui::CreateText("TradeMessage", card, "", 44);
     tradeMessage->alignment = engine::TextAnchor::MiddleCenter;
     tradeMessage->color = kText;
@@ -113,9 +128,31 @@ engine::TemplateRef MakeAcceptTradingModalWindowTemplate() {
     auto* window = root.AddComponent<AcceptTradingModalWindow>();
     window->_titleText = engine::Ref<engine::Text>(frame.title);
     window->_messageText = engine::Ref<engine::Text>(frame.message);
-    window->firstFigure = engine::Ref<engine::Text>(given);
-    window->secondFigure = engine::Ref<engine::Text>(received);
+    window->firstFigure = engine::Ref<LockerEntryUIListElement>(given);
+    window->secondFigure = engine::Ref<LockerEntryUIListElement>(received);
     window->_message = engine::Ref<engine::Text>(tradeMessage);
     window->_button = engine::Ref<engine::Button>(button);
+  });
+}
+
+engine::TemplateRef MakeTradingModalWindowTemplate() {
+  engine::TemplateRef button = MirellFramework::UI::ModalWindowButtonTemplate();
+  return engine::MakeTemplate("TradingModalWindow", [button](engine::GameObject& root) {
+    const MirellFramework::UI::ModalWindowFrame frame = MirellFramework::UI::BuildModalWindowFrame(root);
+    LockerEntryUIListElement* figurine = MiniCardIn(frame.card, "Figurine", 300);
+    engine::GameObject* buttons = engine::GameObject::Create("Buttons", frame.card);
+    auto* row = buttons->AddComponent<engine::HorizontalLayoutGroup>();
+    row->spacing = 40;
+    row->childAlignment = engine::TextAnchor::MiddleCenter;
+    row->childControlWidth = false;
+    row->childControlHeight = false;
+    row->childForceExpandWidth = false;
+    buttons->AddComponent<engine::LayoutElement>()->preferredHeightValue = 120;
+    auto* window = root.AddComponent<TradingModalWindow>();
+    window->_buttonTemplate = button;
+    window->_buttonsParentRect = engine::Ref<engine::GameObject>(buttons);
+    window->_titleText = engine::Ref<engine::Text>(frame.title);
+    window->_messageText = engine::Ref<engine::Text>(frame.message);
+    window->figurine = engine::Ref<LockerEntryUIListElement>(figurine);
   });
 }

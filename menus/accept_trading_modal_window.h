@@ -1,17 +1,20 @@
 #pragma once
-// The window of the trades other players accepted: it shows each trade in turn, the figure
-// given and the figure received with the trade's message, and closes after the last one.
+// The two trade windows. "AcceptTradingModalWindow" shows the trades other players accepted, each
+// in turn, the figure given and the figure received as mini cards with the trade's message, and
+// closes after the last one. "TradingModalWindow" is the yes/no window of a trade over the mini
+// card of its figure.
 
 #include <vector>
 
 #include "backend/play_fab_manager_trading.h"
 #include "framework/ui/modal_window.h"
 
+class LockerEntryUIListElement;
+
 class AcceptTradingModalWindow : public MirellFramework::UI::ModalWindow {
  public:
-  // The two figures' names (in place of mini cards) and the message.
-  engine::Ref<engine::Text> firstFigure;
-  engine::Ref<engine::Text> secondFigure;
+  engine::Ref<LockerEntryUIListElement> firstFigure;
+  engine::Ref<LockerEntryUIListElement> secondFigure;
   engine::Ref<engine::Text> _message;
   engine::Ref<engine::Button> _button;
   // The entries still to show.
@@ -25,5 +28,15 @@ class AcceptTradingModalWindow : public MirellFramework::UI::ModalWindow {
   const char* TypeName() const override { return "AcceptTradingModalWindow"; }
 };
 
-// Our template "AcceptTradingModalWindow".
+class TradingModalWindow : public MirellFramework::UI::ModalWindow {
+ public:
+  engine::Ref<LockerEntryUIListElement> figurine;
+
+  // The base window, then the settings' parameter (a FigurePtr) on the mini card.
+  void InitModalWindow(const MirellFramework::UI::ModalWindowSettings& settings) override;
+  const char* TypeName() const override { return "TradingModalWindow"; }
+};
+
+// Our templates "AcceptTradingModalWindow" and "TradingModalWindow".
 engine::TemplateRef MakeAcceptTradingModalWindowTemplate();
+engine::TemplateRef MakeTradingModalWindowTemplate();

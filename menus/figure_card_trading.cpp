@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
+#include "backend/play_fab_error_handler.h"
 #include "backend/play_fab_manager.h"
 #include "backend/play_fab_manager_trading.h"
 #include "backend/user_data_manager.h"
@@ -10,6 +13,7 @@
 #include "framework/events/application_events.h"
 #include "match/model/game_configuration.h"
 #include "platform/engine/log.h"
+#include "platform/services/backend_client.h"
 
 namespace FigureCardTrading {
 namespace {
@@ -24,13 +28,112 @@ void TradingEvent(const std::string& name, const std::string& subject, const std
   PlayFabManager::Instance().WriteEvent(name, subject, body);
 }
 
-// One copy of the figure out of the user's collection.
-void RemoveOneCopy(User& user, uint32_t id) {
-  auto it = std::find_if(user.ownedFigures.begin(), user.ownedFigures.end(), [id](const FigurePtr& f) { return f && f->id == id; });
-  if (it != user.ownedFigures.end()) user.ownedFigures.erase(it);
+// One copy of the figure out of the collection; with the last copy the id leaves the favourites.
+void LoseOneCopy(const UserPtr& user, uint32_t id) {
+  auto it = std::find_if(user->ownedFigures.begin(), user->ownedFigures.end(), [id](const FigurePtr& f) { return f && f->id == id; });
+  if (it != user->ownedFigures.end()) user->ownedFigures.erase(it);
+  if (ContainsFigureId(user->ownedFigures, id)) return;
+  const auto& favourites = user->favoriteFigures();
+  if (std::find(favourites.begin(), favourites.end(), id) == favourites.end()) return;
+  user->RemoveFigureFromFavorites(id);
+  UserDataManager::UpdtateFavoriteFigures(user);
+}
+
+// The catalogue's quality of an id; none for an id the catalogue lacks.
+std::optional<int> QualityOf(uint32_t id) {
+  FigurePtr f = GameConfiguration::figuresInfos().Find(id);
+  if (!f) return std::nullopt;
+  return f->quality;
+}
+
+int CountOfQuality(const std::vector<uint32_t>& ids, int quality) {
+  return static_cast<int>(std::count_if(ids.begin(), ids.end(), [quality](uint32_t id) { return QualityOf(id) == quality; }));
+}
+
+bool IsForward(const Figure& f) {
+  return HasAllFlags(f.figuretype, FigureType::FORWARD) && f.bonustype != BonusType::defenseAndForward;
+}
+bool IsDefender(const Figure& f) {
+  return HasAllFlags(f.figuretype, FigureType::DEFENDER) && f.bonustype != BonusType::defenseAndForward;
+}
+bool IsGoalie(const Figure& f) { return HasAllFlags(f.figuretype, FigureType::GOALER); }
+
+// The wishes as the backend holds them ("TradingWishes", a list of ids; absent: none).
+void ReadWishesAgain(const UserPtr& user) {
+  engine::services::GetUserDataRequest request;
+  request.Keys = std::vector<std::string>{"TradingWishes"};
+  engine::services::BackendClient::Current().GetUserData(
+      request,
+      [user](const engine::services::GetUserDataResult& result) {
+        std::vector<uint32_t> ids;
+        if (auto it = result.Data.find("TradingWishes"); it != result.Data.end()) {
+          const nlohmann::json list = nlohmann::json::parse(it->second.Value, nullptr, false);
+          if (!list.is_array()) {
+            engine::LogError("TradingWishes read again is no JSON list; the wishes stay as they are");
+            return;
+          }
+          for (const nlohmann::json& v : list)
+            if (v.is_number_unsigned() && v.get<uint64_t>() <= 0xFFFFFFFFull) ids.push_back(v.get<uint32_t>());
+        }
+        user->TradingWishes = std::move(ids);
+        FigureChanged();
+      },
+      PlayFabErrorHandler::HandlePlayFabError);
 }
 
 }  // namespace
+
+std::vector<FigurePtr> FindMinimumPointsFigures(const std::vector<FigurePtr>& owned) {
+  std::vector<FigurePtr> distinct;
+  for (const FigurePtr& f : owned)
+    if (f && !ContainsFigureId(distinct, f->id)) distinct.push_back(f);
+  std::vector<FigurePtr> lineup;
+  auto cheapest = [&](bool (*fits)(const Figure&), size_t count) {
+    std::vector<FigurePtr> candidates;
+    for (const FigurePtr& f : distinct)
+      if (fits(*f)) candidates.push_back(f);
+    std::stable_sort(candidates.begin(), candidates.end(), [](const FigurePtr& a, const FigurePtr& b) { return a->points < b->points; });
+    if (candidates.size() > count) candidates.resize(count);
+    lineup.insert(lineup.end(), candidates.begin(), candidates.end());
+  };
+  cheapest(IsForward, 3);
+  cheapest(IsDefender, 2);
+  cheapest(IsGoalie, 1);
+  return lineup;
+}
+
+OfferCheck CheckOffer(const User& user, const Figure& figure) {
+  OfferCheck check;
+  if (CountOfQuality(user.TradingWishes, figure.quality) == 0) {
+    check.refusal = OfferRefusal::NoWishOfQuality;
+    return check;
+  }
+  std::vector<FigurePtr> left = user.ownedFigures;
+  auto copy = std::find_if(left.begin(), left.end(), [&](const FigurePtr& f) { return f && f->id == figure.id; });
+  if (copy != left.end()) left.erase(copy);
+  int forwards = 0, defenders = 0, goalies = 0;
+  for (const FigurePtr& f : left) {
+    if (!f) continue;
+    forwards += IsForward(*f);
+    defenders += IsDefender(*f);
+    goalies += IsGoalie(*f);
+  }
+  if (forwards < 3) check.missingType = "statCard_txt_FORWARD";
+  else if (defenders < 2) check.missingType = "statCard_txt_DEFENDER";
+  else if (goalies < 1) check.missingType = "statCard_txt_GOALER";
+  if (!check.missingType.empty()) {
+    check.refusal = OfferRefusal::MissingType;
+    return check;
+  }
+  for (const FigurePtr& f : FindMinimumPointsFigures(left)) check.points += f->points;
+  engine::LogInfo("points:" + std::to_string(check.points));
+  if (check.points > kMaxLineupPoints) check.refusal = OfferRefusal::Points;
+  return check;
+}
+
+bool CanRemoveWish(const User& user, const Figure& figure) {
+  return CountOfQuality(user.TradingOffers, figure.quality) == 0 || CountOfQuality(user.TradingWishes, figure.quality) > 1;
+}
 
 void OnYesTradeOffer(const UserPtr& user, const FigurePtr& figure) {
   if (!user || !figure) return;
@@ -41,21 +144,14 @@ void OnYesTradeOffer(const UserPtr& user, const FigurePtr& figure) {
         engine::LogError("GetTradeOnMarket return: " + std::to_string(id) + " " + ToString(result));
         switch (result) {
           case TradeOnMarketResult::Found:
-            RemoveOneCopy(*user, id);
+            LoseOneCopy(user, id);
             FigureChanged();
             PlayFabManagerTrading::Instance().TradeShow(false);
             PlayFabManager::Instance().SaveDataToPlayFab();
             break;
           case TradeOnMarketResult::AddedToList:
             user->TradingOffers.push_back(id);
-            RemoveOneCopy(*user, id);
-            if (!ContainsFigureId(user->ownedFigures, id)) {
-              std::vector<uint32_t> favorites = UserDataManager::GetFavoriteFigures();
-              if (std::find(favorites.begin(), favorites.end(), id) != favorites.end()) {
-                Erase(favorites, id);
-                UserDataManager::SaveFavoriteFigures(favorites);
-              }
-            }
+            LoseOneCopy(user, id);
             FigureChanged();
             TradingEvent("TradingEventLog", "AddedToListOnPuttingTrade", std::to_string(id));
             break;
@@ -130,6 +226,7 @@ void OnYesTradeWishRemove(const UserPtr& user, const FigurePtr& figure) {
           TradingEvent("TradingEventLog", "NoResultOnRemovingWish", std::to_string(id));
         } else if (result == TradeOnMarketResult::Error) {
           TradingEvent("TradingEventLogError", "ErrorOnRemovingWish", text);
+          ReadWishesAgain(user);
         }
       });
 }

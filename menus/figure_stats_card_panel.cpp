@@ -20,7 +20,9 @@
 #include "match/scene/leave_game_window.h"
 #include "match/scene/touch_icon_panel.h"
 #include "match/scene/tutorial_message_panel.h"
+#include "framework/ui/modal_window_manager.h"
 #include "menus/collection/locker_panel.h"
+#include "menus/figure_card_trading.h"
 #include "menus/collection/most_wanted_panel.h"
 #include "menus/lobby/main_lobby_panel.h"
 #include "platform/engine/device.h"
@@ -72,6 +74,43 @@ engine::Image* MakeBar(const char* name, engine::GameObject* parent, engine::Vec
   MakeText("Text", automatic, 24, {}, {340, 40});
   automatic->SetActive(false);
   return bar;
+}
+
+const char* QualityName(int quality) {
+  switch (static_cast<FigureQuality>(quality)) {
+    case FigureQuality::COMMON: return "COMMON";
+    case FigureQuality::UNCOMMON: return "UNCOMMON";
+    case FigureQuality::RARE: return "RARE";
+    case FigureQuality::SPECIALEDITION: return "SPECIALEDITION";
+  }
+  return "COMMON";
+}
+
+// Upper case of ASCII and of the accented Latin letters of our languages.
+std::string UpperCase(std::string text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 'a' && c <= 'z') {
+      text[i] = static_cast<char>(c - 'a' + 'A');
+    } else if (c == 0xC3 && i + 1 < text.size()) {
+      const unsigned char next = static_cast<unsigned char>(text[i + 1]);
+      if (next >= 0xA0 && next <= 0xBE && next != 0xB7) text[i + 1] = static_cast<char>(next - 0x20);
+      ++i;
+    } else if (c == 0xC5 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x93) {
+      text[i + 1] = static_cast<char>(0x92);
+      ++i;
+    }
+  }
+  return text;
+}
+
+bool Contains(const std::vector<uint32_t>& ids, uint32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
+engine::Button* MakeTradeButton(const char* name, engine::GameObject* parent, engine::Ref<engine::Text>& label) {
+  auto* button = engine::ui::CreateButton(name, parent, "", {215, 0}, {400, 100});
+  if (engine::GameObject* text = button->gameObject()->Find("Text")) label = text->GetComponent<engine::Text>();
+  button->gameObject()->SetActive(false);
+  return button;
 }
 
 }  // namespace
@@ -139,6 +178,8 @@ FigureStatsCardPanel* FigureStatsCardPanel::Create(engine::GameObject* parent, b
   panel->_bonusText = MakeText("BonusText", bonus->gameObject(), 28, {}, {760, 140});
   engine::GameObject* buttons = engine::ui::CreateRect("ButtonsPanel", root, {0, -780}, {860, 110});
   panel->_buttonsPanel = buttons;
+  panel->_tradePanelButtonOffer = MakeTradeButton("TradePanelButtonOffer", buttons, panel->_tradePanelButtonOfferText);
+  panel->_tradePanelButtonWish = MakeTradeButton("TradePanelButtonWish", buttons, panel->_tradePanelButtonWishText);
   auto* favourite = engine::ui::CreateButton("FavoriteButton", root, "", {0, -780}, {420, 100});
   panel->_favoriteButton = favourite;
   if (engine::GameObject* label = favourite->gameObject()->Find("Text")) panel->_favoriteButtonText = label->GetComponent<engine::Text>();
@@ -155,6 +196,8 @@ void FigureStatsCardPanel::Awake() {
                              engine::Color::FromRGBA8(181, 140, 61), engine::Color::FromRGBA8(0, 0, 0)};
   if (_favoriteButton) _favoriteButton->onClick.AddListener([this] { OnFavoriteButtonClicked(); });
   if (_closeButton) _closeButton->onClick.AddListener([this] { CloseCard(); });
+  if (_tradePanelButtonOffer) _tradePanelButtonOffer->onClick.AddListener([this] { OntradePanelButtonOffer(); });
+  if (_tradePanelButtonWish) _tradePanelButtonWish->onClick.AddListener([this] { OntradePanelButtonWish(); });
 }
 
 void FigureStatsCardPanel::OnDestroy() {
@@ -268,6 +311,10 @@ void FigureStatsCardPanel::InitPanel(const UserPtr& user, const FigurePtr& figur
   update(_interception.Get(), f.interception, false, false, delta.interception);
   update(_shot.Get(), f.shot, false, false, delta.shot);
   if (_buttonsPanel) _buttonsPanel->SetActive(false);
+  if (_favoriteButton) {
+    _favoriteButton->gameObject()->SetActive(true);
+    engine::rects::SetLocalPosition(_favoriteButton->gameObject(), {0, -780});
+  }
   if (ActiveScene() == "Menu") {
     // On the locker page (not over the most-wanted panel) a trader's accepted trades are read
     // first: when some arrived the card gives way to them.
@@ -306,6 +353,135 @@ void FigureStatsCardPanel::CallBackTrade(bool flag) {
 
 void FigureStatsCardPanel::SetTradingButtons() {
   if (_buttonsPanel) _buttonsPanel->SetActive(true);
+  if (!_user || !_figure) return;
+  const uint32_t id = _figure->id;
+  const bool owned = ContainsFigureId(_user->ownedFigures, id);
+  bool wish, favourite;
+  std::string label;
+  if (Contains(_user->TradingWishes, id)) {
+    wish = true, favourite = false, label = "statCard_txt_removeTradeWish";
+  } else if (Contains(_user->TradingOffers, id)) {
+    wish = false, favourite = owned, label = "statCard_txt_removeTradeOffer";
+  } else if (owned) {
+    wish = false, favourite = true, label = "statCard_txt_addTradeOffer";
+  } else {
+    wish = true, favourite = false, label = "statCard_txt_addTradeWish";
+  }
+  engine::Button* shown = wish ? _tradePanelButtonWish.Get() : _tradePanelButtonOffer.Get();
+  if (_tradePanelButtonWish) _tradePanelButtonWish->gameObject()->SetActive(wish);
+  if (_tradePanelButtonOffer) _tradePanelButtonOffer->gameObject()->SetActive(!wish);
+  if (_favoriteButton) {
+    _favoriteButton->gameObject()->SetActive(favourite);
+    engine::rects::SetLocalPosition(_favoriteButton->gameObject(), {favourite ? -215.0f : 0.0f, -780});
+  }
+  if (shown) engine::rects::SetLocalPosition(shown->gameObject(), {favourite ? 225.0f : 0.0f, 0});
+  if (engine::Text* text = (wish ? _tradePanelButtonWishText : _tradePanelButtonOfferText).Get()) TextExtensions::Translate(text, label);
+}
+
+void FigureStatsCardPanel::OntradePanelButtonOffer() {
+  if (!_user || !_figure) return;
+  using MirellFramework::LanguageManager;
+  const UserPtr user = _user;
+  const FigurePtr figure = _figure;
+  engine::LogInfo("OntradePanelButtonOffer:" + std::to_string(figure->id));
+  if (Contains(user->TradingOffers, figure->id)) {
+    engine::LogInfo("Remove fig:" + std::to_string(figure->id));
+    doModalWindowConfirm(
+        [user, figure] {
+          FigureCardTrading::OnYesTradeOfferRemove(user, figure);
+          Sound(MirellFramework::TypeOfSound::FeedbackPressionSurLaFigurine);
+        },
+        "removeTradeOffer_Confirmation");
+    Sound(MirellFramework::TypeOfSound::FeedbackPressionSurLaFigurine);
+    Close();
+    return;
+  }
+  const std::string qualityType = LanguageManager::Text(std::string("figure_type_") + QualityName(figure->quality));
+  const FigureCardTrading::OfferCheck check = FigureCardTrading::CheckOffer(*user, *figure);
+  switch (check.refusal) {
+    case FigureCardTrading::OfferRefusal::NoWishOfQuality:
+      doPopup("cantTrade_title", "cantTrade", qualityType);
+      break;
+    case FigureCardTrading::OfferRefusal::MissingType:
+      // The card stays open behind the window; its OK closes the card.
+      doPopup("cantTrade_title", "cantTradeType", UpperCase(LanguageManager::Text(check.missingType)));
+      return;
+    case FigureCardTrading::OfferRefusal::Points:
+      doPopup("cantTrade_title", "cantTradePoints");
+      break;
+    case FigureCardTrading::OfferRefusal::None:
+      doModalWindowConfirm(
+          [user, figure] {
+            Sound(MirellFramework::TypeOfSound::FeedbackPressionSurLaFigurine);
+            FigureCardTrading::OnYesTradeOffer(user, figure);
+            },
+          "addTradeOffer_Confirmation", qualityType);
+      break;
+  }
+  Sound(MirellFramework::TypeOfSound::FeedbackPressionSurLaFigurine);
+  Close();
+}
+
+void FigureStatsCardPanel::OntradePanelButtonWish() {
+  if (!_user || !_figure) return;
+  const UserPtr user = _user;
+  const FigurePtr figure = _figure;
+  if (Contains(user->TradingWishes, figure->id)) {
+    engine::LogInfo("Remove Wish fig:" + std::to_string(figure->id));
+    if (FigureCardTrading::CanRemoveWish(*user, *figure))
+      doModalWindowConfirm(
+          [user, figure] {
+            FigureCardTrading::OnYesTradeWishRemove(user, figure);
+            Sound(MirellFramework::TypeOfSound::FeedbackPressionSurLaFigurine);
+            },
+          "removeTradeWish_Confirmation");
+    else
+      doPopup("cantRemoveWish_title", "cantRemoveWish", QualityName(figure->quality));
+  } else {
+    engine::LogInfo("Add Wish fig:" + std::to_string(figure->id));
+    Sound(MirellFramework::TypeOfSound::FeedbackPressionSurLaFigurine);
+    FigureCardTrading::OnYesTradeWish(user, figure);
+  }
+  Sound(MirellFramework::TypeOfSound::FeedbackPressionSurLaFigurine);
+  Close();
+}
+
+void FigureStatsCardPanel::doModalWindowConfirm(std::function<void()> onYes, const std::string& message, const std::string& type) {
+  using MirellFramework::LanguageManager;
+  namespace UI = MirellFramework::UI;
+  auto settings = std::make_shared<UI::ModalWindowSettings>();
+  settings->buttons = std::vector<UI::ModalWindowButton>{
+      {LanguageManager::Text("global_upperCase_yes"), std::move(onYes)},
+      {LanguageManager::Text("global_upperCase_no"), [] {
+         if (FigureStatsCardPanel* card = CurrentOrNull()) card->OnNoTrade();
+       }}};
+  settings->message = type.empty() ? LanguageManager::Text(message) : LanguageManager::Text(message, {{"#TYPE", type}});
+  settings->title = LanguageManager::Text("Trade_title");
+  settings->overrideActiveModalWindow = true;
+  settings->parameter = _figure;
+  if (ModalWindowManager* windows = ModalWindowManager::Instance())
+    windows->PushModalWindow(settings, "TradingModalWindow", &(*settings->buttons)[0], &(*settings->buttons)[1]);
+}
+
+void FigureStatsCardPanel::doPopup(const std::string& title, const std::string& message, const std::string& type) {
+  using MirellFramework::LanguageManager;
+  namespace UI = MirellFramework::UI;
+  auto settings = std::make_shared<UI::ModalWindowSettings>();
+  settings->buttons = std::vector<UI::ModalWindowButton>{{LanguageManager::Text("global_upperCase_ok"), [] {
+                                                            if (FigureStatsCardPanel* card = CurrentOrNull()) card->OnNoTrade();
+                                                          }}};
+  settings->message = type.empty() ? LanguageManager::Text(message) : LanguageManager::Text(message, {{"#TYPE", type}});
+  settings->title = LanguageManager::Text(title);
+  settings->imagePreferredHeight = 300;
+  settings->overrideActiveModalWindow = true;
+  settings->parameter = _figure;
+  if (ModalWindowManager* windows = ModalWindowManager::Instance())
+    windows->PushModalWindow(settings, "ModalWindow", &(*settings->buttons)[0]);
+}
+
+void FigureStatsCardPanel::OnNoTrade() {
+  Sound(MirellFramework::TypeOfSound::FeedbackPressionSurLaFigurine);
+  Close();
 }
 
 void FigureStatsCardPanel::update(engine::Image* bar, int value, bool dark, bool isFaceoff, int delta) {

@@ -1,9 +1,12 @@
 #pragma once
 // The full card of one figure as seen by one player: number, name, years, team, season art and
 // code, types, points, seven statistic bars with the hot and cold marks, the bonus text and the
-// favourite toggle. In the match's tutorial it runs the three-step card tutorial.
+// favourite toggle. On the locker page it carries one trade button (offer or wish, or their
+// withdrawal) with the confirmation and refusal windows. In the match's tutorial it runs the
+// three-step card tutorial.
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "framework/ui/panel.h"
@@ -17,6 +20,9 @@ class FigureStatsCardPanel : public MirellFramework::UI::Panel {
   engine::Ref<engine::Image> _shortPass, _longPass, _shotBlock, _faceOff, _interception, _pass, _shot;
   engine::Ref<engine::GameObject> _buttonsPanel;
   engine::Ref<engine::Button> _favoriteButton, _closeButton;
+  // Children of _buttonsPanel; one of the two is shown.
+  engine::Ref<engine::Button> _tradePanelButtonOffer, _tradePanelButtonWish;
+  engine::Ref<engine::Text> _tradePanelButtonOfferText, _tradePanelButtonWishText;
   FigurePtr _figure;
   UserPtr _user;
   std::array<engine::Color, 4> _bgNameColorsPerQuality;
@@ -26,8 +32,21 @@ class FigureStatsCardPanel : public MirellFramework::UI::Panel {
   void InitPanel(const UserPtr& user, const FigurePtr& figure);
   // The answer to the accepted-trades read of the locker: true closes the card and shows them.
   void CallBackTrade(bool flag);
-  // Shows the group of trade buttons.
+  // Shows _buttonsPanel with the trade button that fits the figure: the wish withdrawal, the
+  // offer withdrawal, the offer of an owned figure, or else the wish; the favourite button only
+  // beside an offer of an owned figure.
   void SetTradingButtons();
+  // Withdraws the offer after a confirmation, or checks the offer's rules and asks for
+  // confirmation or says why not.
+  void OntradePanelButtonOffer();
+  // Withdraws the wish after a confirmation (unless it is the last of its quality while an offer
+  // of that quality stands), or sends the wish at once.
+  void OntradePanelButtonWish();
+  // The yes/no window "TradingModalWindow" over the card's figure; no runs OnNoTrade.
+  void doModalWindowConfirm(std::function<void()> onYes, const std::string& message, const std::string& type = "");
+  // The one-button refusal window; OK runs OnNoTrade.
+  void doPopup(const std::string& title, const std::string& message, const std::string& type = "");
+  void OnNoTrade();
   void Close() override;
   void CloseCard();
   void HideButtonPanels();

@@ -168,6 +168,7 @@ void RegisterMenuScene() {
     manager->_modalWindowTemplates = {MirellFramework::UI::MakeModalWindowTemplate("ModalWindow"),
                                       MirellFramework::UI::MakeModalWindowTemplate("TutorialModalWindow"),
                                       MakeAcceptTradingModalWindowTemplate(),
+                                      MakeTradingModalWindowTemplate(),
                                       MakeShopModalWindowTemplate(),
                                       MirellFramework::UI::MakeModalWindowTemplate("BuyLogoModalWindow"),
                                       MakeWelcomeModalWindowTemplate()};

@@ -34,6 +34,7 @@ data/teamColors.json for the arenas.
     progress rows  UI/Challenges/row, rowActive, glow, barBack, barFill, reward, remove, wait;
                    UI/Achievements/row, rowCompleted, pucksBack, pucksBackCompleted, puckGrey, puckLit,
                    completed
+    trades         Locker/tradeArrow
     shop           Shop/ pack art per family and season, pack backgrounds, ticket packs, featured
                    art, the default product; Shop/Shields/<shield> for the team-logo table
     pack opening   Shop/shop_produit_<Premium|Standard>_Full[_<season>], shop_standardpack,
@@ -1298,6 +1299,23 @@ def progress_art():
     return out
 
 
+# ---------------------------------------------------------------- trades
+
+def trade_arrow():
+    """Two opposite arrows, the figure given going out above, the figure received coming in below."""
+    def arrow(y, right, colour):
+        tip, tail = (128, 14) if right else (12, 126)
+        back = tip - 34 if right else tip + 34
+        return ['<path d="M%d %d H%d" stroke="%s" stroke-width="16" stroke-linecap="round"/>' % (tail, y, back, colour),
+                '<path d="M%d %d L%d %d L%d %d Z" fill="%s" stroke="%s" stroke-width="6" stroke-linejoin="round"/>'
+                % (tip, y, back, y - 24, back, y + 24, colour, colour)]
+    return svg(140, 140, arrow(44, True, GOLD) + arrow(96, False, OWNER))
+
+
+def trade_art():
+    return {"Locker/tradeArrow.svg": trade_arrow()}
+
+
 def make(data):
     with open(os.path.join(data, "teamColors.json"), encoding="utf-8") as f:
         colours = json.load(f)
@@ -1342,6 +1360,7 @@ def make(data):
     out.update(widget_art())
     out.update(friendly_art())
     out.update(progress_art())
+    out.update(trade_art())
     return out
 
 

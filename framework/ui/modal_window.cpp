@@ -164,6 +164,7 @@ ModalWindowFrame BuildModalWindowFrame(engine::GameObject& root) {
   return frame;
 }
 
+engine::TemplateRef ModalWindowButtonTemplate() { return ButtonTemplate(); }
 engine::Color ModalWindowTextColor() { return kText; }
 engine::Color ModalWindowAccentColor() { return kAccent; }
 

@@ -15,6 +15,7 @@
 #include "framework/core/registry.h"
 #include "match/model/game_configuration.h"
 #include "menus/accept_trading_modal_window.h"
+#include "menus/collection/locker_entry_ui_list_element.h"
 #include "menus/figure_card_trading.h"
 #include "server/backend_server.h"
 #include "server/operator.h"
@@ -166,8 +167,8 @@ TEST_F(MarketTradeTest, TwoPlayersTradeAFigureOnceEvenAfterAFailureInsideTheServ
     return OpenTradeWindow(b_) != nullptr;
   }));
   AcceptTradingModalWindow* window = OpenTradeWindow(b_);
-  EXPECT_EQ(window->firstFigure->text, Figure(b_, y)->name);
-  EXPECT_EQ(window->secondFigure->text, Figure(b_, x)->name);
+  EXPECT_EQ(window->firstFigure->_name->text, Figure(b_, y)->name);
+  EXPECT_EQ(window->secondFigure->_name->text, Figure(b_, x)->name);
   // The log and the mailbox's deletion reach the server.
   ASSERT_TRUE(StepUntil(b_, [&] {
     return Count("SELECT COUNT(*) FROM user_data WHERE player_id = ? AND data_key = ?", b_.id, "AcceptedTradesLog") == 1 &&

@@ -15,6 +15,7 @@
 #include "framework/ui/ui_manager.h"
 #include "match/model/game_configuration.h"
 #include "menus/accept_trading_modal_window.h"
+#include "menus/collection/locker_entry_ui_list_element.h"
 #include "menu_screens_fixture.h"
 
 namespace {
@@ -37,34 +38,37 @@ class AcceptTradingWindow : public MenuScreens {
 };
 
 TEST_P(AcceptTradingWindow, ShowsEachTradeInTurnAndClosesAfterTheLast) {
-  // Four figures of four names.
-  std::vector<FigurePtr> four;
-  for (uint32_t id = 1; id < 1000 && four.size() < 4; ++id)
+  // Six figures of six names.
+  std::vector<FigurePtr> six;
+  for (uint32_t id = 1; id < 1000 && six.size() < 6; ++id)
     if (FigurePtr f = GameConfiguration::figuresInfos().Find(id))
-      if (std::none_of(four.begin(), four.end(), [&](const FigurePtr& g) { return g->name == f->name; })) four.push_back(f);
-  ASSERT_EQ(four.size(), 4u);
-  const FigurePtr f1 = four[0], f2 = four[1], f3 = four[2], f4 = four[3];
+      if (std::none_of(six.begin(), six.end(), [&](const FigurePtr& g) { return g->name == f->name; })) six.push_back(f);
+  ASSERT_EQ(six.size(), 6u);
   auto settings = std::make_shared<MirellFramework::UI::ModalWindowSettings>();
-  settings->parameter = std::vector<AcceptTradingSettings>{{"", f1, f2}, {"", f3, f4}};
+  settings->parameter = std::vector<AcceptTradingSettings>{{"", six[0], six[1]}, {"", six[2], six[3]}, {"", six[4], six[5]}};
   ModalWindowManager::Instance()->PushModalWindow(settings, "AcceptTradingModalWindow");
   Steps(10);
   AcceptTradingModalWindow* window = Window();
   ASSERT_TRUE(window && window->isOpen());
-  EXPECT_EQ(window->firstFigure->text, f1->name) << "the figure given";
-  EXPECT_EQ(window->secondFigure->text, f2->name) << "the figure received";
-  EXPECT_EQ(window->_message->text, "You gave " + f1->name + " and received " + f2->name + ".");
   EXPECT_EQ(window->_titleText->text, "Trade accepted");
-  h.StepFrame();
-  Save("accept_trading");
-
-  window->_button->Press();
-  Steps(2);
-  EXPECT_TRUE(window->isOpen());
-  EXPECT_EQ(window->firstFigure->text, f3->name);
-  EXPECT_EQ(window->secondFigure->text, f4->name);
-  window->_button->Press();
-  Steps(2);
-  EXPECT_FALSE(window->isOpen());
+  for (int trade = 0; trade < 3; ++trade) {
+    SCOPED_TRACE(trade);
+    const FigurePtr given = six[2 * trade], received = six[2 * trade + 1];
+    EXPECT_TRUE(window->isOpen());
+    EXPECT_EQ(window->firstFigure->Data(), given) << "the figure given";
+    EXPECT_EQ(window->secondFigure->Data(), received) << "the figure received";
+    EXPECT_EQ(window->firstFigure->_name->text, given->name);
+    EXPECT_FALSE(window->secondFigure->_quantityBg->gameObject()->activeSelf()) << "detail-free";
+    EXPECT_EQ(window->_message->text, "You gave " + given->name + " and received " + received->name + ".");
+    EXPECT_EQ(window->AcceptedTrades.size(), static_cast<size_t>(2 - trade));
+    if (trade == 0) {
+      h.StepFrame();
+      Save("accept_trading");
+    }
+    window->_button->Press();
+    Steps(2);
+  }
+  EXPECT_FALSE(window->isOpen()) << "the third press closes it";
   EXPECT_FALSE(ModalWindowManager::Instance()->showCurrentModal) << "the queue goes on";
 }
 
