@@ -74,6 +74,8 @@ class EmbeddedPlayersTest : public ::testing::Test {
  protected:
   TempFolder dir_;
   boot::Backend backend_;
+  // The screen of the devices StartDevice makes.
+  int screenWidth_ = 1080, screenHeight_ = 1920;
 
   void SetUp() override {
     std::string why;
@@ -82,14 +84,14 @@ class EmbeddedPlayersTest : public ::testing::Test {
     ASSERT_NE(backend_.embedded, nullptr);
   }
 
-  // The profile's device on a 1080 x 1920 screen, its application installed; no frame stepped.
+  // The profile's device on its screen (1080 x 1920 unless set), its application installed; no frame stepped.
   void StartDevice(EmbeddedPlayer& p, const std::string& profile, const boot::Options& boot = {}) {
     p.h.reset();
     engine::DeviceOptions options;
     options.dataFolder = dir_ / profile;
     options.resourcesRoot = HOCKEY_DATA_DIR;
-    options.facts.screenWidth = 1080;
-    options.facts.screenHeight = 1920;
+    options.facts.screenWidth = screenWidth_;
+    options.facts.screenHeight = screenHeight_;
     p.h = std::make_unique<engine::HeadlessDevice>(options);
     engine::DeviceScope scope(p.h->device());
     auto& configuration = engine::services::LocalConfiguration::Current();

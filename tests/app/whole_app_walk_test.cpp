@@ -1,0 +1,437 @@
+// The whole application as a player walks it, headless over the embedded backend and by taps and
+// drags on the rendered layout only: a new player signs in, then at the next start (with tickets,
+// a claimable achievement and a promotional code waiting on the server) walks every lobby page by
+// the bottom bar and by swipes, buys a pack in the shop and taps its opening through, claims on
+// the achievements page and redeems the code on the play page. Every screen on the way is drawn
+// by the software renderer and kept as screenshots/walk_NN_<screen>_<W>x<H>.png; the walk runs at
+// 1080x1920 and at 1080x2340 and fails on any unexpected warning or error line.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/embedded_players.h"
+#include "backend/play_fab_manager.h"
+#include "framework/core/application_controller.h"
+#include "framework/services/language_manager.h"
+#include "framework/ui/modal_window.h"
+#include "match/model/user.h"
+#include "menus/bottom_menu.h"
+#include "menus/lobby/main_lobby_panel.h"
+#include "menus/lobby/welcome_modal_window.h"
+#include "menus/progress/achievement_entry_ui_list.h"
+#include "menus/progress/achievement_panel.h"
+#include "menus/redeem_panel.h"
+#include "menus/shop/shop_modal_window.h"
+#include "menus/shop/shop_panel.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/input_sim.h"
+#include "platform/ui/ui.h"
+#include "server/inventory.h"
+#include "server/player_data.h"
+#include "server/redeem.h"
+
+namespace {
+
+using MirellFramework::ApplicationController;
+using MirellFramework::LanguageManager;
+using MirellFramework::UI::ModalWindow;
+
+struct Shape {
+  int width, height;
+};
+
+// The lines above info level the menus log by design; any other is a fault.
+const std::vector<std::string> kDiagnostics = {
+    "LoadLanguageFile:", "<color=", "create date", "WriteEvent posted successfully.", "Loadedchallenges",
+    "UserChallengeDataJson Loaded", "HandleChallenges:", "BuildChallenge:", "BuildAndChallenge adding",
+    "ChallengeMonitorObject Init", "SetActiveChallenge", "PlayfabManager CallUserBack", "PushStatsWithUpdate",
+    "GetPlayerStatistics Detection", "GetPlayerStatistics : name:", "Detect stats flusher:", "UpdatePlayerStatistics:",
+    "RefreshCups:", "LeaderBoardChecking", "UserDataManager.changing :", "arenaIndex:", "_cups change:",
+    "Loaded Scene  Top Menu :", "updateChallengeNotif :", "_notifNumber:", "ShowTimer: start", "SetPlaceHolderOver:",
+    "SaveUserChallengeData", "CheckActiveQuests", "UserChallenge current", "LogoEvent:", "Check sync",
+    "_ownedLifeTime update", "LoadUserChallengeData Loaded", "bonusParameters type:",
+    // The locker badge counting a figure again at the next start.
+    "Trying to mark player with id ",
+    // The shop's packs that are not of a team.
+    "ERROR : COULD NOT FIND TEAM LOGO FOR TEAM : Regular pack", "ERROR : COULD NOT FIND TEAM LOGO FOR TEAM : Team pack"};
+
+std::vector<std::string> Unexpected(const std::vector<engine::LogEntry>& log) {
+  std::vector<std::string> out;
+  for (const auto& e : log) {
+    if (e.level == engine::LogLevel::Info) continue;
+    if (std::none_of(kDiagnostics.begin(), kDiagnostics.end(), [&](const std::string& p) { return e.message.rfind(p, 0) == 0; }))
+      out.push_back(e.message);
+  }
+  return out;
+}
+
+constexpr int64_t kWalkTickets = 5000;
+constexpr const char* kWalkCode = "WALKCODE0130";
+constexpr int64_t kWalkCodeFigure = 130;
+
+class WholeAppWalk : public testing_support::EmbeddedPlayersTest, public ::testing::WithParamInterface<Shape> {
+ protected:
+  testing_support::EmbeddedPlayer p_;
+  std::unique_ptr<engine::SoftwareRenderer> renderer_;
+  std::unique_ptr<engine::InputSimulator> input_;
+  int shot_ = 0;
+  std::vector<std::string> shots_;
+
+  void SetUp() override {
+    EmbeddedPlayersTest::SetUp();
+    screenWidth_ = GetParam().width;
+    screenHeight_ = GetParam().height;
+    renderer_ = std::make_unique<engine::SoftwareRenderer>(GetParam().width, GetParam().height);
+  }
+  void TearDown() override {
+    input_.reset();
+    p_.h.reset();
+  }
+
+  // The device started as `hockey` starts it, its input ready; no frame stepped.
+  void Launch() {
+    input_.reset();
+    StartDevice(p_, "walker");
+    input_ = std::make_unique<engine::InputSimulator>(*p_.h);
+  }
+  static bool AtMenu() {
+    auto* manager = ApplicationController::CurrentSceneManager();
+    return manager && manager->SceneName() == "Menu" && !ApplicationController::Instance()->transitionRunning();
+  }
+  static std::string Scene() {
+    auto* manager = ApplicationController::CurrentSceneManager();
+    return manager ? manager->SceneName() : "";
+  }
+  bool Until(const std::function<bool()>& done, double seconds = 20) { return StepUntil(p_, done, seconds); }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) p_.h->StepFrame();
+  }
+
+  // Draws the next frame and keeps it as the walk's next screenshot.
+  void Shoot(const std::string& screen) {
+    char number[8];
+    std::snprintf(number, sizeof number, "%02d", ++shot_);
+    const std::string name = std::string("walk_") + number + "_" + screen;
+    std::filesystem::create_directories("screenshots");
+    engine::UiSystem::Current().SetRenderer(renderer_.get());
+    p_.h->StepFrame();
+    engine::UiSystem::Current().SetRenderer(nullptr);
+    const std::string file =
+        "screenshots/" + name + "_" + std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height) + ".png";
+    EXPECT_TRUE(renderer_->SavePng(file)) << file;
+    shots_.push_back(name);
+  }
+
+  // Whether a press at the object's centre reaches it (or a child of it) first.
+  bool Reachable(const engine::GameObject* target) const {
+    if (!target || !target->activeInHierarchy()) return false;
+    const engine::Vector2 at = input_->CenterOf(target);
+    if (at.x < 0 || at.y < 0 || at.x > GetParam().width || at.y > GetParam().height) return false;
+    auto hits = engine::UiSystem::Current().events().RaycastAll(at);
+    return !hits.empty() && (hits[0].gameObject == target || hits[0].gameObject->IsChildOf(target));
+  }
+  // Taps the object once it is reachable (within a few seconds); whether it was.
+  bool Tap(const engine::GameObject* target, const std::string& what) {
+    const bool reached = Until([&] { return Reachable(target); }, 5);
+    EXPECT_TRUE(reached) << what << " cannot be reached";
+    if (reached) input_->Tap(input_->CenterOf(target));
+    return reached;
+  }
+  bool Tap(const engine::Component* target, const std::string& what) {
+    return Tap(target ? target->gameObject() : nullptr, what);
+  }
+
+  // The open modal window, if any.
+  static ModalWindow* OpenWindow() {
+    for (auto* w : engine::Device::Current().world().FindObjectsOfType<ModalWindow>())
+      if (w->isOpen()) return w;
+    return nullptr;
+  }
+  // The window's button showing this text.
+  static engine::GameObject* ButtonOf(ModalWindow* w, const std::string& text) {
+    if (!w || !w->_buttonsParentRect.Get()) return nullptr;
+    for (engine::GameObject* c : w->_buttonsParentRect->children()) {
+      auto* t = c->GetComponentInChildren<engine::Text>();
+      if (c->activeSelf() && t && (text.empty() || t->text == text)) return c;
+    }
+    return nullptr;
+  }
+  // Taps through an opening's figures until the window closes; how many were shown.
+  int OpenThrough(ShopModalWindow* window, const std::string& screen) {
+    int shown = 0;
+    Until([&] {
+      if (!window->isOpen()) return true;
+      if (Reachable(window->_tapToClosePanel.Get() ? window->_tapToClosePanel->gameObject() : nullptr)) {
+        Frames(20);
+        Shoot(screen + std::to_string(++shown));
+        input_->Tap(input_->CenterOf(window->_tapToClosePanel->gameObject()));
+      }
+      return false;
+    }, 20);
+    EXPECT_FALSE(window->isOpen()) << "the opening ends";
+    return shown;
+  }
+  // Taps away the windows the menu opens by itself (welcome, daily bonus, prompts), each by its
+  // own button; the screens of those shown are kept.
+  void Settle() {
+    for (int round = 0; round < 200; ++round) {
+      bool tapped = false;
+      for (auto* welcome : p_.h->device().world().FindObjectsOfType<WelcomeModalWindow>())
+        if (welcome->isOpen() && Reachable(welcome->_bottomButton.Get() ? welcome->_bottomButton->gameObject() : nullptr)) {
+          Shoot("welcome");
+          input_->Tap(input_->CenterOf(welcome->_bottomButton->gameObject()));
+          tapped = true;
+        }
+      for (auto* shop : p_.h->device().world().FindObjectsOfType<ShopModalWindow>())
+        if (!tapped && shop->isOpen() && Reachable(shop->_tapToOpen.Get() ? shop->_tapToOpen->gameObject() : nullptr)) {
+          Shoot("gift_closed");
+          input_->Tap(input_->CenterOf(shop->_tapToOpen->gameObject()));
+          OpenThrough(shop, "gift_figure_");
+          tapped = true;
+        } else if (!tapped && shop->isOpen() && Reachable(shop->_tapToClosePanel.Get() ? shop->_tapToClosePanel->gameObject() : nullptr)) {
+          OpenThrough(shop, "shown_figure_");
+          tapped = true;
+        }
+      if (ModalWindow* w = OpenWindow(); !tapped && w) {
+        if (engine::GameObject* button = ButtonOf(w, ""); button && Reachable(button)) {
+          Shoot("window_" + w->gameObject()->name());
+          input_->Tap(input_->CenterOf(button));
+          tapped = true;
+        }
+      }
+      if (!tapped) p_.h->StepFrame();
+    }
+    EXPECT_EQ(OpenWindow(), nullptr) << "a window of the menu stays open: " << OpenWindow()->gameObject()->name();
+  }
+
+  // The lobby's page settled at `page`.
+  static bool OnPage(int page) {
+    MainLobbyPanel* lobby = MainLobbyPanel::CurrentOrNull();
+    if (!lobby || MainLobbyPanel::currentPage() != page || !lobby->content) return false;
+    return std::abs(lobby->content->rectTransform().anchoredPosition.x + lobby->width * static_cast<float>(page)) < 1;
+  }
+  static BottomMenu* Bar() { return engine::Device::Current().world().FindObjectOfType<BottomMenu>(); }
+  // A horizontal swipe across the lobby's middle: to the left turns to the next page.
+  void Swipe(bool toTheLeft) {
+    const float w = static_cast<float>(GetParam().width), y = static_cast<float>(GetParam().height) * 0.5f;
+    const engine::Vector2 from{toTheLeft ? w * 0.85f : w * 0.15f, y}, to{toTheLeft ? w * 0.15f : w * 0.85f, y};
+    input_->Drag({from, to}, 8);
+  }
+
+  int64_t ServerCount(const std::string& sql) {
+    return backend_.embedded->database().Write([&](server::sql::Connection& c) {
+      auto row = c.Query(sql, p_.id);
+      row.Next();
+      return row.Int(0);
+    });
+  }
+
+  // ---- the steps of the walk
+
+  void SignUp() {
+    Launch();
+    engine::DeviceScope scope(p_.h->device());
+    ASSERT_TRUE(Until([] { return Scene() == "Connection"; }));
+    Shoot("sign_in");
+    ASSERT_TRUE(Until(AtMenu, 30)) << "scene " << Scene();
+    p_.id = PlayFabManager::Instance().PlayFabUserNameID;
+    Settle();
+    Shoot("menu_new_player");
+  }
+
+  // What the walk finds on the server at the next start: tickets, a claimable achievement and a
+  // promotional code.
+  void PrepareServer() {
+    const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::system_clock::now().time_since_epoch()).count();
+    backend_.embedded->database().Write([&](server::sql::Connection& c) {
+      server::AddCurrency(c, p_.id, "tc", kWalkTickets, "test", now);
+      server::SetServerData(c, p_.id, "AchievementGamer", "[0,12,1]", now);
+      server::AddRedeemCode(c, kWalkCode, kWalkCodeFigure, false, now);
+    });
+  }
+
+  void SignIn() {
+    p_.h.reset();
+    Launch();
+    engine::DeviceScope scope(p_.h->device());
+    ASSERT_TRUE(Until(AtMenu, 30)) << "scene " << Scene();
+    Settle();
+  }
+
+  void WalkThePagesByTheBar() {
+    BottomMenu* bar = Bar();
+    ASSERT_NE(bar, nullptr);
+    const struct {
+      BottomMenu::PageButton* button;
+      int page;
+      const char* screen;
+    } pages[] = {{&bar->_achievement, 0, "achievements"}, {&bar->_leaderboard, 1, "leaderboard"},
+                 {&bar->_locker, 3, "locker"},           {&bar->_shop, 4, "shop"},
+                 {&bar->_play, 2, "play"}};
+    for (const auto& page : pages) {
+      SCOPED_TRACE(page.screen);
+      ASSERT_TRUE(Tap(page.button->button.Get(), std::string("the bar's button of ") + page.screen));
+      EXPECT_TRUE(Until([&] { return OnPage(page.page); }, 5)) << "page " << MainLobbyPanel::currentPage();
+      Frames(30);
+      Shoot(page.screen);
+    }
+  }
+
+  // Swipes over the pages whose middle is not a vertical list (a list keeps a horizontal drag).
+  void WalkThePagesBySwipes() {
+    ASSERT_TRUE(OnPage(2));
+    const struct {
+      bool toTheLeft;
+      int page;
+    } swipes[] = {{true, 3}, {false, 2}, {false, 1}, {true, 2}};
+    for (const auto& s : swipes) {
+      Swipe(s.toTheLeft);
+      EXPECT_TRUE(Until([&] { return OnPage(s.page); }, 5)) << "swiped to " << s.page << ", at " << MainLobbyPanel::currentPage();
+      Frames(10);
+      Shoot("swiped_to_page_" + std::to_string(s.page));
+    }
+  }
+
+  // The shop's first figure pack on the page, scrolled into view by drags.
+  engine::GameObject* PackRow(ShopPanel* shop) {
+    for (int drag = 0; drag < 8; ++drag) {
+      if (ShopEntryUIList* list = shop->_figurePacks.Get())
+        for (engine::GameObject* row : list->gameObject()->children())
+          if (row->activeSelf() && row->GetComponent<ShopEntryUIListElement>() && Reachable(row)) return row;
+      const float x = static_cast<float>(GetParam().width) * 0.5f, h = static_cast<float>(GetParam().height);
+      input_->Drag({{x, h * 0.35f}, {x, h * 0.65f}}, 10);
+      Frames(30);
+    }
+    return nullptr;
+  }
+
+  void BuyAndOpenAPack() {
+    ASSERT_TRUE(Tap(Bar()->_shop.button.Get(), "the shop's button"));
+    ASSERT_TRUE(Until([] { return OnPage(4); }, 5));
+    ShopPanel* shop = ShopPanel::Find();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_TRUE(Until([] { return PlayFabDataStore::Instance().ShopLoaded; }));
+    Frames(30);
+    engine::GameObject* row = PackRow(shop);
+    ASSERT_NE(row, nullptr) << "no figure pack to tap";
+    Shoot("shop_packs");
+    const int64_t owned = ServerCount("SELECT COUNT(*) FROM inventory_items WHERE player_id = ?");
+    ASSERT_TRUE(Tap(row, "a figure pack"));
+    ShopModalWindow* window = nullptr;
+    ASSERT_TRUE(Until([&] {
+      window = p_.h->device().world().FindObjectOfType<ShopModalWindow>();
+      return window && window->isOpen();
+    }, 5)) << "the purchase window opens";
+    Frames(30);
+    Shoot("shop_purchase_window");
+    ASSERT_TRUE(Tap(window->_buttonConfirm.Get(), "the purchase's confirm button"));
+    ASSERT_TRUE(Until([&] { return window->_tapToOpen->gameObject()->activeInHierarchy(); })) << "the grant opens";
+    Frames(30);
+    Shoot("pack_closed");
+    ASSERT_TRUE(Tap(window->_tapToOpen.Get(), "the pack"));
+    const int figures = OpenThrough(window, "pack_figure_");
+    EXPECT_GE(figures, 1);
+    EXPECT_GT(ServerCount("SELECT COUNT(*) FROM inventory_items WHERE player_id = ?"), owned);
+    Settle();
+    Shoot("shop_after_opening");
+  }
+
+  void ClaimAnAchievement() {
+    ASSERT_TRUE(Tap(Bar()->_achievement.button.Get(), "the achievements' button"));
+    ASSERT_TRUE(Until([] { return OnPage(0); }, 5));
+    AchievementPanel* page = p_.h->device().world().FindObjectOfType<AchievementPanel>();
+    ASSERT_NE(page, nullptr);
+    AchievementEntryUIListElement* claimable = nullptr;
+    ASSERT_TRUE(Until([&] {
+      for (auto* row : p_.h->device().world().FindObjectsOfType<AchievementEntryUIListElement>())
+        if (row->_buttonRewards.Get() && row->_buttonRewards->interactable() && row->_collectText.Get() &&
+            row->_collectText->activeInHierarchy())
+          claimable = row;
+      return claimable != nullptr;
+    }, 10)) << "the claimable achievement is listed";
+    // Down the list to it.
+    const float x = static_cast<float>(GetParam().width) * 0.5f, h = static_cast<float>(GetParam().height);
+    for (int drag = 0; drag < 40 && !Reachable(claimable->_buttonRewards->gameObject()); ++drag) {
+      const bool below = input_->CenterOf(claimable->_buttonRewards->gameObject()).y < h * 0.5f;
+      input_->Drag({{x, h * (below ? 0.4f : 0.55f)}, {x, h * (below ? 0.55f : 0.4f)}}, 12);
+      Frames(60);
+    }
+    Frames(30);
+    Shoot("achievements_claimable");
+    const int tickets = In(p_, [] { return ApplicationController::Registry().Resolve<User>("OWNER")->tickets(); });
+    ASSERT_TRUE(Tap(claimable->_buttonRewards.Get(), "the achievement's claim"));
+    EXPECT_TRUE(Until([&] { return ApplicationController::Registry().Resolve<User>("OWNER")->tickets() > tickets; }, 10))
+        << "the claim pays";
+    Frames(30);
+    Shoot("achievements_claimed");
+    Settle();
+  }
+
+  void RedeemACode() {
+    ASSERT_TRUE(Tap(Bar()->_play.button.Get(), "the play button"));
+    ASSERT_TRUE(Until([] { return OnPage(2); }, 5));
+    engine::GameObject* redeemButton = nullptr;
+    for (auto* b : p_.h->device().world().FindObjectsOfType<engine::Button>())
+      if (b->gameObject()->name() == "RedeemCodeButton") redeemButton = b->gameObject();
+    ASSERT_TRUE(Tap(redeemButton, "the redeem button"));
+    RedeemPanel* panel = p_.h->device().world().FindObjectOfType<RedeemPanel>(true);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(Until([&] { return panel->isOpen(); }, 5));
+    ASSERT_TRUE(Tap(panel->_inputField.Get(), "the code's field"));
+    input_->Type(kWalkCode);
+    Frames(10);
+    Shoot("redeem_typed");
+    ASSERT_TRUE(Tap(panel->_redeemButton.Get(), "the redeem panel's button"));
+    ModalWindow* confirmation = nullptr;
+    ASSERT_TRUE(Until([&] { return (confirmation = OpenWindow()) != nullptr; }, 10)) << "the confirmation";
+    Frames(20);
+    Shoot("redeem_confirmation");
+    ASSERT_TRUE(Tap(ButtonOf(confirmation, LanguageManager::Text("redeem_btn_text")), "the confirmation's button"));
+    EXPECT_TRUE(Until([&] { return !panel->isOpen(); }, 10)) << "granted";
+    EXPECT_TRUE(Until([&] {
+      return ServerCount("SELECT COUNT(*) FROM inventory_items WHERE player_id = ? AND item_id = '" +
+                         std::to_string(kWalkCodeFigure) + "'") == 1;
+    }, 10));
+    EXPECT_TRUE(Until([&] {
+      auto* w = p_.h->device().world().FindObjectOfType<ShopModalWindow>();
+      return w && w->isOpen();
+    }, 10)) << "the figure shown";
+    Frames(30);
+    Shoot("redeem_figure");
+    Settle();
+  }
+};
+
+TEST_P(WholeAppWalk, ANewPlayerWalksTheApplicationByGesturesAlone) {
+  SignUp();
+  if (HasFatalFailure()) return;
+  PrepareServer();
+  SignIn();
+  if (HasFatalFailure()) return;
+  engine::DeviceScope scope(p_.h->device());
+  Shoot("menu");
+  const std::vector<std::function<void()>> steps = {
+      [&] { WalkThePagesByTheBar(); }, [&] { WalkThePagesBySwipes(); }, [&] { BuyAndOpenAPack(); },
+      [&] { ClaimAnAchievement(); },   [&] { RedeemACode(); }};
+  for (const auto& step : steps) {
+    step();
+    if (HasFatalFailure()) break;
+  }
+  for (const std::string& line : Unexpected(p_.h->capture().Entries())) ADD_FAILURE() << "unexpected: " << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, WholeAppWalk, ::testing::Values(Shape{1080, 1920}, Shape{1080, 2340}),
+                         [](const ::testing::TestParamInfo<Shape>& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
+}  // namespace
