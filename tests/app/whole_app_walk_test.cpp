@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -117,9 +116,9 @@ class WholeAppWalk : public testing_support::EmbeddedPlayersTest, public ::testi
 
   // Draws the next frame and keeps it as the walk's next screenshot.
   void Shoot(const std::string& screen) {
-    char number[8];
-    std::snprintf(number, sizeof number, "%02d", ++shot_);
-    const std::string name = std::string("walk_") + number + "_" + screen;
+    ++shot_;
+    const std::string number = (shot_ < 10 ? "0" : "") + std::to_string(shot_);
+    const std::string name = "walk_" + number + "_" + screen;
     std::filesystem::create_directories("screenshots");
     engine::UiSystem::Current().SetRenderer(renderer_.get());
     p_.h->StepFrame();
