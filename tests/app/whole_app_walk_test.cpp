@@ -4,7 +4,8 @@
 // the bottom bar and by swipes, buys a pack in the shop and taps its opening through, claims on
 // the achievements page and redeems the code on the play page. Every screen on the way is drawn
 // by the software renderer and kept as screenshots/walk_NN_<screen>_<W>x<H>.png; the walk runs at
-// 1080x1920 and at 1080x2340 and fails on any unexpected warning or error line.
+// 1080x1920 and at 1080x2340 and fails on any unexpected warning or error line and on any file
+// asked for that data/ lacks.
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,7 @@
 #include "menus/redeem_panel.h"
 #include "menus/shop/shop_modal_window.h"
 #include "menus/shop/shop_panel.h"
+#include "menus/top_menu.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/input_sim.h"
 #include "platform/ui/ui.h"
@@ -83,6 +85,8 @@ class WholeAppWalk : public testing_support::EmbeddedPlayersTest, public ::testi
   std::unique_ptr<engine::InputSimulator> input_;
   int shot_ = 0;
   std::vector<std::string> shots_;
+  // The pictures and other files asked for that data/ lacks, of every run of the device.
+  std::vector<engine::Resources::Miss> misses_;
 
   void SetUp() override {
     EmbeddedPlayersTest::SetUp();
@@ -93,6 +97,11 @@ class WholeAppWalk : public testing_support::EmbeddedPlayersTest, public ::testi
   void TearDown() override {
     input_.reset();
     p_.h.reset();
+  }
+  void KeepMisses() {
+    if (!p_.h) return;
+    const auto& misses = p_.h->device().resources().misses();
+    misses_.insert(misses_.end(), misses.begin(), misses.end());
   }
 
   // The device started as `hockey` starts it, its input ready; no frame stepped.
@@ -169,7 +178,7 @@ class WholeAppWalk : public testing_support::EmbeddedPlayersTest, public ::testi
     Until([&] {
       if (!window->isOpen()) return true;
       if (Reachable(window->_tapToClosePanel.Get() ? window->_tapToClosePanel->gameObject() : nullptr)) {
-        Frames(20);
+        Frames(90);
         Shoot(screen + std::to_string(++shown));
         input_->Tap(input_->CenterOf(window->_tapToClosePanel->gameObject()));
       }
@@ -259,6 +268,7 @@ class WholeAppWalk : public testing_support::EmbeddedPlayersTest, public ::testi
   }
 
   void SignIn() {
+    KeepMisses();
     p_.h.reset();
     Launch();
     engine::DeviceScope scope(p_.h->device());
@@ -300,6 +310,10 @@ class WholeAppWalk : public testing_support::EmbeddedPlayersTest, public ::testi
     }
   }
 
+  // The friendly match by invitation, the locker with a figure card and its trade, the
+  // leaderboards with a profile and the options are not walked yet: their pages have no button
+  // to reach them by a tap.
+
   // The shop's first figure pack on the page, scrolled into view by drags.
   engine::GameObject* PackRow(ShopPanel* shop) {
     for (int drag = 0; drag < 8; ++drag) {
@@ -314,7 +328,9 @@ class WholeAppWalk : public testing_support::EmbeddedPlayersTest, public ::testi
   }
 
   void BuyAndOpenAPack() {
-    ASSERT_TRUE(Tap(Bar()->_shop.button.Get(), "the shop's button"));
+    TopMenu* top = p_.h->device().world().FindObjectOfType<TopMenu>();
+    ASSERT_NE(top, nullptr);
+    ASSERT_TRUE(Tap(top->_moreTicketsButton.Get(), "the top bar's ticket button"));
     ASSERT_TRUE(Until([] { return OnPage(4); }, 5));
     ShopPanel* shop = ShopPanel::Find();
     ASSERT_NE(shop, nullptr);
@@ -426,6 +442,8 @@ TEST_P(WholeAppWalk, ANewPlayerWalksTheApplicationByGesturesAlone) {
     if (HasFatalFailure()) break;
   }
   for (const std::string& line : Unexpected(p_.h->capture().Entries())) ADD_FAILURE() << "unexpected: " << line;
+  KeepMisses();
+  for (const auto& miss : misses_) ADD_FAILURE() << "missing " << miss.kind << ": " << miss.path;
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, WholeAppWalk, ::testing::Values(Shape{1080, 1920}, Shape{1080, 2340}),
