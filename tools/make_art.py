@@ -26,6 +26,7 @@ data/teamColors.json for the arenas.
     club logos     iconTeamLogoBlack/<logo>; iconTeamLogo/<club>, iconTeamLogoBlack/<club> for every
                    club code of the catalogue
     mini cards     Locker/MiniCards/<quality>_s<season>, _<edition>, _exclusive
+    locker         Locker/favoriteStar, wish, sort, mostWanted, close; iconTeamLogo/<club><altlogo>
     figure card    Locker/<background>, pictures of the special seasons, statistic lines, pucks,
                    glow, skills and bonus panels
     menu bars      UI/BottomMenu/<page>, <page>Glow, arrows, bar; UI/Badges/round, square;
@@ -1316,6 +1317,74 @@ def trade_art():
     return {"Locker/tradeArrow.svg": trade_arrow()}
 
 
+# ---------------------------------------------------------------- locker marks and buttons
+
+def star_points(cx, cy, outer, inner):
+    pts = []
+    for i in range(10):
+        r = outer if i % 2 == 0 else inner
+        a = math.pi / 2 + i * math.pi / 5
+        pts.append("%.1f,%.1f" % (cx + r * math.cos(a), cy - r * math.sin(a)))
+    return " ".join(pts)
+
+
+def locker_favourite_star():
+    """A gold star on a navy disc, the favourite mark of a mini card."""
+    return svg(64, 64, [circle(32, 32, 31, NAVY),
+                        '<polygon points="%s" fill="%s" stroke="%s" stroke-width="2"/>' % (star_points(32, 33, 24, 10), GOLD, WHITE)])
+
+
+def locker_wish_mark():
+    """A white heart on an OWNER-blue disc, the wish mark of a mini card."""
+    heart = ('<path d="M32 50 C14 38 10 28 14 21 C18 14 28 14 32 22 C36 14 46 14 50 21 C54 28 50 38 32 50 Z" '
+             'fill="%s"/>' % WHITE)
+    return svg(64, 64, [circle(32, 32, 31, NAVY), circle(32, 32, 27, OWNER), heart])
+
+
+def locker_sort_icon():
+    """Bars of falling length beside an up and a down arrow."""
+    body = [rect(8, 14 + 16 * i, 40 - 10 * i, 9, WHITE, 3) for i in range(4)]
+    body += ['<path d="M66 10 L78 26 L70 26 L70 70 L62 70 L62 26 L54 26 Z" fill="%s"/>' % GOLD]
+    return svg(84, 84, body)
+
+
+def locker_most_wanted_icon():
+    """A target with a star at its centre."""
+    return svg(84, 84, [circle(42, 42, 38, "none", ' stroke="%s" stroke-width="7"' % WHITE),
+                        circle(42, 42, 24, "none", ' stroke="%s" stroke-width="7"' % WHITE),
+                        '<polygon points="%s" fill="%s"/>' % (star_points(42, 43, 16, 7), GOLD)])
+
+
+def locker_close_button():
+    """A round close button with a white cross."""
+    return svg(120, 120, [circle(60, 60, 56, NAVY_LIGHT, ' stroke="%s" stroke-width="6"' % ICE_LINE),
+                          line(38, 38, 82, 82, WHITE, 12), line(82, 38, 38, 82, WHITE, 12)])
+
+
+def locker_gold_logos(data, colours):
+    """The gold team logos of the figures whose catalogue entry names an alternative logo."""
+    with open(os.path.join(data, "Figures.json"), encoding="utf-8") as f:
+        catalogue = json.load(f)
+    codes = sorted(set(colours) | set(c["team"] for c in catalogue["clubs"]))
+    out = {}
+    for fig in catalogue["figures"]:
+        code, alt = fig.get("logo", ""), fig.get("altlogo", "")
+        if not alt:
+            continue
+        c, _ = club_colours(colours, code)
+        mark = "%d" % (codes.index(code) + 1) if code in codes else "0"
+        out["iconTeamLogo/%s%s.svg" % (code, alt)] = shield(GOLD, c, mark)
+    return out
+
+
+def locker_art(data, colours):
+    out = {"Locker/favoriteStar.svg": locker_favourite_star(), "Locker/wish.svg": locker_wish_mark(),
+           "Locker/sort.svg": locker_sort_icon(), "Locker/mostWanted.svg": locker_most_wanted_icon(),
+           "Locker/close.svg": locker_close_button()}
+    out.update(locker_gold_logos(data, colours))
+    return out
+
+
 def make(data):
     with open(os.path.join(data, "teamColors.json"), encoding="utf-8") as f:
         colours = json.load(f)
@@ -1354,6 +1423,7 @@ def make(data):
     out.update(team_logos(colours, catalogue_clubs))
     out.update(mini_cards(figures))
     out.update(card_art(figures))
+    out.update(locker_art(data, colours))
     out.update(shop_art(data, colours))
     out.update(opening_art())
     out.update(menu_bar_art())

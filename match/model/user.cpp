@@ -343,6 +343,24 @@ void User::RemoveFigureFromFavorites(uint32_t id) {
   _favoriteFigures->erase(std::remove(_favoriteFigures->begin(), _favoriteFigures->end(), id), _favoriteFigures->end());
 }
 
+bool User::RemoveOwnedFigure(uint32_t id) {
+  auto it = std::find_if(ownedFigures.begin(), ownedFigures.end(), [id](const FigurePtr& f) { return f && f->id == id; });
+  if (it == ownedFigures.end()) return false;
+  ownedFigures.erase(it);
+  if (ContainsFigureId(ownedFigures, id)) return true;
+  auto& links = ModelLinks::Current();
+  // Not loaded yet: the stored list, as the first read would find it.
+  std::vector<uint32_t> favourites = _favoriteFigures ? *_favoriteFigures
+                                     : isOwner && links.getFavoriteFigures ? links.getFavoriteFigures()
+                                                                          : std::vector<uint32_t>{};
+  auto at = std::find(favourites.begin(), favourites.end(), id);
+  if (at == favourites.end()) return true;
+  favourites.erase(at);
+  if (_favoriteFigures) *_favoriteFigures = favourites;
+  if (links.saveFavoriteFigures) links.saveFavoriteFigures(favourites);
+  return true;
+}
+
 void User::SetIsNewFigure(uint32_t id) {
   auto& settings = engine::Device::Current().settings();
   settings.SetString(kNewFiguresKey, settings.GetString(kNewFiguresKey) + "_" + std::to_string(id));

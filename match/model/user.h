@@ -210,6 +210,10 @@ class User : public std::enable_shared_from_this<User> {
   void AddFigureToFavorites(uint32_t id);
   // Takes the id off the list; the caller stores the list.
   void RemoveFigureFromFavorites(uint32_t id);
+  // The one way a figure leaves the collection: one copy with this id out of ownedFigures
+  // (false when none is owned). When no copy remains, the id also leaves the favourites, and
+  // the favourite list is stored.
+  bool RemoveOwnedFigure(uint32_t id);
   // Appends "_<id>" to the stored setting "NewFigures".
   static void SetIsNewFigure(uint32_t id);
   static void MarkFigureAsNew(uint32_t id) { SetIsNewFigure(id); }

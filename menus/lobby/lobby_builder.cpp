@@ -1,7 +1,9 @@
 #include "menus/lobby/lobby_builder.h"
 
 #include "framework/services/language_manager.h"
+#include "menus/collection/hot_and_cold_panel.h"
 #include "menus/collection/locker_panel.h"
+#include "menus/collection/most_wanted_panel.h"
 #include "menus/play_panel.h"
 #include "menus/progress/achievement_panel.h"
 #include "menus/progress/leaderboard_panel.h"
@@ -75,5 +77,8 @@ MainLobbyPanel* BuildLobby(engine::Canvas* canvas) {
   auto* redeemButton = engine::ui::CreateButton("RedeemCodeButton", lobby->mainPanels[2].Get()->gameObject(),
                                                 MirellFramework::LanguageManager::Text("redeem_btn_text"), {0, -520}, {420, 110});
   redeemButton->onClick.AddListener([redeem] { redeem->Open(); });
+  // The figure browsers of the locker and the play page, closed.
+  CreateMostWantedPanel(root);
+  CreateHotAndColdPanel(root);
   return lobby;
 }

@@ -248,6 +248,42 @@ TEST_F(UserTest, FavouritesLoadOnceForTheOwnerAndDropFiguresNoLongerOwned) {
   EXPECT_EQ(list[0]->id, 2u);
 }
 
+// The last copy of a favourite leaving the collection takes the id off the favourites, whether the
+// list was read already or is still only stored; another copy left keeps it.
+TEST_F(UserTest, TheLastCopyLeavingTheCollectionLeavesTheFavourites) {
+  struct Case {
+    const char* name;
+    int copies;
+    bool loaded;
+    std::vector<uint32_t> favourites;
+    std::vector<std::vector<uint32_t>> saved;
+  };
+  const Case cases[] = {
+      {"the last copy, list read", 1, true, {2}, {{2}}},
+      {"the last copy, list only stored", 1, false, {2}, {{2}}},
+      {"one of two copies", 2, true, {1, 2}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    links.savedFavorites.clear();
+    links.storedFavorites = {1, 2};
+    User owner;
+    owner.isOwner = true;
+    for (int i = 0; i < c.copies; ++i) owner.ownedFigures.push_back(MakeFigure(1, FigureType::FORWARD));
+    owner.ownedFigures.push_back(MakeFigure(2, FigureType::DEFENDER));
+    if (c.loaded) {
+      ASSERT_EQ(owner.favoriteFigures().size(), 2u);
+    }
+    ASSERT_TRUE(owner.RemoveOwnedFigure(1));
+    EXPECT_EQ(links.savedFavorites, c.saved);
+    EXPECT_EQ(owner.favoriteFigures(), c.favourites);
+    EXPECT_EQ(owner.ownedFigures.size(), static_cast<size_t>(c.copies));
+  }
+  User owner;
+  owner.isOwner = true;
+  EXPECT_FALSE(owner.RemoveOwnedFigure(1)) << "none owned";
+}
+
 TEST_F(UserTest, SeeingAFigureRewritesTheUnseenListAndLowersTheBadge) {
   auto& settings = h->settings();
   User::SetIsNewFigure(12);

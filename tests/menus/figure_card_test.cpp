@@ -358,14 +358,14 @@ class FigureCardInTheMenuTest : public ::testing::Test {
     h->scenes().RegisterBuilder("Menu", [this](engine::Scene&) {
       engine::Canvas* canvas = engine::ui::CreateCanvas("MenuCanvas");
       BuildLobby(canvas);
-      engine::GameObject* most = engine::ui::CreateRect("MostWantedPanel", canvas->gameObject());
-      most->SetActive(false);
-      mostWanted = most->AddComponent<MostWantedPanel>();
       card = FigureStatsCardPanel::Create(canvas->gameObject());
       engine::GameObject::Create("UI")->AddComponent<MirellFramework::UI::UIManager>()->ScanForPanels();
     });
     h->scenes().LoadScene("Menu");
     h.StepFrame();
+    // The lobby's panel; it stays open only with figures to show.
+    mostWanted = MirellFramework::UI::UIManager::Current()->GetPanel<MostWantedPanel>();
+    h->settings().SetString("MostWantedPlayers", R"({"rare":[1]})");
     owner->isOwner = true;
     owner->ownedFigures = {GameConfiguration::figuresInfos().Find(1)};
     ApplicationController::Registry().Register(owner, "OWNER");
