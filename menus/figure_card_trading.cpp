@@ -29,15 +29,7 @@ void TradingEvent(const std::string& name, const std::string& subject, const std
 }
 
 // One copy of the figure out of the collection; with the last copy the id leaves the favourites.
-void LoseOneCopy(const UserPtr& user, uint32_t id) {
-  auto it = std::find_if(user->ownedFigures.begin(), user->ownedFigures.end(), [id](const FigurePtr& f) { return f && f->id == id; });
-  if (it != user->ownedFigures.end()) user->ownedFigures.erase(it);
-  if (ContainsFigureId(user->ownedFigures, id)) return;
-  const auto& favourites = user->favoriteFigures();
-  if (std::find(favourites.begin(), favourites.end(), id) == favourites.end()) return;
-  user->RemoveFigureFromFavorites(id);
-  UserDataManager::UpdtateFavoriteFigures(user);
-}
+void LoseOneCopy(const UserPtr& user, uint32_t id) { user->RemoveOwnedFigure(id); }
 
 // The catalogue's quality of an id; none for an id the catalogue lacks.
 std::optional<int> QualityOf(uint32_t id) {

@@ -94,6 +94,24 @@ TEST(LockerOrder, EachOrderIsStrictAndKeepsEqualKeysInBuildOrder) {
   EXPECT_EQ(IdsOf(list), (Ids{1, 2, 3, 4, 5})) << "an unknown kind leaves the list";
 }
 
+// Past the few elements that any sort keeps in order: many equal keys still keep the build order.
+TEST(LockerOrder, ManyEqualKeysKeepTheBuildOrder) {
+  std::vector<FigurePtr> list;
+  Ids high, low;
+  for (uint32_t id = 1; id <= 60; ++id) {
+    list.push_back(Figure(id, "Same Name", "hbg", id % 3 == 0 ? 7 : 2, 1, 0));
+    (id % 3 == 0 ? high : low).push_back(id);
+  }
+  Ids expected = high;
+  expected.insert(expected.end(), low.begin(), low.end());
+  LockerPanel::SortFigures(list, Kind::Point);
+  EXPECT_EQ(IdsOf(list), expected);
+  for (Kind kind : {Kind::Team, Kind::Name, Kind::Season, Kind::Quality}) {
+    LockerPanel::SortFigures(list, kind);
+    EXPECT_EQ(IdsOf(list), expected) << LockerPanel::SortKindName(kind) << ": all keys equal";
+  }
+}
+
 TEST(LockerOrder, TheNameOrderReadsOneWordOfTheName) {
   struct Case {
     const char* name;
