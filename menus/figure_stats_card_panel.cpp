@@ -62,9 +62,7 @@ engine::Image* MakeBar(const char* name, engine::GameObject* parent, engine::Vec
   for (int i = 0; i < FigureStatsCardPanel::kPuckSlots; ++i) {
     const engine::Vector2 p{-162.0f + 36 * i, 0};
     for (auto* list : {&skill->basePucks, &skill->hotPucks, &skill->coldPucks}) {
-      const char* sprite = list == &skill->basePucks ? "Locker/puckBase" : list == &skill->hotPucks ? "Locker/puckHot" : "Locker/puckCold";
       auto* puck = engine::ui::CreateImage("Puck", bar->gameObject(), engine::Color::White(), p, {32, 32});
-      puck->sprite = Sprite(sprite);
       puck->raycastTarget = false;
       puck->gameObject()->SetActive(false);
       list->emplace_back(puck);
@@ -132,10 +130,8 @@ FigureStatsCardPanel* FigureStatsCardPanel::Create(engine::GameObject* parent, b
   auto* panel = root->AddComponent<FigureStatsCardPanel>();
   panel->devicesCard_ = devicesCard;
   auto* glow = engine::ui::CreateImage("BgGlow", root, engine::Color::White(), {0, 0}, {900, 1420});
-  glow->sprite = Sprite("Locker/glow");
   glow->raycastTarget = false;
   auto* back = engine::ui::CreateImage("Background", root, engine::Color::White(), {0, 0}, {860, 1380});
-  back->sprite = Sprite("Locker/none");
   panel->_bgGlow = glow;
   panel->_background = back;
   engine::GameObject* card = back->gameObject();
@@ -154,7 +150,6 @@ FigureStatsCardPanel* FigureStatsCardPanel::Create(engine::GameObject* parent, b
   panel->_type = MakeText("Type", card, 30, {0, -36}, {760, 44});
   panel->_points = MakeText("Points", card, 36, {0, -86}, {400, 50});
   auto* skills = engine::ui::CreateImage("Skills", card, engine::Color::White(), {0, -330}, {800, 420});
-  skills->sprite = Sprite("Locker/skills");
   skills->raycastTarget = false;
   panel->_skills = skills;
   struct BarPlace {
@@ -172,7 +167,6 @@ FigureStatsCardPanel* FigureStatsCardPanel::Create(engine::GameObject* parent, b
                            {&FigureStatsCardPanel::_shot, "Shot", {0, -430}, "shot"}};
   for (const BarPlace& b : bars) panel->*(b.field) = MakeBar(b.name, card, b.at, b.stat);
   auto* bonus = engine::ui::CreateImage("Bonus", card, engine::Color::White(), {0, -580}, {800, 150});
-  bonus->sprite = Sprite("Locker/bonus");
   bonus->raycastTarget = false;
   panel->_bonus = bonus;
   panel->_bonusText = MakeText("BonusText", bonus->gameObject(), 28, {}, {760, 140});
@@ -186,6 +180,7 @@ FigureStatsCardPanel* FigureStatsCardPanel::Create(engine::GameObject* parent, b
   panel->_closeButton = engine::ui::CreateButton("CloseButton", root, "X", {380, 700}, {90, 90});
   root->SetActive(true);
   root->SetActive(false);
+  panel->built_ = true;
   return panel;
 }
 
@@ -198,6 +193,31 @@ void FigureStatsCardPanel::Awake() {
   if (_closeButton) _closeButton->onClick.AddListener([this] { CloseCard(); });
   if (_tradePanelButtonOffer) _tradePanelButtonOffer->onClick.AddListener([this] { OntradePanelButtonOffer(); });
   if (_tradePanelButtonWish) _tradePanelButtonWish->onClick.AddListener([this] { OntradePanelButtonWish(); });
+}
+
+void FigureStatsCardPanel::OnEnable() {
+  if (built_) LoadArt();
+}
+
+// Rasterizing this art is a large part of a menu's build, so it waits until the card is used.
+void FigureStatsCardPanel::LoadArt() {
+  if (artLoaded_) return;
+  artLoaded_ = true;
+  if (_bgGlow) _bgGlow->sprite = Sprite("Locker/glow");
+  if (_background && !_background->sprite) _background->sprite = Sprite("Locker/none");
+  if (_skills) _skills->sprite = Sprite("Locker/skills");
+  if (_bonus) _bonus->sprite = Sprite("Locker/bonus");
+  for (engine::Image* bar : {_shortPass.Get(), _longPass.Get(), _shotBlock.Get(), _pass.Get(), _faceOff.Get(),
+                             _interception.Get(), _shot.Get()}) {
+    auto* skill = bar ? bar->gameObject()->GetComponent<SkillPanel>() : nullptr;
+    if (!skill) continue;
+    for (auto [list, art] : {std::pair{&skill->basePucks, "Locker/puckBase"}, std::pair{&skill->hotPucks, "Locker/puckHot"},
+                             std::pair{&skill->coldPucks, "Locker/puckCold"}}) {
+      auto sprite = Sprite(art);
+      for (auto& puck : *list)
+        if (puck) puck->sprite = sprite;
+    }
+  }
 }
 
 void FigureStatsCardPanel::OnDestroy() {
@@ -226,6 +246,7 @@ void FigureStatsCardPanel::HideBackground() {
 }
 
 void FigureStatsCardPanel::InitPanel(const UserPtr& user, const FigurePtr& figure) {
+  LoadArt();
   if (!figure) return;
   _user = user;
   _figure = figure;

@@ -66,11 +66,15 @@ class FigureStatsCardPanel : public MirellFramework::UI::Panel {
 
  protected:
   void Awake() override;
+  void OnEnable() override;
   void OnDestroy() override;
 
  private:
   void CardTutorial(int step);
+  // Gives the card's fixed art its sprites, once: on the first showing or setting up.
+  void LoadArt();
   bool devicesCard_ = true;
+  bool built_ = false, artLoaded_ = false;
 };
 
 // The "S{0}:{1:00}" code of a figure (season 0 reads "E-S3").

@@ -84,10 +84,8 @@ ParticleEffect* ParticleEffect::Create(const std::string& name, engine::GameObje
                                        const std::string& sprite, int count, engine::Vector2 size, float duration,
                                        bool loop) {
   engine::GameObject* root = engine::ui::CreateRect(name, parent, {0, 0}, {0, 0});
-  auto art = SpriteAt(sprite);
   for (int i = 0; i < count; ++i) {
     auto* particle = engine::ui::CreateImage("Particle", root, engine::Color::White(), {0, 0}, size);
-    particle->sprite = art;
     particle->preserveAspect = true;
     particle->raycastTarget = false;
   }
@@ -95,10 +93,22 @@ ParticleEffect* ParticleEffect::Create(const std::string& name, engine::GameObje
   effect->shape = shape;
   effect->duration = duration;
   effect->loop = loop;
+  effect->sprite_ = sprite;
+  if (root->activeInHierarchy()) effect->LoadArt();
   return effect;
 }
 
+// Rasterizing the art is most of a menu's build, so it waits until the system is first shown.
+void ParticleEffect::LoadArt() {
+  if (artLoaded_ || sprite_.empty()) return;
+  artLoaded_ = true;
+  auto art = SpriteAt(sprite_);
+  for (engine::GameObject* child : gameObject()->children())
+    if (auto* image = child ? child->GetComponent<engine::Image>() : nullptr) image->sprite = art;
+}
+
 void ParticleEffect::OnEnable() {
+  LoadArt();
   start_ = engine::Device::Current().time().time();
   Place(0);
 }

@@ -5,6 +5,7 @@
 // it refreshes the locker badge.
 
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -31,7 +32,8 @@ class ParticleEffect : public engine::Behaviour {
   // Degrees per second the whole system turns.
   float spin = 0;
 
-  // Builds a system of `count` particles of the sprite, each of the size, under the parent.
+  // Builds a system of `count` particles of the sprite, each of the size, under the parent; the
+  // sprite is loaded when the system is first shown.
   static ParticleEffect* Create(const std::string& name, engine::GameObject* parent, Shape shape, const std::string& sprite,
                                 int count, engine::Vector2 size, float duration, bool loop);
   const char* TypeName() const override { return "ParticleEffect"; }
@@ -42,7 +44,11 @@ class ParticleEffect : public engine::Behaviour {
 
  private:
   void Place(double elapsed);
+  // Gives the particles their sprite, once.
+  void LoadArt();
   double start_ = 0;
+  std::string sprite_;
+  bool artLoaded_ = false;
 };
 
 class VFXManagerMenu : public engine::Behaviour, public MirellFramework::IEventHandler<OnShopEvent> {

@@ -330,3 +330,53 @@ TEST_F(PackOpening, TheCloseHidesEverythingAndRefreshesTheLockerBadge) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- art
+
+// The effects' and the card's art is loaded when each is first shown, not when the menu is built.
+TEST_F(PackOpening, TheArtOfEachEffectAndOfTheCardArrivesWhenItIsFirstShown) {
+  auto particles = [](const engine::Ref<engine::GameObject>& effect) {
+    std::vector<engine::Image*> images;
+    for (engine::GameObject* child : effect->children())
+      if (auto* image = child->GetComponent<engine::Image>()) images.push_back(image);
+    return images;
+  };
+  struct Effect {
+    engine::Ref<engine::GameObject> object;
+    const char* art;
+    bool byThePack;  // shown by the pack's step, else by the figure's
+  };
+  const Effect effects[] = {{vfx->_flashPack, "PackOpening/flash", true},     {vfx->_glowPack, "PackOpening/glow", true},
+                            {vfx->_glowCard, "PackOpening/cardGlow", false},  {vfx->_glowFigure, "PackOpening/halo", false},
+                            {vfx->_figureExpand, "PackOpening/expand", false}, {vfx->_sparks, "PackOpening/spark", false},
+                            {vfx->_behindCardSparks, "PackOpening/spark", false}};
+  FigureStatsCardPanel* card = vfx->_newCard.Get();
+  ASSERT_NE(card, nullptr);
+  for (const Effect& e : effects)
+    for (engine::Image* image : particles(e.object)) EXPECT_EQ(image->sprite, nullptr) << e.art << " before any opening";
+  EXPECT_EQ(card->_skills->sprite, nullptr);
+
+  owner->ownedFigures = {Catalogue(1)};
+  UserDataManager::AddNewFigure({12}, false);
+  Publish(ShopBundleState::bundleGlow, 0, {12});
+  for (const Effect& e : effects)
+    for (engine::Image* image : particles(e.object))
+      EXPECT_EQ(IsSprite(image->sprite, e.art), e.byThePack) << e.art << " after the pack's step";
+  EXPECT_EQ(card->_skills->sprite, nullptr);
+
+  Publish(ShopBundleState::figurineGlow, 12);
+  for (const Effect& e : effects) {
+    ASSERT_FALSE(particles(e.object).empty()) << e.art;
+    for (engine::Image* image : particles(e.object)) EXPECT_TRUE(IsSprite(image->sprite, e.art)) << e.art;
+  }
+  EXPECT_TRUE(IsSprite(card->_skills->sprite, "Locker/skills"));
+  EXPECT_TRUE(IsSprite(card->_bonus->sprite, "Locker/bonus"));
+  EXPECT_TRUE(IsSprite(card->_bgGlow->sprite, "Locker/glow"));
+  int pucks = 0;
+  for (engine::Image* image : card->_shot->gameObject()->GetComponentsInChildren<engine::Image>(true))
+    if (image->gameObject()->name() == "Puck") {
+      EXPECT_NE(image->sprite, nullptr);
+      ++pucks;
+    }
+  EXPECT_EQ(pucks, 3 * FigureStatsCardPanel::kPuckSlots);
+}
