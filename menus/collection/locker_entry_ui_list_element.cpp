@@ -181,14 +181,16 @@ LockerEntryUIListElement* LockerEntryUIListElement::Build(engine::GameObject& ro
   band->preserveAspect = false;
 
   auto* name = text("Name", band->gameObject(), 22, {}, {186, 44});
+  // Short names no larger than long ones need.
+  name->resizeTextMaxSize = 24;
   auto* quantityBg = engine::ui::CreateImage("QuantityBg", card, Color::FromRGBA8(14, 32, 58), {62, -58}, {64, 40});
   quantityBg->raycastTarget = false;
   auto* quantity = text("Quantity", quantityBg->gameObject(), 26, {}, {60, 36});
   quantity->color = Color::White();
   quantityBg->gameObject()->SetActive(false);
-  auto* favourite = image("Favorite", card, {74, 110}, {48, 48}, "Locker/favoriteStar");
+  auto* favourite = image("Favorite", card, {80, 112}, {42, 42}, "Locker/favoriteStar");
   favourite->gameObject()->SetActive(false);
-  auto* wish = image("Wish", card, {-74, 110}, {48, 48}, "Locker/wish");
+  auto* wish = image("Wish", card, {-80, 112}, {42, 42}, "Locker/wish");
   wish->gameObject()->SetActive(false);
 
   auto* element = card->AddComponent<LockerEntryUIListElement>();
@@ -202,9 +204,10 @@ LockerEntryUIListElement* LockerEntryUIListElement::Build(engine::GameObject& ro
   element->_quantity = quantity;
   element->favoriteImage = favourite->gameObject();
   element->_wishImage = wish->gameObject();
-  // Dark on the light name band.
-  element->_bgNameColorsPerQuality = {Color::FromRGBA8(14, 32, 58), Color::FromRGBA8(70, 80, 96),
-                                      Color::FromRGBA8(140, 100, 30), Color::FromRGBA8(30, 80, 140)};
+  // Readable on each quality's card colour, also when a missing figure dims it: dark on the
+  // light common, uncommon and rare cards, white on the purple edition card.
+  element->_bgNameColorsPerQuality = {Color::FromRGBA8(14, 32, 58), Color::FromRGBA8(30, 38, 50),
+                                      Color::FromRGBA8(70, 44, 0), Color::White()};
   Notif* badge = CreateNotif(card, Notif::NotifType::BOOLEAN, Notif::NotifShape::SQUARE);
   badge->gameObject()->rectTransform().sizeDelta = {84, 40};
   badge->gameObject()->rectTransform().anchoredPosition = {-20, -62};

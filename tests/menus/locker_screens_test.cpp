@@ -86,7 +86,7 @@ TEST_P(LockerScreens, AnEmptyCollectionWithTheTextsOfItsEmptyGrids) {
 
 TEST_P(LockerScreens, TheMostWantedAndHotAndColdPanels) {
   Build({1, 2, 3});
-  h->settings().SetString(MostWantedPanel::kSettingKey, R"({"rare":[40,41,44],"uncommon":[20,21],"common":[1,2,3,7,12]})");
+  h->settings().SetString(MostWantedPanel::kSettingKey, R"({"rare":[5,9,14,18],"uncommon":[3,4,8],"common":[1,2,6,7,10]})");
   auto& table = GameConfiguration::instance().HotAndColdDictionary;
   HotAndColdFigure hot, cold;
   hot.hot = true;
