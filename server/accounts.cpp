@@ -218,11 +218,43 @@ bool ValidDisplayName(const std::string& name) {
   size_t count = 0;
   for (size_t i = 0; i < name.size();) {
     const int32_t cp = NextCodePoint(name, i);
-    if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029 || IsFormatCharacter(cp)) return false;
+    // Other devices read a logo name after a "|".
+    if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029 || cp == '|' || IsFormatCharacter(cp))
+      return false;
     ++count;
   }
   return count >= 1 && count <= kMaxDisplayNameCharacters;
 }
+
+namespace {
+
+// The starting logo, which every player has without a grant.
+constexpr int kStartingLogo = 19;
+
+// Other devices read the logo of a name of more than ten characters from characters 6 to 8; a
+// logo the player does not own reads there as the starting logo.
+std::string WithOwnedLogo(sql::Connection& db, const std::string& player, const std::string& name) {
+  std::vector<size_t> starts;
+  for (size_t i = 0; i < name.size();) {
+    starts.push_back(i);
+    NextCodePoint(name, i);
+  }
+  if (starts.size() <= 10) return name;
+  const size_t from = starts[6], to = starts[9];
+  const std::string digits = name.substr(from, to - from);
+  if (digits.size() != 3 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return name;
+  const int logo = std::stoi(digits);
+  if (logo == kStartingLogo) return name;
+  auto owned = db.Query("SELECT 1 FROM inventory_items WHERE player_id = ? AND item_id = ? LIMIT 1", player,
+                        std::to_string(10000 + logo));
+  if (owned.Next()) return name;
+  char fallback[4];
+  std::snprintf(fallback, sizeof fallback, "%03d", kStartingLogo);
+  return name.substr(0, from) + fallback + name.substr(to);
+}
+
+}  // namespace
 
 std::optional<std::string> StoredCustomIdKey(sql::Connection& db) {
   auto row = db.Query("SELECT value FROM meta WHERE name = 'custom_id_key'");
@@ -378,10 +410,11 @@ Json UpdateUserTitleDisplayName(Context& ctx, const Json& body) {
   const std::string name = fields::RequiredString(body, "DisplayName", 256);
   if (!ValidDisplayName(name))
     throw InvalidField("DisplayName",
-                       "A display name has 1 to 29 characters and no control or format characters.");
+                       "A display name has 1 to 29 characters and no \"|\", control or format characters.");
   ctx.RequireWrite();
-  ctx.db.Execute("UPDATE players SET display_name = ? WHERE player_id = ?", name, ctx.player());
-  return Json{{"DisplayName", name}};
+  const std::string stored = WithOwnedLogo(ctx.db, ctx.player(), name);
+  ctx.db.Execute("UPDATE players SET display_name = ? WHERE player_id = ?", stored, ctx.player());
+  return Json{{"DisplayName", stored}};
 }
 
 Json GetUserCombinedInfo(Context& ctx, const Json& body) {

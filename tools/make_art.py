@@ -1385,6 +1385,57 @@ def locker_art(data, colours):
     return out
 
 
+# ---------------------------------------------------------------- profile and leaderboards
+
+def edit_pencil():
+    body = ['<g transform="rotate(-45 40 40)">',
+            rect(30, 6, 20, 12, PROXY, 3), rect(30, 20, 20, 40, GOLD, 2),
+            '<path d="M30 60 L50 60 L40 76 Z" fill="%s"/>' % ICE_SHADE,
+            '<path d="M36 70 L44 70 L40 76 Z" fill="%s"/>' % NAVY, "</g>"]
+    return svg(80, 80, [circle(40, 40, 39, NAVY, ' fill-opacity="0.85"')] + body)
+
+
+def close_cross():
+    return svg(80, 80, [circle(40, 40, 38, PROXY),
+                        '<path d="M26 26 L54 54 M54 26 L26 54" stroke="%s" stroke-width="9" '
+                        'stroke-linecap="round"/>' % WHITE])
+
+
+def leaderboard_row(own):
+    ground, edge = (mix(OWNER, NAVY, 0.55), OWNER) if own else (NAVY_LIGHT, STEEL)
+    return svg(960, 120, [rect(2, 2, 956, 116, ground, 22, ' stroke="%s" stroke-width="4"' % edge)])
+
+
+def leaderboard_cups(own):
+    ground = GOLD if own else STEEL
+    return svg(220, 84, [rect(2, 2, 216, 80, ground, 40, ' stroke="%s" stroke-width="4"' % WHITE)])
+
+
+def basic_banner(wide):
+    # The starting banner, in the metal banners' shape.
+    w, h = (720, 420) if wide else (420, 110)
+    r = 36 if wide else h / 2
+    return svg(w, h, [gradient("g", [(0, STEEL, 1), (1, NAVY_LIGHT, 1)]), rect(0, 0, w, h, "url(#g)", r),
+                      rect(6, 6, w - 12, h - 12, "none", r - 6, ' stroke="%s" stroke-width="6"' % ICE_LINE),
+                      rect(18, 18, w - 36, h - 36, NAVY, r - 18, ' fill-opacity="0.55"')])
+
+
+def stat_tile():
+    return svg(440, 130, [rect(2, 2, 436, 126, NAVY_LIGHT, 18, ' stroke="%s" stroke-width="3"' % STEEL)])
+
+
+def profile_art():
+    out = {"UI/Profile/edit.svg": edit_pencil(), "UI/Profile/close.svg": close_cross(),
+           "UI/Profile/statTile.svg": stat_tile(),
+           "UI/Leaderboard/rowOwner.svg": leaderboard_row(True),
+           "UI/Leaderboard/rowOther.svg": leaderboard_row(False),
+           "UI/Leaderboard/cupsOwner.svg": leaderboard_cups(True),
+           "UI/Leaderboard/cupsOther.svg": leaderboard_cups(False)}
+    for suffix, wide in (("Owner", True), ("Proxy", True), ("OwnerInGame", False), ("ProxyInGame", False)):
+        out["banners/basic%s.svg" % suffix] = basic_banner(wide)
+    return out
+
+
 def make(data):
     with open(os.path.join(data, "teamColors.json"), encoding="utf-8") as f:
         colours = json.load(f)
@@ -1431,6 +1482,7 @@ def make(data):
     out.update(friendly_art())
     out.update(progress_art())
     out.update(trade_art())
+    out.update(profile_art())
     return out
 
 

@@ -157,7 +157,8 @@ TEST_F(SocialTest, TheSeasonEndsSevenDaysAndAMonthAfterItsLastVersion) {
 
 TEST_F(SocialTest, FriendsAreMergedOnceAndTheirStatusRead) {
   const Player alice = Other("alice", 120, "abcdef019Alice");
-  const Player bob = Other("bob", 7, "Bob | club02");
+  // A logo Bob does not own is stored as the starting logo.
+  const Player bob = Other("bob", 7, "abcdef002Bob");
   ASSERT_EQ(Raw("AddFriend", {{"FriendPlayFabId", alice.id}})["code"], 200);
   serverClock_.Advance(1);
   ASSERT_EQ(Raw("AddFriend", {{"FriendPlayFabId", bob.id}})["code"], 200);
@@ -172,7 +173,7 @@ TEST_F(SocialTest, FriendsAreMergedOnceAndTheirStatusRead) {
   EXPECT_EQ(a->DisplayName, "Alice");
   EXPECT_EQ(a->icon, static_cast<Logo>(19));
   EXPECT_EQ(b->DisplayName, "Bob");
-  EXPECT_EQ(b->icon, Logo::club02);
+  EXPECT_EQ(b->icon, static_cast<Logo>(19));
   manager().GetFriend(nullptr);
   Settle();
   EXPECT_EQ(FriendsList::Current().Friends.size(), 2u) << "known friends are not added again";

@@ -230,6 +230,8 @@ TEST_F(Accounts, DisplayNames) {
       {"A1B2C3019a\xe2\x80\x8b" "b", false},  // zero-width space
       {"\xef\xbb\xbf" "A1B2C3019", false},      // byte-order mark
       {"A1B2C3019\xc2\xad", false},              // soft hyphen
+      {"Bob | club02", false},                     // other devices read a logo after a bar
+      {"A1B2C3019|", false},
   };
   for (const auto& [name, accepted] : names) {
     const Answer a = Call("UpdateUserTitleDisplayName", {{"DisplayName", name}}, ticket);
@@ -240,6 +242,27 @@ TEST_F(Accounts, DisplayNames) {
   }
   const Json title = Call("GetUserCombinedInfo", Json::object(), ticket).data()["AccountInfo"]["TitleInfo"];
   EXPECT_EQ(title["DisplayName"], names[4].first);
+}
+
+TEST_F(Accounts, ADisplayNameCarriesOnlyALogoThePlayerOwns) {
+  const std::string ticket = Login("device");
+  const Json grant = {{"FunctionName", "GrantItems"}, {"FunctionParameter", {{"data", {"10005"}}}}};
+  ASSERT_EQ(Call("ExecuteCloudScript", grant, ticket).status, 200);
+  const std::pair<std::string, std::string> cases[] = {
+      {"A1B2C3005Skater", "A1B2C3005Skater"},  // owned
+      {"A1B2C3019Skater", "A1B2C3019Skater"},  // the starting logo, owned by everyone
+      {"A1B2C3007Skater", "A1B2C3019Skater"},  // not owned
+      {"A1B2C3999Skater", "A1B2C3019Skater"},  // no logo at all
+      {"Zo\xc3\xab\xc3\xa9" "ab007Skater", "Zo\xc3\xab\xc3\xa9" "ab019Skater"},  // counted in characters
+      {"A1B2C3x07Skater", "A1B2C3x07Skater"},  // no number: read as no logo
+      {"A1B2C3007x", "A1B2C3007x"},            // ten characters: no logo read
+  };
+  for (const auto& [sent, stored] : cases) {
+    const Answer a = Call("UpdateUserTitleDisplayName", {{"DisplayName", sent}}, ticket);
+    ASSERT_EQ(a.status, 200) << sent;
+    EXPECT_EQ(a.data()["DisplayName"], stored) << sent;
+    EXPECT_EQ(Call("GetUserCombinedInfo", Json::object(), ticket).data()["AccountInfo"]["TitleInfo"]["DisplayName"], stored);
+  }
 }
 
 TEST_F(Accounts, RealtimeTokens) {
