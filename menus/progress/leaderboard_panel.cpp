@@ -529,6 +529,18 @@ void LeaderboardPanel::OnButtonSignOut() {
   Show(_connectGameCenter, true);
 }
 
+void LeaderboardPanel::AddData(int start, int end) {
+  Entries entries;
+  for (int position = start; position < end; ++position) {
+    svc::PlayerLeaderboardEntry e;
+    e.DisplayName = "hello";
+    e.Position = position;
+    e.StatValue = engine::Device::Current().shuffleRandom().Range(1, 10000);
+    entries.push_back(e);
+  }
+  if (AddRange(LeaderboardType::WORLD, entries)) ShowLeaderBoard();
+}
+
 void LeaderboardPanel::SocialOn() { Show(_social, true); }
 void LeaderboardPanel::SocialOff() { Show(_social, false); }
 

@@ -111,6 +111,9 @@ class LeaderboardPanel : public MirellFramework::UI::Panel,
   void SocialOn();
   void SocialOff();
   void GetFriends() { GetNewData(); }
+  // A test generator, bound to nothing: world places start to end - 1 named "hello", each with a
+  // statistic value from 1 to 9999.
+  void AddData(int start, int end);
   // A row's tap: the player's profile, read-only unless the row is the local player's.
   void OnRowClicked(const LeaderboardEntry& entry);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "backend/play_fab_manager.h"
 #include "backend/user_data_manager.h"
 #include "framework/core/application_controller.h"
 #include "framework/core/registry.h"
@@ -24,7 +25,10 @@ namespace {
 
 void Press() { MirellFramework::SoundManager::PlaySound(MirellFramework::TypeOfSound::FeedbackPressionSurLaFigurine, 1, 1); }
 
-UserPtr Owner() { return MirellFramework::ApplicationController::Registry().ResolveShared<User>("OWNER"); }
+UserPtr Owner() {
+  UserPtr owner = MirellFramework::ApplicationController::Registry().ResolveShared<User>("OWNER");
+  return owner ? owner : PlayFabManager::Instance()._user;
+}
 
 std::shared_ptr<engine::Sprite> Sprite(const std::string& path) { return ResourcesCache::Load<engine::Sprite>(path); }
 
