@@ -1407,8 +1407,9 @@ def leaderboard_row(own):
 
 
 def leaderboard_cups(own):
-    ground = GOLD if own else STEEL
-    return svg(220, 84, [rect(2, 2, 216, 80, ground, 40, ' stroke="%s" stroke-width="4"' % WHITE)])
+    # The own row's plate is rimmed in gold, so the gold cup on it still shows.
+    ground, rim = (NAVY, GOLD) if own else (STEEL, WHITE)
+    return svg(220, 84, [rect(2, 2, 216, 80, ground, 40, ' stroke="%s" stroke-width="4"' % rim)])
 
 
 def basic_banner(wide):
