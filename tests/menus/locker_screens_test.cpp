@@ -80,6 +80,7 @@ TEST_P(LockerScreens, AnEmptyCollectionWithTheTextsOfItsEmptyGrids) {
   Show();
   ASSERT_NE(locker, nullptr);
   EXPECT_TRUE(locker->_trade_description->activeSelf());
+  Save("locker_empty_owned");
   ScrollTo("OnTrade");
   Save("locker_empty");
 }
