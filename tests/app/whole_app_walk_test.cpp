@@ -1,11 +1,11 @@
 // The whole application as a player walks it, headless over the embedded backend and by taps and
-// drags on the rendered layout only: a new player signs in, then at the next start (with tickets,
-// a claimable achievement and a promotional code waiting on the server) walks every lobby page by
-// the bottom bar and by swipes, buys a pack in the shop and taps its opening through, claims on
-// the achievements page and redeems the code on the play page. Every screen on the way is drawn
-// by the software renderer and kept as screenshots/walk_NN_<screen>_<W>x<H>.png; the walk runs at
-// 1080x1920 and at 1080x2340 and fails on any unexpected warning or error line and on any file
-// asked for that data/ lacks.
+// drags on the rendered layout only. Each part of the walk starts with a new player's sign-up
+// and starter gift; the server is then given what the part needs and the walker's device starts
+// again. The menu part walks every lobby page by the bottom bar and by swipes, buys a pack in the
+// shop and taps its opening through, claims on the achievements page and redeems a code on the
+// play page. Every screen on the way is drawn by the software renderer and kept as
+// screenshots/walk_<part>_NN_<screen>_<W>x<H>.png; each part runs at 1080x1920 and at 1080x2340
+// and fails on any unexpected warning or error line and on any file asked for that data/ lacks.
 
 #include <gtest/gtest.h>
 
@@ -80,13 +80,20 @@ constexpr int64_t kWalkCodeFigure = 130;
 
 class WholeAppWalk : public testing_support::EmbeddedPlayersTest, public ::testing::WithParamInterface<Shape> {
  protected:
-  testing_support::EmbeddedPlayer p_;
+  // The walker, and the friend of the two-client steps.
+  testing_support::EmbeddedPlayer walker_, friend_;
+  std::unique_ptr<engine::InputSimulator> walkerInput_, friendInput_;
+  // The client the steps act as (the walker unless an Acting says otherwise) and its input.
+  testing_support::EmbeddedPlayer* cur_ = &walker_;
+  engine::InputSimulator* input_ = nullptr;
   std::unique_ptr<engine::SoftwareRenderer> renderer_;
-  std::unique_ptr<engine::InputSimulator> input_;
+  // The walk's part, the screenshots' names starting "walk_<part>_".
+  std::string part_;
   int shot_ = 0;
   std::vector<std::string> shots_;
-  // The pictures and other files asked for that data/ lacks, of every run of the device.
+  // The files asked for that data/ lacks and the unexpected lines, of every run of a device.
   std::vector<engine::Resources::Miss> misses_;
+  std::vector<std::string> unexpected_;
 
   void SetUp() override {
     EmbeddedPlayersTest::SetUp();
@@ -95,20 +102,37 @@ class WholeAppWalk : public testing_support::EmbeddedPlayersTest, public ::testi
     renderer_ = std::make_unique<engine::SoftwareRenderer>(GetParam().width, GetParam().height);
   }
   void TearDown() override {
-    input_.reset();
-    p_.h.reset();
+    walkerInput_.reset();
+    friendInput_.reset();
+    walker_.h.reset();
+    friend_.h.reset();
   }
-  void KeepMisses() {
-    if (!p_.h) return;
-    const auto& misses = p_.h->device().resources().misses();
-    misses_.insert(misses_.end(), misses.begin(), misses.end());
-  }
+  // The steps in between act as the friend, in its device.
+  class Acting {
+   public:
+    Acting(WholeAppWalk& walk, testing_support::EmbeddedPlayer& p)
+        : walk_(walk), cur_(walk.cur_), input_(walk.input_), scope_(p.h->device()) {
+      walk.cur_ = &p;
+      walk.input_ = &p == &walk.friend_ ? walk.friendInput_.get() : walk.walkerInput_.get();
+    }
+    ~Acting() {
+      walk_.cur_ = cur_;
+      walk_.input_ = input_;
+    }
 
-  // The device started as `hockey` starts it, its input ready; no frame stepped.
+   private:
+    WholeAppWalk& walk_;
+    testing_support::EmbeddedPlayer* cur_;
+    engine::InputSimulator* input_;
+    engine::DeviceScope scope_;
+  };
+
+  // The walker's device started as `hockey` starts it, its input ready; no frame stepped.
   void Launch() {
-    input_.reset();
-    StartDevice(p_, "walker");
-    input_ = std::make_unique<engine::InputSimulator>(*p_.h);
+    walkerInput_.reset();
+    StartDevice(walker_, "walker");
+    walkerInput_ = std::make_unique<engine::InputSimulator>(*walker_.h);
+    input_ = walkerInput_.get();
   }
   static bool AtMenu() {
     auto* manager = ApplicationController::CurrentSceneManager();
@@ -118,25 +142,36 @@ class WholeAppWalk : public testing_support::EmbeddedPlayersTest, public ::testi
     auto* manager = ApplicationController::CurrentSceneManager();
     return manager ? manager->SceneName() : "";
   }
-  bool Until(const std::function<bool()>& done, double seconds = 20) { return StepUntil(p_, done, seconds); }
+  // Steps every started client until the predicate holds, which is asked in the acting client.
+  bool Until(const std::function<bool()>& done, double seconds = 20) {
+    if (!friend_.h) return StepUntil(*cur_, done, seconds);
+    engine::Device& acting = cur_->h->device();
+    return StepAll({&walker_, &friend_}, [&] {
+      engine::DeviceScope scope(acting);
+      return done();
+    }, seconds);
+  }
   void Frames(int n) {
-    for (int i = 0; i < n; ++i) p_.h->StepFrame();
+    for (int i = 0; i < n; ++i) cur_->h->StepFrame();
   }
 
-  // Draws the next frame and keeps it as the walk's next screenshot.
+  // Draws the acting client's next frame and keeps it as the walk's next screenshot.
   void Shoot(const std::string& screen) {
     ++shot_;
     const std::string number = (shot_ < 10 ? "0" : "") + std::to_string(shot_);
-    const std::string name = "walk_" + number + "_" + screen;
+    const std::string name =
+        "walk_" + part_ + "_" + number + "_" + (cur_ == &friend_ ? "friend_" : "") + screen;
     std::filesystem::create_directories("screenshots");
     engine::UiSystem::Current().SetRenderer(renderer_.get());
-    p_.h->StepFrame();
+    cur_->h->StepFrame();
     engine::UiSystem::Current().SetRenderer(nullptr);
     const std::string file =
         "screenshots/" + name + "_" + std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height) + ".png";
     EXPECT_TRUE(renderer_->SavePng(file)) << file;
     shots_.push_back(name);
   }
+
+  static engine::World& World() { return engine::Device::Current().world(); }
 
   // Whether a press at the object's centre reaches it (or a child of it) first.
   bool Reachable(const engine::GameObject* target) const {
@@ -192,13 +227,13 @@ class WholeAppWalk : public testing_support::EmbeddedPlayersTest, public ::testi
   void Settle() {
     for (int round = 0; round < 200; ++round) {
       bool tapped = false;
-      for (auto* welcome : p_.h->device().world().FindObjectsOfType<WelcomeModalWindow>())
+      for (auto* welcome : World().FindObjectsOfType<WelcomeModalWindow>())
         if (welcome->isOpen() && Reachable(welcome->_bottomButton.Get() ? welcome->_bottomButton->gameObject() : nullptr)) {
           Shoot("welcome");
           input_->Tap(input_->CenterOf(welcome->_bottomButton->gameObject()));
           tapped = true;
         }
-      for (auto* shop : p_.h->device().world().FindObjectsOfType<ShopModalWindow>())
+      for (auto* shop : World().FindObjectsOfType<ShopModalWindow>())
         if (!tapped && shop->isOpen() && Reachable(shop->_tapToOpen.Get() ? shop->_tapToOpen->gameObject() : nullptr)) {
           Shoot("gift_closed");
           input_->Tap(input_->CenterOf(shop->_tapToOpen->gameObject()));
@@ -215,7 +250,7 @@ class WholeAppWalk : public testing_support::EmbeddedPlayersTest, public ::testi
           tapped = true;
         }
       }
-      if (!tapped) p_.h->StepFrame();
+      if (!tapped) cur_->h->StepFrame();
     }
     EXPECT_EQ(OpenWindow(), nullptr) << "a window of the menu stays open: " << OpenWindow()->gameObject()->name();
   }
@@ -236,7 +271,7 @@ class WholeAppWalk : public testing_support::EmbeddedPlayersTest, public ::testi
 
   int64_t ServerCount(const std::string& sql) {
     return backend_.embedded->database().Write([&](server::sql::Connection& c) {
-      auto row = c.Query(sql, p_.id);
+      auto row = c.Query(sql, walker_.id);
       row.Next();
       return row.Int(0);
     });
@@ -244,36 +279,61 @@ class WholeAppWalk : public testing_support::EmbeddedPlayersTest, public ::testi
 
   // ---- the steps of the walk
 
+  // A new player signs in and is given the starter gift.
   void SignUp() {
     Launch();
-    engine::DeviceScope scope(p_.h->device());
+    engine::DeviceScope scope(walker_.h->device());
     ASSERT_TRUE(Until([] { return Scene() == "Connection"; }));
     Shoot("sign_in");
     ASSERT_TRUE(Until(AtMenu, 30)) << "scene " << Scene();
-    p_.id = PlayFabManager::Instance().PlayFabUserNameID;
+    walker_.id = PlayFabManager::Instance().PlayFabUserNameID;
     Settle();
     Shoot("menu_new_player");
   }
 
-  // What the walk finds on the server at the next start: tickets, a claimable achievement and a
-  // promotional code.
-  void PrepareServer() {
-    const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            std::chrono::system_clock::now().time_since_epoch()).count();
-    backend_.embedded->database().Write([&](server::sql::Connection& c) {
-      server::AddCurrency(c, p_.id, "tc", kWalkTickets, "test", now);
-      server::SetServerData(c, p_.id, "AchievementGamer", "[0,12,1]", now);
-      server::AddRedeemCode(c, kWalkCode, kWalkCodeFigure, false, now);
-    });
-  }
-
+  // The walker's device starts again and signs in.
   void SignIn() {
-    KeepMisses();
-    p_.h.reset();
+    Keep(walker_);
+    walker_.h.reset();
     Launch();
-    engine::DeviceScope scope(p_.h->device());
+    engine::DeviceScope scope(walker_.h->device());
     ASSERT_TRUE(Until(AtMenu, 30)) << "scene " << Scene();
     Settle();
+  }
+
+  // Keeps what the client's device logged and missed so far, before it goes.
+  void Keep(testing_support::EmbeddedPlayer& p) {
+    if (!p.h) return;
+    const auto& misses = p.h->device().resources().misses();
+    misses_.insert(misses_.end(), misses.begin(), misses.end());
+    for (std::string& line : Unexpected(p.h->capture().Entries())) unexpected_.push_back(std::move(line));
+    p.h->capture().Clear();
+  }
+
+  // The walk's part: a new player signs up; `prepare` then writes what the server holds for the
+  // walker's next start; the walker signs in again and takes the steps. Fails on any unexpected
+  // line and on any file missed by any of the devices.
+  void Walk(const std::string& part, const std::function<void(server::sql::Connection&, int64_t now)>& prepare,
+            const std::vector<std::function<void()>>& steps) {
+    part_ = part;
+    SignUp();
+    if (HasFatalFailure()) return;
+    const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::system_clock::now().time_since_epoch()).count();
+    backend_.embedded->database().Write([&](server::sql::Connection& c) { prepare(c, now); });
+    SignIn();
+    if (!HasFatalFailure()) {
+      engine::DeviceScope scope(walker_.h->device());
+      Shoot("menu");
+      for (const auto& step : steps) {
+        step();
+        if (HasFatalFailure()) break;
+      }
+    }
+    Keep(walker_);
+    Keep(friend_);
+    for (const std::string& line : unexpected_) ADD_FAILURE() << "unexpected: " << line;
+    for (const auto& miss : misses_) ADD_FAILURE() << "missing " << miss.kind << ": " << miss.path;
   }
 
   void WalkThePagesByTheBar() {
@@ -328,7 +388,7 @@ class WholeAppWalk : public testing_support::EmbeddedPlayersTest, public ::testi
   }
 
   void BuyAndOpenAPack() {
-    TopMenu* top = p_.h->device().world().FindObjectOfType<TopMenu>();
+    TopMenu* top = World().FindObjectOfType<TopMenu>();
     ASSERT_NE(top, nullptr);
     ASSERT_TRUE(Tap(top->_moreTicketsButton.Get(), "the top bar's ticket button"));
     ASSERT_TRUE(Until([] { return OnPage(4); }, 5));
@@ -343,7 +403,7 @@ class WholeAppWalk : public testing_support::EmbeddedPlayersTest, public ::testi
     ASSERT_TRUE(Tap(row, "a figure pack"));
     ShopModalWindow* window = nullptr;
     ASSERT_TRUE(Until([&] {
-      window = p_.h->device().world().FindObjectOfType<ShopModalWindow>();
+      window = World().FindObjectOfType<ShopModalWindow>();
       return window && window->isOpen();
     }, 5)) << "the purchase window opens";
     Frames(30);
@@ -363,11 +423,11 @@ class WholeAppWalk : public testing_support::EmbeddedPlayersTest, public ::testi
   void ClaimAnAchievement() {
     ASSERT_TRUE(Tap(Bar()->_achievement.button.Get(), "the achievements' button"));
     ASSERT_TRUE(Until([] { return OnPage(0); }, 5));
-    AchievementPanel* page = p_.h->device().world().FindObjectOfType<AchievementPanel>();
+    AchievementPanel* page = World().FindObjectOfType<AchievementPanel>();
     ASSERT_NE(page, nullptr);
     AchievementEntryUIListElement* claimable = nullptr;
     ASSERT_TRUE(Until([&] {
-      for (auto* row : p_.h->device().world().FindObjectsOfType<AchievementEntryUIListElement>())
+      for (auto* row : World().FindObjectsOfType<AchievementEntryUIListElement>())
         if (row->_buttonRewards.Get() && row->_buttonRewards->interactable() && row->_collectText.Get() &&
             row->_collectText->activeInHierarchy())
           claimable = row;
@@ -382,7 +442,7 @@ class WholeAppWalk : public testing_support::EmbeddedPlayersTest, public ::testi
     }
     Frames(30);
     Shoot("achievements_claimable");
-    const int tickets = In(p_, [] { return ApplicationController::Registry().Resolve<User>("OWNER")->tickets(); });
+    const int tickets = In(walker_, [] { return ApplicationController::Registry().Resolve<User>("OWNER")->tickets(); });
     ASSERT_TRUE(Tap(claimable->_buttonRewards.Get(), "the achievement's claim"));
     EXPECT_TRUE(Until([&] { return ApplicationController::Registry().Resolve<User>("OWNER")->tickets() > tickets; }, 10))
         << "the claim pays";
@@ -395,10 +455,10 @@ class WholeAppWalk : public testing_support::EmbeddedPlayersTest, public ::testi
     ASSERT_TRUE(Tap(Bar()->_play.button.Get(), "the play button"));
     ASSERT_TRUE(Until([] { return OnPage(2); }, 5));
     engine::GameObject* redeemButton = nullptr;
-    for (auto* b : p_.h->device().world().FindObjectsOfType<engine::Button>())
+    for (auto* b : World().FindObjectsOfType<engine::Button>())
       if (b->gameObject()->name() == "RedeemCodeButton") redeemButton = b->gameObject();
     ASSERT_TRUE(Tap(redeemButton, "the redeem button"));
-    RedeemPanel* panel = p_.h->device().world().FindObjectOfType<RedeemPanel>(true);
+    RedeemPanel* panel = World().FindObjectOfType<RedeemPanel>(true);
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(Until([&] { return panel->isOpen(); }, 5));
     ASSERT_TRUE(Tap(panel->_inputField.Get(), "the code's field"));
@@ -417,7 +477,7 @@ class WholeAppWalk : public testing_support::EmbeddedPlayersTest, public ::testi
                          std::to_string(kWalkCodeFigure) + "'") == 1;
     }, 10));
     EXPECT_TRUE(Until([&] {
-      auto* w = p_.h->device().world().FindObjectOfType<ShopModalWindow>();
+      auto* w = World().FindObjectOfType<ShopModalWindow>();
       return w && w->isOpen();
     }, 10)) << "the figure shown";
     Frames(30);
@@ -426,24 +486,16 @@ class WholeAppWalk : public testing_support::EmbeddedPlayersTest, public ::testi
   }
 };
 
-TEST_P(WholeAppWalk, ANewPlayerWalksTheApplicationByGesturesAlone) {
-  SignUp();
-  if (HasFatalFailure()) return;
-  PrepareServer();
-  SignIn();
-  if (HasFatalFailure()) return;
-  engine::DeviceScope scope(p_.h->device());
-  Shoot("menu");
-  const std::vector<std::function<void()>> steps = {
-      [&] { WalkThePagesByTheBar(); }, [&] { WalkThePagesBySwipes(); }, [&] { BuyAndOpenAPack(); },
-      [&] { ClaimAnAchievement(); },   [&] { RedeemACode(); }};
-  for (const auto& step : steps) {
-    step();
-    if (HasFatalFailure()) break;
-  }
-  for (const std::string& line : Unexpected(p_.h->capture().Entries())) ADD_FAILURE() << "unexpected: " << line;
-  KeepMisses();
-  for (const auto& miss : misses_) ADD_FAILURE() << "missing " << miss.kind << ": " << miss.path;
+// Tickets, a claimable achievement and a promotional code wait on the server.
+TEST_P(WholeAppWalk, PagesShopAchievementsAndACode) {
+  Walk("menu",
+       [&](server::sql::Connection& c, int64_t now) {
+         server::AddCurrency(c, walker_.id, "tc", kWalkTickets, "test", now);
+         server::SetServerData(c, walker_.id, "AchievementGamer", "[0,12,1]", now);
+         server::AddRedeemCode(c, kWalkCode, kWalkCodeFigure, false, now);
+       },
+       {[&] { WalkThePagesByTheBar(); }, [&] { WalkThePagesBySwipes(); }, [&] { BuyAndOpenAPack(); },
+        [&] { ClaimAnAchievement(); }, [&] { RedeemACode(); }});
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, WholeAppWalk, ::testing::Values(Shape{1080, 1920}, Shape{1080, 2340}),
