@@ -129,6 +129,8 @@ FigureStatsCardPanel* FigureStatsCardPanel::Create(engine::GameObject* parent, b
   backdrop->color = engine::Color(0, 0, 0, 0.6f);
   auto* panel = root->AddComponent<FigureStatsCardPanel>();
   panel->devicesCard_ = devicesCard;
+  // Found before its first opening, which wakes it.
+  if (devicesCard) engine::Device::Current().Get<CardSlot>().card = panel;
   auto* glow = engine::ui::CreateImage("BgGlow", root, engine::Color::White(), {0, 0}, {900, 1420});
   glow->raycastTarget = false;
   auto* back = engine::ui::CreateImage("Background", root, engine::Color::White(), {0, 0}, {860, 1380});

@@ -326,9 +326,12 @@ void LockerPanel::BuildLayout() {
   if (_forward) return;
   engine::GameObject* view = engine::ui::CreateRect("Scroll", gameObject());
   view->rectTransform().Stretch();
+  // Clear, so that a drag between the cards scrolls too.
+  view->AddComponent<engine::Image>()->color = engine::Color(0, 0, 0, 0);
   view->AddComponent<engine::RectMask2D>();
   auto* scroll = view->AddComponent<engine::ScrollRect>();
   scroll->horizontal = false;
+  view->AddComponent<MainMenuBubbleUpScript>();
   engine::GameObject* column = engine::GameObject::Create("Content", view);
   auto& crt = column->rectTransform();
   crt.anchorMin = {0, 1};

@@ -24,6 +24,9 @@
 #include "framework/ui/modal_window.h"
 #include "match/model/user.h"
 #include "menus/bottom_menu.h"
+#include "menus/collection/locker_entry_ui_list_element.h"
+#include "menus/collection/locker_panel.h"
+#include "menus/figure_stats_card_panel.h"
 #include "menus/lobby/main_lobby_panel.h"
 #include "menus/lobby/welcome_modal_window.h"
 #include "menus/progress/achievement_entry_ui_list.h"
@@ -36,6 +39,7 @@
 #include "platform/ui/input_sim.h"
 #include "platform/ui/ui.h"
 #include "server/inventory.h"
+#include "server/operator.h"
 #include "server/player_data.h"
 #include "server/redeem.h"
 
@@ -61,6 +65,8 @@ const std::vector<std::string> kDiagnostics = {
     "_ownedLifeTime update", "LoadUserChallengeData Loaded", "bonusParameters type:",
     // The locker badge counting a figure again at the next start.
     "Trying to mark player with id ",
+    // Every answer to an offer put on the market.
+    "GetTradeOnMarket return: ",
     // The shop's packs that are not of a team.
     "ERROR : COULD NOT FIND TEAM LOGO FOR TEAM : Regular pack", "ERROR : COULD NOT FIND TEAM LOGO FOR TEAM : Team pack"};
 
@@ -90,6 +96,7 @@ class WholeAppWalk : public testing_support::EmbeddedPlayersTest, public ::testi
   // The walk's part, the screenshots' names starting "walk_<part>_".
   std::string part_;
   int shot_ = 0;
+  bool shooting_ = true;
   std::vector<std::string> shots_;
   // The files asked for that data/ lacks and the unexpected lines, of every run of a device.
   std::vector<engine::Resources::Miss> misses_;
@@ -155,8 +162,10 @@ class WholeAppWalk : public testing_support::EmbeddedPlayersTest, public ::testi
     for (int i = 0; i < n; ++i) cur_->h->StepFrame();
   }
 
-  // Draws the acting client's next frame and keeps it as the walk's next screenshot.
+  // Draws the acting client's next frame and keeps it as the walk's next screenshot (none while
+  // the screens are not kept).
   void Shoot(const std::string& screen) {
+    if (!shooting_) return;
     ++shot_;
     const std::string number = (shot_ < 10 ? "0" : "") + std::to_string(shot_);
     const std::string name =
@@ -213,8 +222,11 @@ class WholeAppWalk : public testing_support::EmbeddedPlayersTest, public ::testi
     Until([&] {
       if (!window->isOpen()) return true;
       if (Reachable(window->_tapToClosePanel.Get() ? window->_tapToClosePanel->gameObject() : nullptr)) {
-        Frames(90);
-        Shoot(screen + std::to_string(++shown));
+        ++shown;
+        if (shooting_) {
+          Frames(90);
+          Shoot(screen + std::to_string(shown));
+        }
         input_->Tap(input_->CenterOf(window->_tapToClosePanel->gameObject()));
       }
       return false;
@@ -223,9 +235,10 @@ class WholeAppWalk : public testing_support::EmbeddedPlayersTest, public ::testi
     return shown;
   }
   // Taps away the windows the menu opens by itself (welcome, daily bonus, prompts), each by its
-  // own button; the screens of those shown are kept.
+  // own button, until none has shown for a while with no request on its way; the screens of those
+  // shown are kept.
   void Settle() {
-    for (int round = 0; round < 200; ++round) {
+    for (int round = 0, quiet = 0; round < 600 && quiet < 90; ++round) {
       bool tapped = false;
       for (auto* welcome : World().FindObjectsOfType<WelcomeModalWindow>())
         if (welcome->isOpen() && Reachable(welcome->_bottomButton.Get() ? welcome->_bottomButton->gameObject() : nullptr)) {
@@ -251,6 +264,7 @@ class WholeAppWalk : public testing_support::EmbeddedPlayersTest, public ::testi
         }
       }
       if (!tapped) cur_->h->StepFrame();
+      quiet = tapped || OpenWindow() || (cur_->backend && cur_->backend->inFlight() > 0) ? 0 : quiet + 1;
     }
     EXPECT_EQ(OpenWindow(), nullptr) << "a window of the menu stays open: " << OpenWindow()->gameObject()->name();
   }
@@ -279,8 +293,9 @@ class WholeAppWalk : public testing_support::EmbeddedPlayersTest, public ::testi
 
   // ---- the steps of the walk
 
-  // A new player signs in and is given the starter gift.
-  void SignUp() {
+  // A new player signs in and is given the starter gift (its screens kept or not).
+  void SignUp(bool keepScreens) {
+    shooting_ = keepScreens;
     Launch();
     engine::DeviceScope scope(walker_.h->device());
     ASSERT_TRUE(Until([] { return Scene() == "Connection"; }));
@@ -289,6 +304,7 @@ class WholeAppWalk : public testing_support::EmbeddedPlayersTest, public ::testi
     walker_.id = PlayFabManager::Instance().PlayFabUserNameID;
     Settle();
     Shoot("menu_new_player");
+    shooting_ = true;
   }
 
   // The walker's device starts again and signs in.
@@ -310,17 +326,26 @@ class WholeAppWalk : public testing_support::EmbeddedPlayersTest, public ::testi
     p.h->capture().Clear();
   }
 
-  // The walk's part: a new player signs up; `prepare` then writes what the server holds for the
-  // walker's next start; the walker signs in again and takes the steps. Fails on any unexpected
-  // line and on any file missed by any of the devices.
-  void Walk(const std::string& part, const std::function<void(server::sql::Connection&, int64_t now)>& prepare,
+  // The walk's part: a new player signs up (the screens kept in the menu part only); `prepare`
+  // then writes what the server holds for the walker's next start; the walker signs in again and
+  // takes the steps. Fails on any unexpected line and on any file missed by any of the devices.
+  void Walk(const std::string& part, const std::function<void(int64_t now)>& prepare,
             const std::vector<std::function<void()>>& steps) {
     part_ = part;
-    SignUp();
+    // The part's screenshots of an earlier run go, so that those kept are all of this one.
+    std::error_code ignored;
+    const std::string suffix = "_" + std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height) + ".png";
+    for (const auto& file : std::filesystem::directory_iterator("screenshots", ignored)) {
+      const std::string name = file.path().filename().string();
+      if (name.rfind("walk_" + part + "_", 0) == 0 && name.size() > suffix.size() &&
+          name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+        std::filesystem::remove(file.path(), ignored);
+    }
+    SignUp(part == "menu");
     if (HasFatalFailure()) return;
     const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
                             std::chrono::system_clock::now().time_since_epoch()).count();
-    backend_.embedded->database().Write([&](server::sql::Connection& c) { prepare(c, now); });
+    prepare(now);
     SignIn();
     if (!HasFatalFailure()) {
       engine::DeviceScope scope(walker_.h->device());
@@ -370,9 +395,104 @@ class WholeAppWalk : public testing_support::EmbeddedPlayersTest, public ::testi
     }
   }
 
-  // The friendly match by invitation, the locker with a figure card and its trade, the
-  // leaderboards with a profile and the options are not walked yet: their pages have no button
-  // to reach them by a tap.
+  // Drags the page's vertical list until the object can be pressed.
+  void ScrollTo(const engine::GameObject* target) {
+    const float x = static_cast<float>(GetParam().width) * 0.5f, h = static_cast<float>(GetParam().height);
+    for (int drag = 0; drag < 40 && target && !Reachable(target); ++drag) {
+      const bool below = input_->CenterOf(target).y < h * 0.5f;
+      input_->Drag({{x, h * (below ? 0.4f : 0.6f)}, {x, h * (below ? 0.6f : 0.4f)}}, 12);
+      Frames(60);
+    }
+  }
+
+  // A mini card of the grid whose figure passes the test, scrolled into view.
+  engine::GameObject* CardIn(LockerEntryUIList* grid, const std::function<bool(const Figure&)>& test) {
+    if (!grid) return nullptr;
+    for (int i = 0; i < grid->Count(); ++i)
+      if (auto* row = grid->ElementAt(i); row && row->Data() && test(*row->Data())) {
+        ScrollTo(row->gameObject());
+        return row->gameObject();
+      }
+    return nullptr;
+  }
+  // Taps the mini card; the figure card it opens.
+  FigureStatsCardPanel* OpenCard(engine::GameObject* miniCard, const std::string& screen) {
+    EXPECT_TRUE(Tap(miniCard, "the mini card of " + screen));
+    FigureStatsCardPanel* card = FigureStatsCardPanel::CurrentOrNull();
+    EXPECT_TRUE(card && Until([&] { return card->isOpen(); }, 5)) << "the figure card opens";
+    Frames(30);
+    Shoot(screen);
+    return card;
+  }
+  void CloseCard(FigureStatsCardPanel* card) {
+    if (!card || !card->isOpen()) return;
+    EXPECT_TRUE(Tap(card->_closeButton.Get(), "the card's close button"));
+    EXPECT_TRUE(Until([&] { return !card->isOpen(); }, 5)) << "the figure card closes";
+  }
+
+  void TheLocker() {
+    ASSERT_TRUE(Tap(Bar()->_locker.button.Get(), "the locker's button"));
+    ASSERT_TRUE(Until([] { return OnPage(3); }, 5));
+    LockerPanel* locker = LockerPanel::CurrentOrNull();
+    ASSERT_NE(locker, nullptr);
+    ASSERT_TRUE(Until([&] { return locker->_forward->Count() > 0; }, 5)) << "the forwards are listed";
+    Frames(30);
+    Shoot("locker");
+    FigureStatsCardPanel* card = OpenCard(CardIn(locker->_forward.Get(), [](const Figure&) { return true; }), "figure_card");
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->_figure->id, locker->_forward->ElementAt(0)->Data()->id);
+    CloseCard(card);
+  }
+
+  // The walker wishes a figure it lacks, of the quality of the figure it owns twice, and offers
+  // its second copy; no one else is on the market, so both wait there.
+  void AWishAndAnOffer() {
+    LockerPanel* locker = LockerPanel::CurrentOrNull();
+    ASSERT_NE(locker, nullptr);
+    const UserPtr owner = Owner(walker_);
+    const FigurePtr twice = [&]() -> FigurePtr {
+      for (const FigurePtr& f : owner->ownedFigures)
+        if (std::count_if(owner->ownedFigures.begin(), owner->ownedFigures.end(), [&](const FigurePtr& g) { return g->id == f->id; }) > 1)
+          return f;
+      return nullptr;
+    }();
+    ASSERT_NE(twice, nullptr) << "the walker owns a figure twice";
+
+    engine::GameObject* lacking = CardIn(locker->_notOwned.Get(), [&](const Figure& f) { return f.quality == twice->quality; });
+    ASSERT_NE(lacking, nullptr) << "a figure of quality " << twice->quality << " the walker lacks";
+    FigureStatsCardPanel* card = OpenCard(lacking, "card_not_owned");
+    ASSERT_NE(card, nullptr);
+    const uint32_t wished = card->_figure->id;
+    ASSERT_TRUE(Tap(card->_tradePanelButtonWish.Get(), "the card's wish button"));
+    ASSERT_TRUE(Until([&] { return owner->TradingWishes == std::vector<uint32_t>{wished}; }, 10)) << "the wish is listed";
+    Frames(30);
+    Shoot("card_wished");
+    CloseCard(card);
+
+    engine::GameObject* second = nullptr;
+    for (LockerEntryUIList* grid : {locker->_forward.Get(), locker->_defense.Get(), locker->_goaly.Get()})
+      if (!second) second = CardIn(grid, [&](const Figure& f) { return f.id == twice->id; });
+    ASSERT_NE(second, nullptr) << "the figure owned twice is in the locker";
+    card = OpenCard(second, "card_owned_twice");
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(Tap(card->_tradePanelButtonOffer.Get(), "the card's offer button"));
+    ModalWindow* confirmation = nullptr;
+    ASSERT_TRUE(Until([&] { return (confirmation = OpenWindow()) != nullptr; }, 5)) << "the offer's confirmation";
+    Frames(20);
+    Shoot("offer_confirmation");
+    ASSERT_TRUE(Tap(ButtonOf(confirmation, LanguageManager::Text("global_upperCase_yes")), "the confirmation's yes"));
+    ASSERT_TRUE(Until([&] { return owner->TradingOffers == std::vector<uint32_t>{twice->id}; }, 10)) << "the offer is listed";
+    EXPECT_EQ(std::count_if(owner->ownedFigures.begin(), owner->ownedFigures.end(), [&](const FigurePtr& g) { return g->id == twice->id; }), 1);
+    Frames(30);
+    Shoot("offer_sent");
+    CloseCard(card);
+    Settle();
+    ASSERT_TRUE(Until([&] { return locker->_onTrade->Count() == 1 && locker->_wishList->Count() == 1; }, 5))
+        << "the market's grids hold the offer and the wish";
+    ScrollTo(locker->_onTrade->ElementAt(0)->gameObject());
+    Frames(30);
+    Shoot("locker_market");
+  }
 
   // The shop's first figure pack on the page, scrolled into view by drags.
   engine::GameObject* PackRow(ShopPanel* shop) {
@@ -420,6 +540,14 @@ class WholeAppWalk : public testing_support::EmbeddedPlayersTest, public ::testi
     Shoot("shop_after_opening");
   }
 
+  // The catalogue id of one of the walker's figures on the server.
+  std::string AFigureOfTheWalker() {
+    return backend_.embedded->database().Write([&](server::sql::Connection& c) {
+      auto row = c.Query("SELECT item_id FROM inventory_items WHERE player_id = ? AND item_class = 'Figure' ORDER BY seq LIMIT 1", walker_.id);
+      return row.Next() ? row.Text(0) : std::string();
+    });
+  }
+
   void ClaimAnAchievement() {
     ASSERT_TRUE(Tap(Bar()->_achievement.button.Get(), "the achievements' button"));
     ASSERT_TRUE(Until([] { return OnPage(0); }, 5));
@@ -433,13 +561,7 @@ class WholeAppWalk : public testing_support::EmbeddedPlayersTest, public ::testi
           claimable = row;
       return claimable != nullptr;
     }, 10)) << "the claimable achievement is listed";
-    // Down the list to it.
-    const float x = static_cast<float>(GetParam().width) * 0.5f, h = static_cast<float>(GetParam().height);
-    for (int drag = 0; drag < 40 && !Reachable(claimable->_buttonRewards->gameObject()); ++drag) {
-      const bool below = input_->CenterOf(claimable->_buttonRewards->gameObject()).y < h * 0.5f;
-      input_->Drag({{x, h * (below ? 0.4f : 0.55f)}, {x, h * (below ? 0.55f : 0.4f)}}, 12);
-      Frames(60);
-    }
+    ScrollTo(claimable->_buttonRewards->gameObject());
     Frames(30);
     Shoot("achievements_claimable");
     const int tickets = In(walker_, [] { return ApplicationController::Registry().Resolve<User>("OWNER")->tickets(); });
@@ -486,16 +608,37 @@ class WholeAppWalk : public testing_support::EmbeddedPlayersTest, public ::testi
   }
 };
 
-// Tickets, a claimable achievement and a promotional code wait on the server.
-TEST_P(WholeAppWalk, PagesShopAchievementsAndACode) {
+// Tickets wait on the server.
+TEST_P(WholeAppWalk, PagesByTheBarAndBySwipesAndAPackBoughtAndOpened) {
   Walk("menu",
-       [&](server::sql::Connection& c, int64_t now) {
-         server::AddCurrency(c, walker_.id, "tc", kWalkTickets, "test", now);
-         server::SetServerData(c, walker_.id, "AchievementGamer", "[0,12,1]", now);
-         server::AddRedeemCode(c, kWalkCode, kWalkCodeFigure, false, now);
+       [&](int64_t now) {
+         backend_.embedded->database().Write(
+             [&](server::sql::Connection& c) { return server::AddCurrency(c, walker_.id, "tc", kWalkTickets, "test", now); });
        },
-       {[&] { WalkThePagesByTheBar(); }, [&] { WalkThePagesBySwipes(); }, [&] { BuyAndOpenAPack(); },
-        [&] { ClaimAnAchievement(); }, [&] { RedeemACode(); }});
+       {[&] { WalkThePagesByTheBar(); }, [&] { WalkThePagesBySwipes(); }, [&] { BuyAndOpenAPack(); }});
+}
+
+// A claimable achievement and a promotional code wait on the server.
+TEST_P(WholeAppWalk, AnAchievementClaimedAndACodeRedeemed) {
+  Walk("progress",
+       [&](int64_t now) {
+         backend_.embedded->database().Write([&](server::sql::Connection& c) {
+           server::SetServerData(c, walker_.id, "AchievementGamer", "[0,12,1]", now);
+           server::AddRedeemCode(c, kWalkCode, kWalkCodeFigure, false, now);
+         });
+       },
+       {[&] { ClaimAnAchievement(); }, [&] { RedeemACode(); }});
+}
+
+// The walker owns one of its figures twice.
+TEST_P(WholeAppWalk, TheLockerAFigureCardAWishAndAnOffer) {
+  Walk("collection",
+       [&](int64_t now) {
+         const std::string figure = AFigureOfTheWalker();
+         ASSERT_FALSE(figure.empty());
+         server::OperatorGrant(backend_.embedded->database(), walker_.id, {figure}, now);
+       },
+       {[&] { TheLocker(); }, [&] { AWishAndAnOffer(); }});
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, WholeAppWalk, ::testing::Values(Shape{1080, 1920}, Shape{1080, 2340}),
