@@ -9,6 +9,7 @@
 #include "framework/services/sound_manager.h"
 #include "framework/ui/modal_window.h"
 #include "framework/ui/modal_window_manager.h"
+#include "framework/ui/scroll_view.h"
 #include "platform/engine/device.h"
 #include "platform/engine/utf8.h"
 
@@ -203,21 +204,11 @@ NewsPanel* CreateNewsPanel(engine::GameObject* parent) {
   });
 
   auto* view = engine::ui::CreateRect("List", root, {0, -80}, {1000, 1560});
-  view->AddComponent<engine::RectMask2D>();
-  auto* scroll = view->AddComponent<engine::ScrollRect>();
-  scroll->horizontal = false;
-  engine::GameObject* content = engine::GameObject::Create("Content", view);
-  auto& crt = content->rectTransform();
-  crt.anchorMin = {0, 1};
-  crt.anchorMax = {1, 1};
-  crt.pivot = {0.5f, 1};
-  crt.sizeDelta = {0, 0};
+  engine::GameObject* content = MirellFramework::UI::MakeVerticalScrollView(view).content;
   auto* rows = content->AddComponent<engine::VerticalLayoutGroup>();
   rows->spacing = 24;
   rows->childForceExpandHeight = false;
   rows->padding = {20, 20, 20, 20};
-  content->AddComponent<engine::ContentSizeFitter>()->verticalFit = engine::ContentSizeFitter::FitMode::PreferredSize;
-  scroll->content = content;
   view->SetActive(false);
   auto* list = view->AddComponent<NewsEntryUIList>();
   list->listElementTemplate = NewsRowTemplate();

@@ -140,14 +140,7 @@ engine::TemplateRef MakeTradingModalWindowTemplate() {
   return engine::MakeTemplate("TradingModalWindow", [button](engine::GameObject& root) {
     const MirellFramework::UI::ModalWindowFrame frame = MirellFramework::UI::BuildModalWindowFrame(root);
     LockerEntryUIListElement* figurine = MiniCardIn(frame.card, "Figurine", 300);
-    engine::GameObject* buttons = engine::GameObject::Create("Buttons", frame.card);
-    auto* row = buttons->AddComponent<engine::HorizontalLayoutGroup>();
-    row->spacing = 40;
-    row->childAlignment = engine::TextAnchor::MiddleCenter;
-    row->childControlWidth = false;
-    row->childControlHeight = false;
-    row->childForceExpandWidth = false;
-    buttons->AddComponent<engine::LayoutElement>()->preferredHeightValue = 120;
+    engine::GameObject* buttons = MirellFramework::UI::BuildModalWindowButtonRow(frame.card);
     auto* window = root.AddComponent<TradingModalWindow>();
     window->_buttonTemplate = button;
     window->_buttonsParentRect = engine::Ref<engine::GameObject>(buttons);

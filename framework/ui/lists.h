@@ -206,6 +206,15 @@ class BaseList : public engine::Behaviour {
   std::map<int, int> _ownListenerMark;
 };
 
+// Initializes the list where its object holds a layout group: the pool of spare rows takes no
+// place in that layout.
+template <class T>
+void InitializeWithPoolOutOfLayout(BaseList<T>& list) {
+  list.Initialize();
+  if (engine::GameObject* pool = list.gameObject()->Find("pool"))
+    pool->AddComponent<engine::LayoutElement>()->ignoreLayout = true;
+}
+
 template <class T, class TList>
 class BaseSelectBox : public engine::Behaviour {
  public:

@@ -164,6 +164,18 @@ ModalWindowFrame BuildModalWindowFrame(engine::GameObject& root) {
   return frame;
 }
 
+engine::GameObject* BuildModalWindowButtonRow(engine::GameObject* card) {
+  engine::GameObject* buttons = engine::GameObject::Create("Buttons", card);
+  auto* row = buttons->AddComponent<engine::HorizontalLayoutGroup>();
+  row->spacing = 40;
+  row->childAlignment = engine::TextAnchor::MiddleCenter;
+  row->childControlWidth = false;
+  row->childControlHeight = false;
+  row->childForceExpandWidth = false;
+  buttons->AddComponent<engine::LayoutElement>()->preferredHeightValue = 120;
+  return buttons;
+}
+
 engine::TemplateRef ModalWindowButtonTemplate() { return ButtonTemplate(); }
 engine::Color ModalWindowTextColor() { return kText; }
 engine::Color ModalWindowAccentColor() { return kAccent; }
@@ -177,14 +189,7 @@ engine::TemplateRef MakeModalWindowTemplate(const std::string& name) {
     picture->preserveAspect = true;
     picture->gameObject()->AddComponent<engine::LayoutElement>()->preferredHeightValue = 100;
     picture->gameObject()->SetActive(false);
-    engine::GameObject* buttons = engine::GameObject::Create("Buttons", card);
-    auto* row = buttons->AddComponent<engine::HorizontalLayoutGroup>();
-    row->spacing = 40;
-    row->childAlignment = engine::TextAnchor::MiddleCenter;
-    row->childControlWidth = false;
-    row->childControlHeight = false;
-    row->childForceExpandWidth = false;
-    buttons->AddComponent<engine::LayoutElement>()->preferredHeightValue = 120;
+    engine::GameObject* buttons = BuildModalWindowButtonRow(card);
 
     auto* window = root.AddComponent<ModalWindow>();
     window->_buttonTemplate = button;

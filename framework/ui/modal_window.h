@@ -74,6 +74,8 @@ struct ModalWindowFrame {
   engine::Text* message = nullptr;
 };
 ModalWindowFrame BuildModalWindowFrame(engine::GameObject& root);
+// The window's row of buttons, "Buttons", added to the card: centred, 40 apart, 120 high.
+engine::GameObject* BuildModalWindowButtonRow(engine::GameObject* card);
 // The button of our window templates: an accent plate with a dark bold label "Text".
 engine::TemplateRef ModalWindowButtonTemplate();
 // The window texts' colour and the accent of titles and buttons.

@@ -185,14 +185,7 @@ ModalWindowPanel* CreateModalWindowPanel(engine::GameObject* parent) {
   panel->_window = engine::Ref<engine::GameObject>(frame.card);
   panel->_title = engine::Ref<engine::Text>(frame.title);
   panel->_message = engine::Ref<engine::Text>(frame.message);
-  engine::GameObject* buttons = engine::GameObject::Create("Buttons", frame.card);
-  auto* row = buttons->AddComponent<engine::HorizontalLayoutGroup>();
-  row->spacing = 40;
-  row->childAlignment = engine::TextAnchor::MiddleCenter;
-  row->childControlWidth = false;
-  row->childControlHeight = false;
-  row->childForceExpandWidth = false;
-  buttons->AddComponent<engine::LayoutElement>()->preferredHeightValue = 120;
+  engine::GameObject* buttons = MirellFramework::UI::BuildModalWindowButtonRow(frame.card);
   panel->_buttonPanel = engine::Ref<engine::GameObject>(buttons);
   engine::Ref<ModalWindowPanel> self(panel);
   auto button = [&](const char* name, bool ok) {

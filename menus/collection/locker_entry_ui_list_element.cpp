@@ -124,9 +124,8 @@ LockerEntryUIList* LockerEntryUIList::Create(const std::string& name, engine::Ga
   auto* list = grid->AddComponent<LockerEntryUIList>();
   list->listElementTemplate =
       engine::MakeTemplate("LockerEntryUIListElement", [](engine::GameObject& row) { LockerEntryUIListElement::Build(row); });
-  list->Initialize();
   // The pool of spare rows takes no cell of the grid.
-  if (engine::GameObject* pool = grid->Find("pool")) pool->AddComponent<engine::LayoutElement>()->ignoreLayout = true;
+  MirellFramework::UI::InitializeWithPoolOutOfLayout(*list);
   return list;
 }
 

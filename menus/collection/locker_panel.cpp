@@ -14,6 +14,7 @@
 #include "framework/services/language_manager.h"
 #include "framework/services/sound_manager.h"
 #include "framework/services/text_translator.h"
+#include "framework/ui/scroll_view.h"
 #include "match/model/game_configuration.h"
 #include "match/model/user.h"
 #include "menus/bottom_menu.h"
@@ -328,24 +329,14 @@ void LockerPanel::BuildLayout() {
   view->rectTransform().Stretch();
   // Clear, so that a drag between the cards scrolls too.
   view->AddComponent<engine::Image>()->color = engine::Color(0, 0, 0, 0);
-  view->AddComponent<engine::RectMask2D>();
-  auto* scroll = view->AddComponent<engine::ScrollRect>();
-  scroll->horizontal = false;
+  engine::GameObject* column = MirellFramework::UI::MakeVerticalScrollView(view).content;
   view->AddComponent<MainMenuBubbleUpScript>();
-  engine::GameObject* column = engine::GameObject::Create("Content", view);
-  auto& crt = column->rectTransform();
-  crt.anchorMin = {0, 1};
-  crt.anchorMax = {1, 1};
-  crt.pivot = {0.5f, 1};
-  crt.sizeDelta = {0, 0};
   auto* rows = column->AddComponent<engine::VerticalLayoutGroup>();
   rows->spacing = 20;
   rows->childForceExpandHeight = false;
   rows->childControlHeight = true;
   rows->childAlignment = engine::TextAnchor::UpperCenter;
   rows->padding = {40, 40, 210, 280};
-  column->AddComponent<engine::ContentSizeFitter>()->verticalFit = engine::ContentSizeFitter::FitMode::PreferredSize;
-  scroll->content = column;
 
   engine::GameObject* bar = engine::ui::CreateRect("Buttons", column, {0, 0}, {1000, 120});
   bar->AddComponent<engine::LayoutElement>()->preferredHeightValue = 120;

@@ -8,6 +8,7 @@
 #include "framework/core/registry.h"
 #include "framework/services/sound_manager.h"
 #include "framework/services/text_translator.h"
+#include "framework/ui/scroll_view.h"
 #include "match/model/game_configuration.h"
 #include "match/model/user.h"
 #include "menus/collection/locker_entry_ui_list_element.h"
@@ -60,23 +61,13 @@ engine::GameObject* BuildFigureBrowser(MirellFramework::UI::Panel* panel, const 
   auto& vrt = view->rectTransform();
   vrt.Stretch();
   vrt.SetOffsets({0, 0}, {0, -190});
-  view->AddComponent<engine::RectMask2D>();
-  auto* scroll = view->AddComponent<engine::ScrollRect>();
-  scroll->horizontal = false;
-  engine::GameObject* column = engine::GameObject::Create("Content", view);
-  auto& crt = column->rectTransform();
-  crt.anchorMin = {0, 1};
-  crt.anchorMax = {1, 1};
-  crt.pivot = {0.5f, 1};
-  crt.sizeDelta = {0, 0};
+  engine::GameObject* column = MirellFramework::UI::MakeVerticalScrollView(view).content;
   auto* rows = column->AddComponent<engine::VerticalLayoutGroup>();
   rows->spacing = 20;
   rows->childForceExpandHeight = false;
   rows->childControlHeight = true;
   rows->childAlignment = engine::TextAnchor::UpperCenter;
   rows->padding = {40, 40, 10, 120};
-  column->AddComponent<engine::ContentSizeFitter>()->verticalFit = engine::ContentSizeFitter::FitMode::PreferredSize;
-  scroll->content = column;
   return column;
 }
 

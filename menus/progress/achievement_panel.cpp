@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/services/language_manager.h"
+#include "framework/ui/scroll_view.h"
 #include "menus/progress/progress_widgets.h"
 #include "progression/achievements/achievements_manager.h"
 #include "progression/challenges/challenge_manager.h"
@@ -35,8 +36,7 @@ L* RowList(engine::GameObject* column, const std::string& name, engine::Template
   rows->AddComponent<engine::ContentSizeFitter>()->verticalFit = engine::ContentSizeFitter::FitMode::PreferredSize;
   auto* list = rows->AddComponent<L>();
   list->listElementTemplate = std::move(rowTemplate);
-  list->Initialize();
-  if (engine::GameObject* pool = rows->Find("pool")) pool->AddComponent<engine::LayoutElement>()->ignoreLayout = true;
+  MirellFramework::UI::InitializeWithPoolOutOfLayout(*list);
   return list;
 }
 
@@ -65,17 +65,9 @@ void AchievementPanel::BuildLayout() {
   vrt.Stretch();
   vrt.anchoredPosition = {0, -5};
   vrt.sizeDelta = {0, -390};
-  view->AddComponent<engine::RectMask2D>();
-  auto* scroll = view->AddComponent<engine::ScrollRect>();
-  scroll->horizontal = false;
+  engine::GameObject* column = MirellFramework::UI::MakeVerticalScrollView(view).content;
   view->AddComponent<MainMenuBubbleUpScript>();
   view->AddComponent<StopScrollRectOnTouch>()->_lobbyPanelType = StopScrollRectOnTouch::LobbyPanelType::ACHIEVEMENT;
-  engine::GameObject* column = engine::GameObject::Create("Content", view);
-  auto& crt = column->rectTransform();
-  crt.anchorMin = {0, 1};
-  crt.anchorMax = {1, 1};
-  crt.pivot = {0.5f, 1};
-  crt.sizeDelta = {0, 0};
   auto* rows = column->AddComponent<engine::VerticalLayoutGroup>();
   rows->spacing = 20;
   rows->childAlignment = engine::TextAnchor::UpperCenter;
@@ -84,8 +76,6 @@ void AchievementPanel::BuildLayout() {
   rows->childForceExpandWidth = false;
   rows->childForceExpandHeight = false;
   rows->padding = {40, 40, 30, 40};
-  column->AddComponent<engine::ContentSizeFitter>()->verticalFit = engine::ContentSizeFitter::FitMode::PreferredSize;
-  scroll->content = column;
 
   _challengesHeader = engine::Ref<engine::GameObject>(Header(column, "ChallengesHeader", "challenges_header"));
   _challenges = engine::Ref<ChallengeEntryUIList>(RowList<ChallengeEntryUIList>(column, "Challenges", MakeChallengeEntryTemplate()));

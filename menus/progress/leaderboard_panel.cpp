@@ -12,6 +12,7 @@
 #include "framework/services/language_manager.h"
 #include "framework/services/sound_manager.h"
 #include "framework/services/text_translator.h"
+#include "framework/ui/scroll_view.h"
 #include "framework/ui/ui_manager.h"
 #include "menus/menu_widgets.h"
 #include "menus/social/stats_player_panel.h"
@@ -664,16 +665,8 @@ LeaderboardEntryUIList* Board(engine::GameObject* page, const std::string& name,
   rt.anchorMax = {1, 1};
   rt.pivot = {0.5f, 0.5f};
   rt.SetOffsets({0, bottom}, {0, -top});
-  view->AddComponent<engine::RectMask2D>();
-  auto* scroll = view->AddComponent<engine::ScrollRect>();
-  scroll->horizontal = false;
-  engine::GameObject* column = engine::GameObject::Create("Content", view);
-  auto& crt = column->rectTransform();
-  crt.anchorMin = {0, 1};
-  crt.anchorMax = {1, 1};
-  crt.pivot = {0.5f, 1};
-  crt.sizeDelta = {0, 0};
-  auto* rows = column->AddComponent<engine::VerticalLayoutGroup>();
+  const MirellFramework::UI::VerticalScrollView scroll = MirellFramework::UI::MakeVerticalScrollView(view);
+  auto* rows = scroll.content->AddComponent<engine::VerticalLayoutGroup>();
   rows->spacing = 14;
   rows->childForceExpandHeight = false;
   rows->childForceExpandWidth = false;
@@ -681,13 +674,10 @@ LeaderboardEntryUIList* Board(engine::GameObject* page, const std::string& name,
   rows->childControlWidth = false;
   rows->childAlignment = engine::TextAnchor::UpperCenter;
   rows->padding = {0, 0, 10, 30};
-  column->AddComponent<engine::ContentSizeFitter>()->verticalFit = engine::ContentSizeFitter::FitMode::PreferredSize;
-  scroll->content = column;
   auto* list = view->AddComponent<LeaderboardEntryUIList>();
   list->listElementTemplate = Row();
-  list->Initialize();
-  if (engine::GameObject* pool = view->Find("pool")) pool->AddComponent<engine::LayoutElement>()->ignoreLayout = true;
-  *scrollOut = engine::Ref<engine::ScrollRect>(scroll);
+  MirellFramework::UI::InitializeWithPoolOutOfLayout(*list);
+  *scrollOut = engine::Ref<engine::ScrollRect>(scroll.scroll);
   return list;
 }
 

@@ -11,6 +11,7 @@
 #include "framework/services/language_manager.h"
 #include "framework/services/sound_manager.h"
 #include "framework/ui/modal_window_manager.h"
+#include "framework/ui/scroll_view.h"
 #include "framework/ui/ui_manager.h"
 #include "match/model/figure.h"
 #include "match/model/game_configuration.h"
@@ -604,23 +605,13 @@ void ShopPanel::BuildLayout() {
   engine::GameObject* root = gameObject();
   engine::GameObject* view = engine::ui::CreateRect("Scroll", root);
   view->rectTransform().Stretch();
-  view->AddComponent<engine::RectMask2D>();
-  auto* scroll = view->AddComponent<engine::ScrollRect>();
-  scroll->horizontal = false;
-  engine::GameObject* column = engine::GameObject::Create("Content", view);
-  auto& crt = column->rectTransform();
-  crt.anchorMin = {0, 1};
-  crt.anchorMax = {1, 1};
-  crt.pivot = {0.5f, 1};
-  crt.sizeDelta = {0, 0};
+  engine::GameObject* column = MirellFramework::UI::MakeVerticalScrollView(view).content;
   auto* rows = column->AddComponent<engine::VerticalLayoutGroup>();
   rows->spacing = 24;
   rows->childForceExpandHeight = false;
   rows->childControlHeight = true;
   rows->childAlignment = engine::TextAnchor::UpperCenter;
   rows->padding = {40, 40, 200, 260};
-  column->AddComponent<engine::ContentSizeFitter>()->verticalFit = engine::ContentSizeFitter::FitMode::PreferredSize;
-  scroll->content = column;
 
   _featuredPacks = engine::Ref<ShopEntryUIList>(
       Section(column, "FeaturedPacks", "shop_title_featured", {980, 420}, 1, &_featuredHeader, &_loadingfeatured));
@@ -634,10 +625,8 @@ void ShopPanel::BuildLayout() {
   for (ShopEntryUIList* list :
        {_featuredPacks.Get(), _figurePacks.Get(), _todaySpecial.Get(), _ticketpacks.Get(), _teamlogos.Get()}) {
     list->gameObject()->SetActive(true);
-    list->Initialize();
     // The list's pool of spare rows takes no cell of the grid.
-    if (engine::GameObject* pool = list->gameObject()->Find("pool"))
-      pool->AddComponent<engine::LayoutElement>()->ignoreLayout = true;
+    MirellFramework::UI::InitializeWithPoolOutOfLayout(*list);
     list->gameObject()->SetActive(false);
   }
 }

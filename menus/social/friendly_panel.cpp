@@ -8,6 +8,7 @@
 #include "framework/services/language_manager.h"
 #include "framework/services/sound_manager.h"
 #include "framework/services/text_translator.h"
+#include "framework/ui/scroll_view.h"
 #include "menus/menu_widgets.h"
 #include "progression/leagues/league_data.h"
 
@@ -419,27 +420,16 @@ FriendlyPanel* CreateFriendlyPanel(engine::GameObject* parent) {
   auto& vrt = view->rectTransform();
   vrt.Stretch();
   vrt.SetOffsets({0, 30}, {0, -500});
-  view->AddComponent<engine::RectMask2D>();
-  auto* scroll = view->AddComponent<engine::ScrollRect>();
-  scroll->horizontal = false;
-  engine::GameObject* column = engine::GameObject::Create("Content", view);
-  auto& colrt = column->rectTransform();
-  colrt.anchorMin = {0, 1};
-  colrt.anchorMax = {1, 1};
-  colrt.pivot = {0.5f, 1};
-  colrt.sizeDelta = {0, 0};
+  engine::GameObject* column = MirellFramework::UI::MakeVerticalScrollView(view).content;
   auto* rows = column->AddComponent<engine::VerticalLayoutGroup>();
   rows->spacing = 16;
   rows->childForceExpandHeight = false;
   rows->childControlHeight = true;
   rows->childAlignment = engine::TextAnchor::UpperCenter;
   rows->padding = {20, 20, 10, 10};
-  column->AddComponent<engine::ContentSizeFitter>()->verticalFit = engine::ContentSizeFitter::FitMode::PreferredSize;
-  scroll->content = column;
   auto* list = view->AddComponent<FriendsEntryUIList>();
   list->listElementTemplate = MakeFriendEntryTemplate();
-  list->Initialize();
-  if (engine::GameObject* pool = view->Find("pool")) pool->AddComponent<engine::LayoutElement>()->ignoreLayout = true;
+  MirellFramework::UI::InitializeWithPoolOutOfLayout(*list);
   panel->_friends = engine::Ref<FriendsEntryUIList>(list);
 
   engine::Image* spinner = Picture("LoadingFriends", view, "UI/Widgets/spinner", {0, 0}, {110, 110});

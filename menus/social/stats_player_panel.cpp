@@ -11,6 +11,7 @@
 #include "framework/services/language_manager.h"
 #include "framework/services/sound_manager.h"
 #include "framework/services/text_translator.h"
+#include "framework/ui/scroll_view.h"
 #include "framework/ui/ui_manager.h"
 #include "menus/progress/leaderboard_panel.h"
 #include "platform/engine/device.h"
@@ -351,15 +352,7 @@ engine::GameObject* ListArea(engine::GameObject* parent, const std::string& name
   back->type = engine::ImageType::Sliced;
   back->color = engine::Color::FromRGBA8(30, 56, 92);
   engine::GameObject* view = engine::ui::CreateRect("Scroll", back->gameObject(), {0, 0}, {size.x - 40, size.y - 40});
-  view->AddComponent<engine::RectMask2D>();
-  auto* scroll = view->AddComponent<engine::ScrollRect>();
-  scroll->horizontal = false;
-  engine::GameObject* content = engine::GameObject::Create("Content", view);
-  auto& crt = content->rectTransform();
-  crt.anchorMin = {0, 1};
-  crt.anchorMax = {1, 1};
-  crt.pivot = {0.5f, 1};
-  crt.sizeDelta = {0, 0};
+  engine::GameObject* content = MirellFramework::UI::MakeVerticalScrollView(view).content;
   auto* grid = content->AddComponent<engine::GridLayoutGroup>();
   grid->cellSize = cell;
   grid->spacing = {16, 16};
@@ -367,8 +360,6 @@ engine::GameObject* ListArea(engine::GameObject* parent, const std::string& name
   grid->constraintCount = columns;
   grid->childAlignment = engine::TextAnchor::UpperCenter;
   grid->padding = {10, 10, 10, 10};
-  content->AddComponent<engine::ContentSizeFitter>()->verticalFit = engine::ContentSizeFitter::FitMode::PreferredSize;
-  scroll->content = content;
   return back->gameObject();
 }
 
