@@ -25,6 +25,7 @@
 #include "online/developer_keys.h"
 #include "platform/audio/audio.h"
 #include "platform/engine/device.h"
+#include "platform/engine/system_open.h"
 #include "platform/engine/paths.h"
 #include "platform/net/relay_endpoint.h"
 #include "platform/render/renderer.h"
@@ -371,6 +372,7 @@ int main(int argc, char** argv) {
       window.UpdateSize(device);
       uis.SetRenderer(window.renderer.get());
       engine::AudioSystem::Of(device).SetBackend(std::make_shared<engine::MixerAudioBackend>());
+      device.SetUrlOpener([](const std::string& url) { engine::OpenWithSystem(url); });
     }
     engine::LogInfo("hockey started (profile " + options.name + ", data " + resources.string() + ")");
     if (headless && frames < 0) engine::LogInfo("running headless until stopped (Ctrl+C or SIGTERM)");

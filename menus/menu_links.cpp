@@ -54,10 +54,7 @@ void InstallMenuLinks() {
     ShopManager::Instance().AddItemsLocally(items);
   };
   // Before a match: the store is asked for again and the shop page emptied.
-  OnlineLinks::Current().clearShop = [] {
-    ShopManager::Instance().isStoreRequested = false;
-    if (ShopPanel* page = ShopPanel::Find()) page->ClearShop();
-  };
+  OnlineLinks::Current().clearShop = [] { PlayPanel::ClearShop(); };
   ProgressionLinks::Current().setShopRotatorConfig = [](const std::string& json) { ShopManager::Instance().SetShopRotatorConfig(json); };
   ModelLinks::Current().dequeuePlayerNotif = [](int id) {
     if (BottomMenu* menu = MirellFramework::ApplicationController::Registry().Resolve<BottomMenu>()) menu->DequeuePlayerNotif(id);

@@ -1,6 +1,7 @@
 #include "menus/menu_scene_manager.h"
 
 #include "backend/help_shift_helper.h"
+#include "backend/news_manager.h"
 #include "backend/play_fab_manager.h"
 #include "backend/play_fab_manager_trading.h"
 #include "backend/user_data_manager.h"
@@ -171,7 +172,11 @@ void RegisterMenuScene() {
                                       MakeTradingModalWindowTemplate(),
                                       MakeShopModalWindowTemplate(),
                                       MirellFramework::UI::MakeModalWindowTemplate("BuyLogoModalWindow"),
-                                      MakeWelcomeModalWindowTemplate()};
+                                      MakeWelcomeModalWindowTemplate(),
+                                      MirellFramework::UI::MakeModalWindowTemplate("FirstTrainingModalWindow"),
+                                      MirellFramework::UI::MakeModalWindowTemplate("CreditsModalWindow"),
+                                      MakeTrainingOptionsModalWindowTemplate(),
+                                      MakeNewsModalWindowTemplate()};
     ui->AddComponent<ModalWindowManager>();
     ui->SetActive(true);
     VFXManagerMenu::Create(ui);

@@ -7,6 +7,28 @@
 
 using MirellFramework::ApplicationController;
 
+std::string ConnectedNameText(const std::string& name, bool cut) {
+  const std::string text =
+      MirellFramework::LanguageManager::Text("option_btn_connected", {{"#NAME", MirellFramework::EscapeOuterText(name)}});
+  if (!cut) return text;
+  // Counts UTF-8 characters, leaving out the escape's invisible word joiners.
+  constexpr std::string_view joiner = "\xE2\x81\xA0";
+  int shown = 0;
+  for (size_t i = 0; i < text.size();) {
+    size_t length = 1;
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead >= 0xF0) length = 4;
+    else if (lead >= 0xE0) length = 3;
+    else if (lead >= 0xC0) length = 2;
+    if (std::string_view(text).substr(i, joiner.size()) != joiner) {
+      if (shown == kConnectedNameLength) return text.substr(0, i) + "...";
+      ++shown;
+    }
+    i += length;
+  }
+  return text;
+}
+
 void Tips::Start() {
   UserPtr owner = ApplicationController::Registry().ResolveShared<User>("OWNER");
   const int league = owner ? owner->league() : 10;

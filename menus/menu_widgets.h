@@ -1,11 +1,18 @@
 #pragma once
 // Small widgets of the menus: a gameplay tip chosen for the player's league, a loading indicator
-// that turns, and a connection icon that fades in and out.
+// that turns, a connection icon that fades in and out, and the "connected as" text of a name.
 
 #include "framework/services/language_manager.h"
 #include "platform/ui/ui.h"
 
 using Tip = MirellFramework::Tip;
+
+// The text of "option_btn_connected" with "#NAME" = name. The name comes from outside the game
+// and stays plain text (escaped, so neither markup nor a placeholder in it acts). With cut, a
+// text longer than kConnectedNameLength characters becomes its first kConnectedNameLength
+// characters followed by "..."; characters are counted as the player sees them.
+constexpr int kConnectedNameLength = 22;
+std::string ConnectedNameText(const std::string& name, bool cut = true);
 
 // Shows one tip of the player's league (league 10 before the profile exists).
 class Tips : public engine::Behaviour {

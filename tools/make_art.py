@@ -36,6 +36,8 @@ data/teamColors.json for the arenas.
                    UI/Achievements/row, rowCompleted, pucksBack, pucksBackCompleted, puckGrey, puckLit,
                    completed
     trades         Locker/tradeArrow
+    options, play  UI/Options/musicOn|Off, soundOn|Off, platform, social, holdRing, holdRingBack;
+                   UI/Play/training, ranked, friendly, news, redeem, hotAndCold
     shop           Shop/ pack art per family and season, pack backgrounds, ticket packs, featured
                    art, the default product; Shop/Shields/<shield> for the team-logo table
     pack opening   Shop/shop_produit_<Premium|Standard>_Full[_<season>], shop_standardpack,
@@ -1163,6 +1165,124 @@ def menu_bar_art():
 
 
 
+# ---------------------------------------------------------------- options and play page
+
+def speaker(on):
+    """A loudspeaker with waves when on, a cross when off."""
+    body = ['<path d="M22 58 L42 58 L66 36 L66 114 L42 92 L22 92 Z" fill="%s"/>' % ICE]
+    if on:
+        for r in (20, 36):
+            body.append('<path d="M%g %g A%d %d 0 0 1 %g %g" fill="none" stroke="%s" stroke-width="9" stroke-linecap="round"/>'
+                        % (80, 75 - r, r, r, 80, 75 + r, OWNER))
+    else:
+        body += [line(88, 56, 126, 94, PROXY, 10), line(126, 56, 88, 94, PROXY, 10)]
+    return svg(150, 150, body)
+
+
+def note(on):
+    """Two joined notes; struck through when off."""
+    colour = ICE if on else ICE_LINE
+    body = [rect(54, 30, 10, 70, colour), rect(104, 20, 10, 70, colour),
+            '<path d="M54 30 L114 20 L114 36 L54 46 Z" fill="%s"/>' % colour,
+            '<ellipse cx="46" cy="100" rx="18" ry="13" fill="%s"/>' % colour,
+            '<ellipse cx="96" cy="90" rx="18" ry="13" fill="%s"/>' % colour]
+    if not on:
+        body.append(line(24, 126, 126, 24, PROXY, 10))
+    return svg(150, 150, body)
+
+
+def options_platform_icon():
+    """A game pad on a green ground."""
+    return svg(100, 100, [circle(50, 50, 48, "#3aa65a"),
+                          '<path d="M22 42 Q22 32 34 32 L66 32 Q78 32 78 42 L84 66 Q86 76 76 74 L64 64 L36 64 L24 74 '
+                          'Q14 76 16 66 Z" fill="%s"/>' % ICE,
+                          rect(30, 44, 14, 4, NAVY, 1), rect(35, 39, 4, 14, NAVY, 1),
+                          circle(62, 42, 4, PROXY), circle(70, 50, 4, OWNER)])
+
+
+def options_social_icon():
+    """Two heads, for the social network."""
+    return svg(100, 100, [circle(50, 50, 48, "#3b66c4"), circle(38, 40, 12, ICE), circle(64, 44, 10, ICE_SHADE),
+                          '<path d="M16 78 Q18 58 38 58 Q58 58 60 78 Z" fill="%s"/>' % ICE,
+                          '<path d="M52 62 Q58 58 66 58 Q82 58 84 76 L62 76 Z" fill="%s"/>' % ICE_SHADE])
+
+
+def hold_ring(colour, width):
+    return svg(100, 100, [circle(50, 50, 42, "none", ' stroke="%s" stroke-width="%d"' % (colour, width))])
+
+
+def mode_button(accent, motif):
+    """A wide mode button: a rounded card with a coloured band and its motif on the left."""
+    return svg(920, 260, [rect(3, 3, 914, 254, NAVY_LIGHT, 34, ' stroke="%s" stroke-width="6"' % accent),
+                          rect(6, 6, 250, 248, accent, 31), rect(200, 6, 56, 248, accent)] + motif)
+
+
+def training_motif():
+    # A cone and a puck.
+    return ['<path d="M128 40 L170 200 L86 200 Z" fill="%s"/>' % ICE, rect(78, 196, 100, 16, ICE, 6),
+            rect(104, 100, 48, 14, NAVY), rect(96, 140, 64, 14, NAVY)]
+
+
+def ranked_motif():
+    # A cup, white on the gold band.
+    return ['<path d="M80 50 L176 50 L168 120 Q160 160 128 160 Q96 160 88 120 Z" fill="%s"/>' % ICE,
+            rect(118, 160, 20, 24, ICE), rect(92, 184, 72, 18, ICE, 6),
+            '<path d="M80 62 Q52 64 60 96 Q66 112 88 112" fill="none" stroke="%s" stroke-width="9"/>' % ICE,
+            '<path d="M176 62 Q204 64 196 96 Q190 112 168 112" fill="none" stroke="%s" stroke-width="9"/>' % ICE,
+            star(128, 98, 22, 9, GOLD)]
+
+
+def friendly_motif():
+    # Two hands meeting.
+    return [circle(92, 96, 30, ICE), circle(164, 96, 30, ICE_SHADE),
+            '<path d="M50 210 Q54 140 92 140 Q130 140 134 210 Z" fill="%s"/>' % ICE,
+            '<path d="M122 210 Q126 140 164 140 Q202 140 206 210 Z" fill="%s"/>' % ICE_SHADE]
+
+
+def news_icon():
+    return svg(120, 120, [rect(14, 20, 92, 80, ICE, 10), rect(26, 32, 40, 28, STEEL, 4),
+                          rect(72, 34, 24, 6, NAVY, 2), rect(72, 48, 24, 6, NAVY, 2),
+                          rect(26, 68, 70, 6, NAVY, 2), rect(26, 82, 56, 6, NAVY, 2)])
+
+
+def redeem_icon():
+    """A gift box."""
+    return svg(120, 120, [rect(18, 50, 84, 56, PROXY, 8), rect(12, 36, 96, 20, "#d94645", 6),
+                          rect(54, 36, 12, 70, GOLD), '<path d="M60 36 Q36 6 28 26 Q26 36 60 36 Q94 36 92 26 Q84 6 60 36 Z" '
+                          'fill="none" stroke="%s" stroke-width="7"/>' % GOLD])
+
+
+def fire_and_ice_icon():
+    """A flame beside a snowflake."""
+    flake = []
+    for i in range(3):
+        flake.append('<rect x="-4" y="-30" width="8" height="60" rx="3" fill="%s" transform="translate(84 66) rotate(%d)"/>'
+                     % (OWNER, i * 60))
+    return svg(120, 120, ['<path d="M36 104 Q8 92 14 64 Q20 44 34 30 Q34 50 44 54 Q42 30 58 14 Q60 40 66 56 Q72 78 60 96 '
+                          'Q52 106 36 104 Z" fill="#f2793a"/>',
+                          '<path d="M38 98 Q24 90 28 74 Q32 64 40 58 Q42 70 50 74 Q56 86 48 96 Z" fill="%s"/>' % GOLD] + flake +
+               [circle(84, 66, 8, ICE)])
+
+
+def options_play_art():
+    out = {}
+    out["UI/Options/musicOn.svg"] = note(True)
+    out["UI/Options/musicOff.svg"] = note(False)
+    out["UI/Options/soundOn.svg"] = speaker(True)
+    out["UI/Options/soundOff.svg"] = speaker(False)
+    out["UI/Options/platform.svg"] = options_platform_icon()
+    out["UI/Options/social.svg"] = options_social_icon()
+    out["UI/Options/holdRing.svg"] = hold_ring(GOLD, 12)
+    out["UI/Options/holdRingBack.svg"] = hold_ring("#d98c94", 12)
+    out["UI/Play/training.svg"] = mode_button(OWNER, training_motif())
+    out["UI/Play/ranked.svg"] = mode_button(GOLD, ranked_motif())
+    out["UI/Play/friendly.svg"] = mode_button("#3aa65a", friendly_motif())
+    out["UI/Play/news.svg"] = news_icon()
+    out["UI/Play/redeem.svg"] = redeem_icon()
+    out["UI/Play/hotAndCold.svg"] = fire_and_ice_icon()
+    return out
+
+
 # ---------------------------------------------------------------- small widgets
 
 def spinner():
@@ -1484,6 +1604,7 @@ def make(data):
     out.update(progress_art())
     out.update(trade_art())
     out.update(profile_art())
+    out.update(options_play_art())
     return out
 
 

@@ -1,6 +1,6 @@
 #include "menus/lobby/lobby_builder.h"
 
-#include "framework/services/language_manager.h"
+#include "backend/news_manager.h"
 #include "menus/collection/hot_and_cold_panel.h"
 #include "menus/collection/locker_panel.h"
 #include "menus/collection/most_wanted_panel.h"
@@ -54,7 +54,7 @@ MainLobbyPanel* BuildLobby(engine::Canvas* canvas) {
   lobby->mainPanels = {
       AddPage<AchievementPanel>(strip, "AchievementPanel", 0, pageWidth, engine::Color::FromRGBA8(22, 38, 66)),
       AddPage<LeaderboardPanel>(strip, "LeaderboardPanel", 1, pageWidth, engine::Color::FromRGBA8(20, 44, 72)),
-      AddPage<PlayPanel>(strip, "PlayPanel", 2, pageWidth, engine::Color::FromRGBA8(14, 32, 58)),
+      BuildPlayPanel(AddPage<PlayPanel>(strip, "PlayPanel", 2, pageWidth, engine::Color::FromRGBA8(14, 32, 58))),
       AddPage<LockerPanel>(strip, "LockerPanel", 3, pageWidth, engine::Color::FromRGBA8(20, 44, 72)),
       AddPage<ShopPanel>(strip, "ShopPanel", 4, pageWidth, engine::Color::FromRGBA8(22, 38, 66)),
   };
@@ -62,21 +62,19 @@ MainLobbyPanel* BuildLobby(engine::Canvas* canvas) {
   CreateTopMenu(root);
   CreateBottomMenu(root);
   // The screens the top bar opens, closed; their content comes with their own screens.
-  engine::GameObject* options = engine::ui::CreateRect("OptionsPanel", root);
+  CreateOptionsPanel(root);
   engine::GameObject* profile = engine::ui::CreateRect("StatsPlayerPanel", root);
-  for (engine::GameObject* screen : {options, profile}) {
-    screen->rectTransform().Stretch();
-    screen->SetActive(false);
-  }
-  options->AddComponent<OptionsPanel>();
+  profile->rectTransform().Stretch();
+  profile->SetActive(false);
   profile->AddComponent<StatsPlayerPanel>();
-  // Over the pages, closed until the play page's button opens it.
-  RedeemPanel* redeem = CreateRedeemPanel(root);
-  // Over the pages, closed until the play page opens it with SetupAndOpen.
-  CreateFriendlyPanel(root);
-  auto* redeemButton = engine::ui::CreateButton("RedeemCodeButton", lobby->mainPanels[2].Get()->gameObject(),
-                                                MirellFramework::LanguageManager::Text("redeem_btn_text"), {0, -520}, {420, 110});
-  redeemButton->onClick.AddListener([redeem] { redeem->Open(); });
+  // Over the pages and the options, closed until the play page or the options open them.
+  CreateRedeemPanel(root);
+  CreateNewsPanel(root);
+  // Over the pages, closed until the play page's friendly button opens it.
+  FriendlyPanel* friendly = CreateFriendlyPanel(root);
+  PlayPanelHooks::Current().openFriendlyPanel = [ref = engine::Ref<FriendlyPanel>(friendly)] {
+    if (FriendlyPanel* panel = ref.Get()) panel->SetupAndOpen();
+  };
   // The figure browsers of the locker and the play page, closed.
   CreateMostWantedPanel(root);
   CreateHotAndColdPanel(root);

@@ -12,9 +12,14 @@ extern char** environ;
 
 namespace engine {
 
+bool IsOpenableAddress(const std::string& url) {
+  const std::optional<net::ParsedUrl> parsed = net::ParseUrl(url);
+  return parsed && parsed->schemeHostPort.rfind("https://", 0) == 0;
+}
+
 bool OpenWithSystem(const std::string& url) {
-  if (!net::ParseUrl(url)) {
-    LogWarning("OpenURL refused (not an http or https address)");
+  if (!IsOpenableAddress(url)) {
+    LogWarning("OpenURL refused (not an https address)");
     return false;
   }
   // No shell: the address is one argument of the opener.

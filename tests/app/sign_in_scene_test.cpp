@@ -109,7 +109,7 @@ TEST_F(StartUpTest, TheMenuOpensTheLobbyOnItsPlayPage) {
   h().StepFrames(2);
   EXPECT_EQ(MainLobbyPanel::currentPage(), 2);
   ASSERT_NE(h()->world().Find("LobbyUIManager/MenuCanvas/MainLobbyPanel/Content/PlayPanel"), nullptr);
-  EXPECT_EQ(renderer.PixelAt(540, 960), engine::Color::FromRGBA8(14, 32, 58));
+  EXPECT_EQ(renderer.PixelAt(20, 960), engine::Color::FromRGBA8(14, 32, 58)) << "the play page beside its buttons";
   engine::UiSystem::Current().SetRenderer(nullptr);
 }
 

@@ -19,7 +19,7 @@ TEST_P(LobbyScreens, StartPage) {
   engine::GameObject::Create("UI")->AddComponent<MirellFramework::UI::UIManager>()->ScanForPanels();
   h.StepFrames(2);
   EXPECT_EQ(MainLobbyPanel::currentPage(), 2);
-  EXPECT_EQ(renderer.PixelAt(540, GetParam().height / 2), engine::Color::FromRGBA8(14, 32, 58));
+  EXPECT_EQ(renderer.PixelAt(20, GetParam().height / 2), engine::Color::FromRGBA8(14, 32, 58)) << "beside the buttons";
   Save("lobby");
   (void)lobby;
 }

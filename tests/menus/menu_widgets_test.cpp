@@ -1,4 +1,5 @@
-// The menus' small widgets: the tip of the player's league, the spinner and the wifi fades.
+// The menus' small widgets: the tip of the player's league, the spinner, the wifi fades and the
+// connected-name text.
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,29 @@ TEST_F(MenuWidgetsTest, TheWifiIconFadesInAndOut) {
   EXPECT_NEAR(wifi->color.a, 0.01f, 1e-3);
   icon->Disable();
   EXPECT_FALSE(object->activeSelf());
+}
+
+TEST_F(MenuWidgetsTest, TheConnectedNameIsCutPastTwentyTwoCharactersAndStaysPlain) {
+  // "Connected: " is 11 characters.
+  struct Case {
+    std::string name;
+    bool cut;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"Ann", true, "Connected: Ann"},
+      {"Abcdefghijk", true, "Connected: Abcdefghijk"},  // exactly 22: whole
+      {"Abcdefghijkl", true, "Connected: Abcdefghijk..."},  // 23: 22 and "..."
+      {"Abcdefghijkl", false, "Connected: Abcdefghijkl"},
+      {"\xC3\x89lodie Fran\xC3\xA7ois", true, "Connected: \xC3\x89lodie Fran..."},  // counted as characters
+  };
+  for (const Case& c : cases) EXPECT_EQ(ConnectedNameText(c.name, c.cut), c.shown) << c.name;
+
+  // Markup and placeholders in a name act as nothing and are not counted.
+  const std::string marked = ConnectedNameText("<color=red>#NAME");
+  engine::Text* text = engine::ui::CreateText("Name", canvas->gameObject(), marked);
+  EXPECT_EQ(text->plainText(), MirellFramework::EscapeOuterText("Connected: <color=red>") + "...");
+  EXPECT_EQ(marked.find("<color=red>"), std::string::npos);
 }
 
 }  // namespace
