@@ -251,6 +251,8 @@ class ShopWindowPurchase : public ShopPurchase {
     }
     ASSERT_EQ(CurrentName(), "");
     ASSERT_TRUE(ModalWindowManager::Instance()->queue.empty());
+    // A player past the tutorial match: a pack's end brings no invitation to the first match.
+    Owner()->setSeenTutorials(Tutorials::required);
   }
   ShopModalWindow* Window() { return h_->device().world().FindObjectOfType<ShopModalWindow>(true); }
   MirellFramework::UI::ModalWindow* Current() {

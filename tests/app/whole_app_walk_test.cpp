@@ -31,6 +31,7 @@
 #include "menus/lobby/welcome_modal_window.h"
 #include "menus/progress/achievement_entry_ui_list.h"
 #include "menus/progress/achievement_panel.h"
+#include "menus/play_panel.h"
 #include "menus/redeem_panel.h"
 #include "menus/shop/shop_modal_window.h"
 #include "menus/shop/shop_panel.h"
@@ -256,6 +257,12 @@ class WholeAppWalk : public testing_support::EmbeddedPlayersTest, public ::testi
           OpenThrough(shop, "shown_figure_");
           tapped = true;
         }
+      if (ModalWindow* w = OpenWindow(); !tapped && w && w->gameObject()->name() == "FirstTrainingModalWindow") {
+        // The invitation to the first training match after a pack: declined, the walk stays in the menu.
+        Shoot("window_FirstTrainingModalWindow");
+        w->CloseModalWindow();
+        tapped = true;
+      }
       if (ModalWindow* w = OpenWindow(); !tapped && w) {
         if (engine::GameObject* button = ButtonOf(w, ""); button && Reachable(button)) {
           Shoot("window_" + w->gameObject()->name());
@@ -576,10 +583,9 @@ class WholeAppWalk : public testing_support::EmbeddedPlayersTest, public ::testi
   void RedeemACode() {
     ASSERT_TRUE(Tap(Bar()->_play.button.Get(), "the play button"));
     ASSERT_TRUE(Until([] { return OnPage(2); }, 5));
-    engine::GameObject* redeemButton = nullptr;
-    for (auto* b : World().FindObjectsOfType<engine::Button>())
-      if (b->gameObject()->name() == "RedeemCodeButton") redeemButton = b->gameObject();
-    ASSERT_TRUE(Tap(redeemButton, "the redeem button"));
+    PlayPanel* play = World().FindObjectOfType<PlayPanel>(true);
+    ASSERT_NE(play, nullptr);
+    ASSERT_TRUE(Tap(play->_redeemButton.Get(), "the redeem button"));
     RedeemPanel* panel = World().FindObjectOfType<RedeemPanel>(true);
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(Until([&] { return panel->isOpen(); }, 5));
