@@ -280,6 +280,12 @@ void TrainingOptionsModalWindow::Start() {
     });
 }
 
+void TrainingOptionsModalWindow::InitModalWindow(const MirellFramework::UI::ModalWindowSettings& settings) {
+  ModalWindow::InitModalWindow(settings);
+  // No empty line between the title and the toggles.
+  if (engine::Text* m = _messageText.Get()) m->gameObject()->SetActive(!settings.message.empty());
+}
+
 void TrainingOptionsModalWindow::GoToGame() {
   const engine::Toggle* beginner = beginnerToggle.Get();
   const engine::Toggle* advanced = advancedToggle.Get();
@@ -319,7 +325,10 @@ engine::Button* ModeButton(engine::GameObject* page, const std::string& name, co
 // A round icon button of the top row with its name below it.
 engine::Button* IconButton(engine::GameObject* page, const std::string& name, const std::string& sprite, const std::string& key,
                            float x) {
-  engine::Button* button = SpriteButton(page, name, sprite, {x, 640}, {130, 130});
+  // Held under the top bar on every screen height.
+  engine::Button* button = SpriteButton(page, name, sprite, {x, -320}, {130, 130});
+  auto& rect = button->gameObject()->rectTransform();
+  rect.anchorMin = rect.anchorMax = {0.5f, 1};
   auto* label = engine::ui::CreateText("Label", button->gameObject(), "", 28, {0, -92}, {260, 44});
   label->alignment = engine::TextAnchor::MiddleCenter;
   label->color = kLabel;
@@ -389,6 +398,7 @@ engine::TemplateRef MakeTrainingOptionsModalWindowTemplate() {
     confirmLabel->color = engine::Color::FromRGBA8(10, 24, 44);
     MirellFramework::TextExtensions::Translate(confirmLabel, "training_options_confirm");
     auto* close = engine::ui::CreateButton("CloseButton", card, "X", {0, 0}, {100, 100});
+    close->GetComponent<engine::Image>()->color = engine::Color::FromRGBA8(40, 60, 96);
     close->gameObject()->AddComponent<engine::LayoutElement>()->ignoreLayout = true;
     auto& closeRect = close->gameObject()->rectTransform();
     closeRect.anchorMin = closeRect.anchorMax = {1, 1};

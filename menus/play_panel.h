@@ -110,6 +110,7 @@ class TrainingOptionsModalWindow : public MirellFramework::UI::ModalWindow {
   // Easy with the beginner toggle on, hard with only the advanced one, easy with neither; to
   // "Game" with the loading screen "LoadingScreenGame".
   void GoToGame();
+  void InitModalWindow(const MirellFramework::UI::ModalWindowSettings& settings) override;
   const char* TypeName() const override { return "TrainingOptionsModalWindow"; }
 
  protected:

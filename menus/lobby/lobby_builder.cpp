@@ -77,6 +77,9 @@ MainLobbyPanel* BuildLobby(engine::Canvas* canvas) {
   };
   // The figure browsers of the locker and the play page, closed.
   CreateMostWantedPanel(root);
-  CreateHotAndColdPanel(root);
+  HotAndColdPanel* hotAndCold = CreateHotAndColdPanel(root);
+  PlayPanelHooks::Current().openHotAndColdPanel = [ref = engine::Ref<HotAndColdPanel>(hotAndCold)] {
+    if (HotAndColdPanel* panel = ref.Get()) panel->Open();
+  };
   return lobby;
 }

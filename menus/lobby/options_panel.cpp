@@ -371,11 +371,16 @@ OptionsPanel* CreateOptionsPanel(engine::GameObject* parent) {
   close->GetComponent<engine::Image>()->color = kButton;
   panel->_close = engine::Ref<engine::Button>(close);
 
-  Translated(card, "LanguageLabel", "options_txt_language", 38, {-230, 640}, {420, 100}, engine::TextAnchor::MiddleLeft)->color =
+  Translated(card, "LanguageLabel", "options_txt_language", 38, {-255, 640}, {400, 100}, engine::TextAnchor::MiddleLeft)->color =
       kLabel;
-  auto* languageBack = engine::ui::CreateImage("LanguageDropdown", card, kButton, {200, 640}, {460, 100});
+  auto* languageBack = engine::ui::CreateImage("LanguageDropdown", card, kButton, {225, 640}, {500, 100});
   auto* dropdown = languageBack->gameObject()->AddComponent<engine::Dropdown>();
-  auto* caption = engine::ui::CreateText("Label", languageBack->gameObject(), "", 38, {0, 0}, {420, 90});
+  auto* caption = engine::ui::CreateText("Label", languageBack->gameObject(), "", 38, {-25, 0}, {400, 90});
+  // The list opens below.
+  auto* arrow = engine::ui::CreateText("Arrow", languageBack->gameObject(), "\u25BC", 30, {205, 0}, {60, 90});
+  arrow->color = kLabel;
+  arrow->raycastTarget = false;
+  arrow->alignment = engine::TextAnchor::MiddleCenter;
   caption->alignment = engine::TextAnchor::MiddleCenter;
   dropdown->captionText = engine::Ref<engine::Text>(caption);
   dropdown->itemHeight = 100;

@@ -1,6 +1,6 @@
 // The play page before and after the required tutorial, each mode's introduction and the
-// invitation to the first match, the training-options window and the options screen, at both
-// screen shapes.
+// invitation to the first match, the hot-and-cold panel its button opens, the training-options
+// window and the options screen, at both screen shapes.
 
 #include "menu_screens_fixture.h"
 
@@ -12,7 +12,9 @@
 #include "framework/ui/modal_window.h"
 #include "framework/ui/modal_window_manager.h"
 #include "framework/ui/ui_manager.h"
+#include "match/model/game_configuration.h"
 #include "match/model/user.h"
+#include "menus/collection/hot_and_cold_panel.h"
 #include "menus/lobby/lobby_builder.h"
 #include "menus/lobby/options_panel.h"
 #include "menus/play_panel.h"
@@ -33,6 +35,7 @@ class PlayScreens : public MenuScreens {
   void Build(Tutorials seen) {
     owner->setSeenTutorials(seen);
     owner->setDisplayName("Vortex");
+    owner->SetTickets(1250);
     ApplicationController::Registry().Register(owner, "OWNER");
     PlayFabManager::Instance()._user = owner;
     engine::GameObject* app = h->world().Find("App");
@@ -119,6 +122,23 @@ TEST_P(PlayScreens, TheOptionsSignedInAndInFrench) {
   options->_buttonMusic.Get()->Press();
   h.Advance(0.5);
   Save("options_fr_music_off");
+}
+
+TEST_P(PlayScreens, TheHotAndColdButtonOpensItsPanel) {
+  GameConfiguration::GetFigures();
+  auto& table = GameConfiguration::instance().HotAndColdDictionary;
+  HotAndColdFigure hot, cold;
+  hot.hot = true;
+  for (uint32_t id : {5u, 9u}) table[id] = hot;
+  table[2] = cold;
+  Build(Tutorials::required);
+  HotAndColdPanel* panel = ui->GetPanel<HotAndColdPanel>();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_FALSE(panel->isOpen());
+  page->_HotAndColdButton.Get()->Press();
+  h.Advance(0.5);
+  EXPECT_TRUE(panel->isOpen());
+  Save("play_hot_and_cold");
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, PlayScreens, ::testing::Values(ScreenShape{1080, 1920}, ScreenShape{1080, 2340}));
