@@ -11,6 +11,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <vector>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -53,6 +54,8 @@ constexpr OptionHelp kOptions[] = {
     {"--training[=LEVEL]", "after sign-in, play a training match against the computer, LEVEL easy, medium or hard "
                            "(default: medium, or easy in league 8); a new player's first is the tutorial match"},
     {"--ranked", "after sign-in, start a ranked match (two clients with different --profile on one server meet)"},
+    {"--tap X,Y@SECONDS", "tap the screen at pixel X,Y (from its top-left corner) SECONDS after the start; repeatable, "
+                          "for scripted runs without a window"},
     {"--help", "show this text"},
 };
 
@@ -202,6 +205,47 @@ bool ParseSize(const std::string& s, int& w, int& h) {
   return true;
 }
 
+// A scripted tap: a screen point (pixels from the top-left corner) and its time after the start.
+struct ScriptedTap {
+  float x = 0, y = 0;
+  double seconds = 0;
+  bool down = false, done = false;
+};
+
+bool ParseTap(const std::string& s, ScriptedTap& tap) {
+  const auto comma = s.find(','), at = s.find('@');
+  long x = 0, y = 0;
+  if (comma == std::string::npos || at == std::string::npos || at < comma ||
+      !ParsePositive(std::string_view(s).substr(0, comma), x) || !ParsePositive(std::string_view(s).substr(comma + 1, at - comma - 1), y) ||
+      x > 16384 || y > 16384)
+    return false;
+  const std::string time = s.substr(at + 1);
+  char* end = nullptr;
+  const double seconds = std::strtod(time.c_str(), &end);
+  if (time.empty() || end != time.c_str() + time.size() || !(seconds >= 0) || seconds > 1e6) return false;
+  tap = {static_cast<float>(x), static_cast<float>(y), seconds};
+  return true;
+}
+
+// Presses each tap whose time has come and releases it the next frame.
+void RunTaps(engine::Device& device, std::vector<ScriptedTap>& taps, double elapsed) {
+  engine::Input& in = engine::UiSystem::Of(device).input();
+  const float height = static_cast<float>(device.facts().screenHeight);
+  for (ScriptedTap& t : taps) {
+    if (t.done || elapsed < t.seconds) continue;
+    const engine::Vector2 at{t.x, height - t.y};
+    if (!t.down) {
+      in.QueueMouseMove(at);
+      in.QueueMouseButton(0, true, at);
+      t.down = true;
+    } else {
+      in.QueueMouseButton(0, false, at);
+      t.done = true;
+    }
+    return;  // one step of one tap a frame
+  }
+}
+
 // The video drivers SDL falls back to when no display answers: nothing would be seen.
 bool Unseen(const char* driver) {
   return !driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
@@ -222,9 +266,10 @@ int main(int argc, char** argv) {
   // --training: a training match after sign-in, at this difficulty (none: the training button's).
   bool training = false;
   std::optional<AIDifficulty> trainingDifficulty;
+  std::vector<ScriptedTap> taps;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    const bool takesValue = a == "--profile" || a == "--server" || a == "--relay" || a == "--data" || a == "--frames" || a == "--screenshot" || a == "--size";
+    const bool takesValue = a == "--profile" || a == "--server" || a == "--relay" || a == "--data" || a == "--frames" || a == "--screenshot" || a == "--size" || a == "--tap";
     if (takesValue && i + 1 >= argc) return Refuse(a + " needs a value (hockey --help lists the options)");
     if (a == "--profile") {
       profile = argv[++i];
@@ -250,6 +295,10 @@ int main(int argc, char** argv) {
       screenshot = argv[++i];
     } else if (a == "--size") {
       if (!ParseSize(argv[++i], width, height)) return Refuse("--size takes WIDTHxHEIGHT in pixels, not '" + std::string(argv[i]) + "'");
+    } else if (a == "--tap") {
+      ScriptedTap tap;
+      if (!ParseTap(argv[++i], tap)) return Refuse("--tap takes X,Y@SECONDS (whole pixels, seconds from the start), not '" + std::string(argv[i]) + "'");
+      taps.push_back(tap);
     } else if (a == "--training") {
       training = true;
     } else if (a.rfind("--training=", 0) == 0) {
@@ -404,6 +453,7 @@ int main(int argc, char** argv) {
     const bool paced = !(headless && frames > 0);
     using clock = std::chrono::steady_clock;
     auto next = clock::now();
+    const auto started = clock::now();
     engine::SdlRenderer* drawn = headless ? static_cast<engine::SdlRenderer*>(offscreen.get()) : window.renderer.get();
     for (long n = 0; (frames < 0 || n < frames) && !g_interrupted && !device.quitRequested(); ++n) {
       if (!headless) Pump(device, window);
@@ -414,6 +464,7 @@ int main(int argc, char** argv) {
         next = clock::now();
       }
       if (!screenshot.empty() && n == frames - 1) drawn->SaveNextFrame(screenshot);
+      if (!taps.empty()) RunTaps(device, taps, std::chrono::duration<double>(clock::now() - started).count());
       device.Step();
       if (paced) {
         const int fps = uis.targetFrameRate > 0 ? uis.targetFrameRate : 60;

@@ -121,7 +121,7 @@ TEST(GameOptions, EachCaseWithItsMessageAndStatus) {
   const std::vector<std::string> env = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "HOCKEY_DATA",
                                         "XDG_DATA_HOME=" + here + "/home"};
   const std::vector<std::string> every = {"--profile NAME", "--server HOST:PORT", "--relay HOST:PORT", "--data DIR", "--frames N",
-                                          "--headless", "--screenshot FILE", "--size WxH", "--training[=LEVEL]", "--help"};
+                                          "--headless", "--screenshot FILE", "--size WxH", "--training[=LEVEL]", "--tap X,Y@SECONDS", "--help"};
   const Case cases[] = {
       {{"--help"}, 0, every},
       {{"-h"}, 0, {"runs until stopped unless --frames is given"}},
@@ -146,6 +146,9 @@ TEST(GameOptions, EachCaseWithItsMessageAndStatus) {
       {{"--headless"}, 0, {"running headless until stopped"}, "running headless until stopped"},
       {{"--headless", "--server", "somewhere"}, 2, {"hockey: --server takes HOST:PORT, not 'somewhere'"}},
       {{"--headless", "--relay", "somewhere:0"}, 2, {"hockey: --relay takes HOST:PORT, not 'somewhere:0'"}},
+      {{"--headless", "--tap", "10,20"}, 2, {"hockey: --tap takes X,Y@SECONDS (whole pixels, seconds from the start), not '10,20'"}},
+      {{"--headless", "--tap", "10,20@-1"}, 2, {"not '10,20@-1'"}},
+      {{"--headless", "--tap", "10@2,20"}, 2, {"not '10@2,20'"}},
       // The embedded backend and its relay started, a new account signed in, the menu reached.
       {{"--headless", "--profile", "first"},
        0,
