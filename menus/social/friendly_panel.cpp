@@ -283,6 +283,8 @@ void FriendlyPanel::SetSocial(bool LogoutFacebook) {
   const bool platform = social && social->IsConnected();
   Show(_connectGameCenter, !platform);
   Show(_disconnectGameCenter, platform);
+  if (platform)
+    if (engine::Text* t = _connectGameCenterText.Get()) t->text = ConnectedNameText(social->Name());
   const bool network = social && social->IsFaceBookConnected() && !LogoutFacebook;
   Show(_connectFacebook, !network);
   Show(_disconnectFacebook, network);
@@ -291,7 +293,7 @@ void FriendlyPanel::SetSocial(bool LogoutFacebook) {
 }
 
 void FriendlyPanel::OnFacebookName(const std::string& name) {
-  (void)name;
+  if (engine::Text* t = _nameFacebook.Get()) t->text = ConnectedNameText(name);
 }
 
 void FriendlyPanel::OnCloseButtonClicked() {

@@ -273,7 +273,7 @@ TEST_F(FriendlyRowTest, DroppingEveryInvitationReturnsTheRow) {
 
 namespace {
 
-TEST_F(FriendlyPanelTest, ThePlatformButtonsSignInAndOut) {
+TEST_F(FriendlyPanelTest, ThePlatformButtonsSignInAndOutAndShowTheNameCut) {
   const std::string name = "Annabelle-Maximiliana Oakes 30";
   platform->playerName = name;
   Open();
@@ -288,6 +288,8 @@ TEST_F(FriendlyPanelTest, ThePlatformButtonsSignInAndOut) {
   EXPECT_FALSE(Shown(panel->_connectGameCenter));
   EXPECT_TRUE(Shown(panel->_disconnectGameCenter));
   EXPECT_TRUE(panel->_onlineStatusDesc->activeSelf());
+  // "Connected: " and the name, cut to 22 characters and "...".
+  EXPECT_EQ(panel->_connectGameCenterText->text, "Connected: Annabelle-M...");
   EXPECT_FALSE(panel->_connectGameCenterText->richText);
   EXPECT_EQ(Rows(), 2) << "the friends read again";
 
@@ -316,6 +318,7 @@ TEST_F(FriendlyPanelTest, TheSocialNetworkLinksShowsTheFirstNameAndItsUnlinkEmpt
   ASSERT_TRUE(jek->IsFaceBookConnected());
   EXPECT_TRUE(Shown(panel->_disconnectFacebook));
   EXPECT_FALSE(Shown(panel->_connectFacebook));
+  EXPECT_EQ(panel->_nameFacebook->text, "Connected: Robin");
   EXPECT_TRUE(panel->_onlineStatusDesc->activeSelf());
 
   client->autoAnswer = nullptr;
