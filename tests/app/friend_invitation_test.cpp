@@ -1,8 +1,8 @@
 // Two friends meet by invitation over the embedded backend: two headless devices in one
 // process, each signed in with its own profile and made friends by the operator command; the
-// inviter taps the invite button of the friend's row in the friendly-match panel, the
-// invitation and the answer travel through the backend's scripts and the 10-s poll in the menu,
-// and both devices leave for the same friendly room; there they play the match to its end, each
+// inviter opens the friendly-match panel from the play page and taps the invite button of the
+// friend's row; the invitation and the answer travel through the backend's scripts and the 10-s
+// poll in the menu, and both devices leave for the same friendly room; there they play the match to its end, each
 // OWNER driven by the computer's decisions, and a rematch to its end.
 
 #include <gtest/gtest.h>
@@ -20,6 +20,7 @@
 #include "match/scene/end_game_presentation_panel.h"
 #include "server/operator.h"
 #include "framework/ui/ui_manager.h"
+#include "menus/play_panel.h"
 #include "menus/social/friendly_panel.h"
 #include "platform/ui/input_sim.h"
 
@@ -52,17 +53,21 @@ class FriendInvitationTest : public testing_support::EmbeddedPlayersTest {
     ASSERT_TRUE(StepUntil(a_, [] { return FriendsManager::Instance()->Friends().size() == 1; }));
     ASSERT_TRUE(StepUntil(b_, [] { return FriendsManager::Instance()->Friends().size() == 1; }));
   }
-  // A opens the friendly-match panel as the play page does and taps the invite button of B's row.
+  // A taps the play page's FRIENDLY, which opens the friendly-match panel, and then the invite
+  // button of B's row.
   void Invite() {
     engine::DeviceScope scope(a_.h->device());
     auto* ui = MirellFramework::UI::UIManager::Current();
     FriendlyPanel* panel = ui ? ui->GetPanel<FriendlyPanel>() : nullptr;
     ASSERT_NE(panel, nullptr);
-    panel->SetupAndOpen();
+    PlayPanel* play = PlayPanel::Find();
+    ASSERT_NE(play, nullptr);
+    engine::InputSimulator input(*a_.h);
+    input.Tap(input.CenterOf(play->_friendlyButton->gameObject()));
+    ASSERT_TRUE(panel->isOpen());
     ASSERT_TRUE(StepUntil(a_, [&] { return panel->_friends->Count() == 1 && !panel->_loadingFriends->activeSelf(); }));
     auto* row = static_cast<FriendEntryUIListElement*>(panel->_friends->ElementAt(0));
     EXPECT_EQ(row->_actionFriendLabel->text, "INVITE") << "B is online";
-    engine::InputSimulator input(*a_.h);
     input.Tap(input.CenterOf(row->_actionFriend->gameObject()));
     EXPECT_EQ(row->_actionFriendLabel->text, "CANCEL");
   }
