@@ -2,8 +2,10 @@
 // drags on the rendered layout only. Each part of the walk starts with a new player's sign-up
 // and starter gift; the server is then given what the part needs and the walker's device starts
 // again. The menu part walks every lobby page by the bottom bar and by swipes, buys a pack in the
-// shop and taps its opening through, claims on the achievements page and redeems a code on the
-// play page. Every screen on the way is drawn by the software renderer and kept as
+// shop and taps its opening through; the progress part claims on the achievements page and
+// redeems a code on the play page; the collection part opens a figure card in the locker, wishes
+// a figure and offers one; the social part walks the leaderboard tabs and two profiles. Every
+// screen on the way is drawn by the software renderer and kept as
 // screenshots/walk_<part>_NN_<screen>_<W>x<H>.png; each part runs at 1080x1920 and at 1080x2340
 // and fails on any unexpected warning or error line and on any file asked for that data/ lacks.
 
@@ -27,6 +29,8 @@
 #include "menus/collection/locker_entry_ui_list_element.h"
 #include "menus/collection/locker_panel.h"
 #include "menus/figure_stats_card_panel.h"
+#include "menus/progress/leaderboard_panel.h"
+#include "menus/social/stats_player_panel.h"
 #include "menus/lobby/main_lobby_panel.h"
 #include "menus/lobby/welcome_modal_window.h"
 #include "menus/progress/achievement_entry_ui_list.h"
@@ -43,6 +47,7 @@
 #include "server/operator.h"
 #include "server/player_data.h"
 #include "server/redeem.h"
+#include "server/statistics.h"
 
 namespace {
 
@@ -501,6 +506,72 @@ class WholeAppWalk : public testing_support::EmbeddedPlayersTest, public ::testi
     Shoot("locker_market");
   }
 
+  // The profile open over the lobby; none when closed.
+  static StatsPlayerPanel* OpenProfile() {
+    for (auto* panel : World().FindObjectsOfType<StatsPlayerPanel>(true))
+      if (panel->isOpen()) return panel;
+    return nullptr;
+  }
+  void CloseProfile(const std::string& whose) {
+    StatsPlayerPanel* panel = OpenProfile();
+    ASSERT_NE(panel, nullptr) << whose << " profile is open";
+    ASSERT_TRUE(Tap(panel->_closeButton.Get(), "the close button of " + whose + " profile"));
+    EXPECT_TRUE(Until([] { return OpenProfile() == nullptr; }, 5)) << whose << " profile closes";
+    Settle();
+  }
+
+  // The three tabs, each once it has its rows: the world, the places around the walker, the friends.
+  void TheLeaderboards() {
+    ASSERT_TRUE(Tap(Bar()->_leaderboard.button.Get(), "the leaderboard's button"));
+    ASSERT_TRUE(Until([] { return OnPage(1); }, 5));
+    LeaderboardPanel* page = World().FindObjectOfType<LeaderboardPanel>();
+    ASSERT_NE(page, nullptr);
+    const struct {
+      engine::Button* tab;
+      const char* screen;
+      std::function<size_t()> rows;
+    } tabs[] = {{page->_worldButton.Get(), "leaderboard_world", [page] { return page->worldEntries().size(); }},
+                {page->_yourPositionButton.Get(), "leaderboard_your_position", [page] { return page->yourPositionEntries().size(); }},
+                {page->_friendButton.Get(), "leaderboard_friends", [page] { return page->friendEntries().size(); }}};
+    for (const auto& tab : tabs) {
+      SCOPED_TRACE(tab.screen);
+      ASSERT_TRUE(Tap(tab.tab, std::string("the tab of ") + tab.screen));
+      EXPECT_TRUE(Until([&] { return tab.rows() >= 2; }, 20)) << "the walker and the rival are listed, " << tab.rows() << " rows";
+      Frames(30);
+      Shoot(tab.screen);
+    }
+  }
+
+  // The walker's own profile from the top bar, then the rival's from its row of the world tab.
+  void TwoProfiles() {
+    TopMenu* top = World().FindObjectOfType<TopMenu>();
+    ASSERT_NE(top, nullptr);
+    ASSERT_TRUE(Tap(top->_statsButton.Get(), "the top bar's profile button"));
+    ASSERT_TRUE(Until([] { return OpenProfile() != nullptr; }, 5)) << "the own profile opens";
+    Frames(30);
+    Shoot("profile_own");
+    EXPECT_TRUE(OpenProfile()->_editUsernameButton->gameObject()->activeInHierarchy()) << "the own name can be edited";
+    CloseProfile("the own");
+
+    LeaderboardPanel* page = World().FindObjectOfType<LeaderboardPanel>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(Tap(page->_worldButton.Get(), "the world tab"));
+    ASSERT_TRUE(Until([&] { return page->worldEntries().size() >= 2; }, 20));
+    engine::GameObject* row = nullptr;
+    ASSERT_TRUE(Until([&] {
+      for (auto* r : World().FindObjectsOfType<LeaderboardEntryUIListElement>())
+        if (r->gameObject()->activeInHierarchy() && r->Data().PlayFabId == friend_.id && r->gameObject()->IsChildOf(page->_leaderboard->gameObject())) row = r->gameObject();
+      return row != nullptr;
+    }, 5)) << "the rival's row";
+    ScrollTo(row);
+    ASSERT_TRUE(Tap(row, "the rival's row"));
+    ASSERT_TRUE(Until([] { return OpenProfile() != nullptr; }, 10)) << "the rival's profile opens";
+    Frames(30);
+    Shoot("profile_rival");
+    EXPECT_FALSE(OpenProfile()->_editUsernameButton->gameObject()->activeInHierarchy()) << "another's profile is read-only";
+    CloseProfile("the rival's");
+  }
+
   // The shop's first figure pack on the page, scrolled into view by drags.
   engine::GameObject* PackRow(ShopPanel* shop) {
     for (int drag = 0; drag < 8; ++drag) {
@@ -645,6 +716,21 @@ TEST_P(WholeAppWalk, TheLockerAFigureCardAWishAndAnOffer) {
          server::OperatorGrant(backend_.embedded->database(), walker_.id, {figure}, now);
        },
        {[&] { TheLocker(); }, [&] { AWishAndAnOffer(); }});
+}
+
+// A rival, the walker's friend, holds cups on the server.
+TEST_P(WholeAppWalk, TheThreeLeaderboardTabsAndTwoProfiles) {
+  Walk("social",
+       [&](int64_t now) {
+         Start(friend_, "rival");
+         ASSERT_FALSE(friend_.id.empty());
+         backend_.embedded->database().Write(
+             [&](server::sql::Connection& c) { return server::AddToStatistic(c, friend_.id, "TotalCups", 50, now, "test"); });
+         server::OperatorFriends(backend_.embedded->database(), walker_.id, friend_.id, now);
+         Keep(friend_);
+         friend_.h.reset();
+       },
+       {[&] { TheLeaderboards(); }, [&] { TwoProfiles(); }});
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, WholeAppWalk, ::testing::Values(Shape{1080, 1920}, Shape{1080, 2340}),
