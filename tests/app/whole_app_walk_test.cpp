@@ -2,9 +2,11 @@
 // drags on the rendered layout only. Each part of the walk starts with a new player's sign-up
 // and starter gift; the server is then given what the part needs and the walker's device starts
 // again. The menu part walks every lobby page by the bottom bar and by swipes, buys a pack in the
-// shop and taps its opening through; the progress part claims on the achievements page and
-// redeems a code on the play page; the collection part opens a figure card in the locker, wishes
-// a figure and offers one; the social part walks the leaderboard tabs and two profiles. Every
+// shop and taps its opening through; the progress part claims on the achievements page, redeems a
+// code on the play page and changes the language in the options; the collection part opens a
+// figure card in the locker, wishes a figure and offers one; the social part walks the
+// leaderboard tabs and two profiles; the play part enters a training match and the ranked search
+// by the play page and leaves them; the friendly part meets a second client by invitation. Every
 // screen on the way is drawn by the software renderer and kept as
 // screenshots/walk_<part>_NN_<screen>_<W>x<H>.png; each part runs at 1080x1920 and at 1080x2340
 // and fails on any unexpected warning or error line and on any file asked for that data/ lacks.
@@ -29,6 +31,10 @@
 #include "menus/collection/locker_entry_ui_list_element.h"
 #include "menus/collection/locker_panel.h"
 #include "menus/figure_stats_card_panel.h"
+#include "menus/lobby/options_panel.h"
+#include "menus/social/friendly_panel.h"
+#include "match/flow/match_facts.h"
+#include "match/scene/leave_game_window.h"
 #include "menus/progress/leaderboard_panel.h"
 #include "menus/social/stats_player_panel.h"
 #include "menus/lobby/main_lobby_panel.h"
@@ -71,6 +77,8 @@ const std::vector<std::string> kDiagnostics = {
     "_ownedLifeTime update", "LoadUserChallengeData Loaded", "bonusParameters type:",
     // The locker badge counting a figure again at the next start.
     "Trying to mark player with id ",
+    // A language change, and the match record's start in every match scene.
+    "Change Langage:", "Macth RegisterHandler:",
     // Every answer to an offer put on the market.
     "GetTradeOnMarket return: ",
     // The shop's packs that are not of a team.
@@ -89,6 +97,9 @@ std::vector<std::string> Unexpected(const std::vector<engine::LogEntry>& log) {
 constexpr int64_t kWalkTickets = 5000;
 constexpr const char* kWalkCode = "WALKCODE0130";
 constexpr int64_t kWalkCodeFigure = 130;
+// In the friendly windows' messages.
+constexpr const char* kInvitesText = "invites you to a friendly match";
+constexpr const char* kAcceptedText = "accepted your invitation";
 
 class WholeAppWalk : public testing_support::EmbeddedPlayersTest, public ::testing::WithParamInterface<Shape> {
  protected:
@@ -572,6 +583,146 @@ class WholeAppWalk : public testing_support::EmbeddedPlayersTest, public ::testi
     CloseProfile("the rival's");
   }
 
+  // The language list of the options: opened by a tap, the entry tapped.
+  void ChooseLanguage(OptionsPanel* options, Languages language, const std::string& screen) {
+    engine::Dropdown* list = options->_languageDropDownList.Get();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(Tap(list, "the language list"));
+    ASSERT_TRUE(Until([&] { return list->isShown(); }, 5)) << "the list opens";
+    Frames(10);
+    Shoot(screen + "_list");
+    const int index = static_cast<int>(language);
+    ASSERT_LT(index, static_cast<int>(list->options.size()));
+    const std::string name = "Item " + std::to_string(index) + ": " + list->options[static_cast<size_t>(index)].text;
+    engine::GameObject* item = nullptr;
+    for (auto* b : World().FindObjectsOfType<engine::Button>())
+      if (b->gameObject()->name() == name) item = b->gameObject();
+    ASSERT_TRUE(Tap(item, name));
+    ASSERT_TRUE(Until([&] { return LanguageManager::instance()->currentLanguage() == language; }, 5)) << screen;
+    Frames(30);
+    Shoot(screen);
+  }
+
+  // The options from the top bar's gear: French chosen from the language list, the texts
+  // in French, then English again.
+  void TheOptionsWithALanguageChange() {
+    TopMenu* top = World().FindObjectOfType<TopMenu>();
+    ASSERT_NE(top, nullptr);
+    ASSERT_TRUE(Tap(top->_optionButton.Get(), "the top bar's options button"));
+    OptionsPanel* options = World().FindObjectOfType<OptionsPanel>(true);
+    ASSERT_NE(options, nullptr);
+    ASSERT_TRUE(Until([&] { return options->isOpen(); }, 5)) << "the options open";
+    Frames(30);
+    Shoot("options");
+    const std::string englishYes = LanguageManager::Text("global_upperCase_yes");
+    ChooseLanguage(options, Languages::fr, "options_french");
+    if (HasFatalFailure()) return;
+    EXPECT_NE(LanguageManager::Text("global_upperCase_yes"), englishYes) << "the texts are French";
+    ChooseLanguage(options, Languages::en, "options_english");
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(LanguageManager::Text("global_upperCase_yes"), englishYes);
+    ASSERT_TRUE(Tap(options->_close.Get(), "the options' close button"));
+    EXPECT_TRUE(Until([&] { return !options->isOpen(); }, 5)) << "the options close";
+  }
+
+  // The open window of the acting client whose message holds the text; none without one.
+  static ModalWindow* WindowSaying(const std::string& text) {
+    ModalWindow* w = OpenWindow();
+    return w && w->_messageText.Get() && w->_messageText->text.find(text) != std::string::npos ? w : nullptr;
+  }
+  static bool InMatch() {
+    GameSceneManager* game = GameSceneManager::CurrentOrNull();
+    return Scene() == "Game" && game && game->controller && !ApplicationController::Instance()->transitionRunning();
+  }
+  // The match scene's first frames are kept; then its quit button and its confirmation lead back
+  // to the menu.
+  void ShootTheMatchAndLeave(const std::string& screen) {
+    ASSERT_TRUE(Until(InMatch, 30)) << "the match scene, at " << Scene();
+    Frames(60);
+    Shoot(screen);
+    LeaveGameWindow* leave = LeaveGameWindow::CurrentOrNull();
+    ASSERT_NE(leave, nullptr);
+    ASSERT_TRUE(Tap(leave->_leaveGameGame.Get(), "the match's quit button"));
+    Frames(20);
+    Shoot(screen + "_quit");
+    ASSERT_TRUE(Tap(leave->_buttonYes.Get(), "the quit's yes"));
+    ASSERT_TRUE(Until(AtMenu, 30)) << "back at the menu, at " << Scene();
+    Settle();
+  }
+
+  PlayPanel* ThePlayPage() {
+    EXPECT_TRUE(Tap(Bar()->_play.button.Get(), "the play button"));
+    EXPECT_TRUE(Until([] { return OnPage(2); }, 5));
+    return PlayPanel::Find();
+  }
+
+  void ATrainingMatch() {
+    PlayPanel* play = ThePlayPage();
+    ASSERT_NE(play, nullptr);
+    Frames(30);
+    Shoot("play");
+    ASSERT_TRUE(Tap(play->_trainingButton.Get(), "the training button"));
+    ShootTheMatchAndLeave("training_match");
+  }
+
+  // The ranked button's introduction, once; its OK looks for an opponent.
+  void TheRankedIntroduction() {
+    PlayPanel* play = ThePlayPage();
+    ASSERT_NE(play, nullptr);
+    ASSERT_TRUE(Tap(play->_playButton.Get(), "the ranked button"));
+    ModalWindow* introduction = nullptr;
+    ASSERT_TRUE(Until([&] { return (introduction = OpenWindow()) != nullptr; }, 5)) << "the ranked introduction";
+    Frames(20);
+    Shoot("ranked_introduction");
+    ASSERT_TRUE(Tap(ButtonOf(introduction, LanguageManager::Text("global_upperCase_ok")), "the introduction's OK"));
+    ShootTheMatchAndLeave("ranked_search");
+  }
+
+  // The friendly button's introduction, then the friendly panel and the invite button of the
+  // friend's row; the friend's device accepts the invitation by its window, the walker joins by
+  // the answer's window, and both meet in one friendly match.
+  void AFriendlyMatchByInvitation() {
+    PlayPanel* play = ThePlayPage();
+    ASSERT_NE(play, nullptr);
+    ASSERT_TRUE(Tap(play->_friendlyButton.Get(), "the friendly button"));
+    ModalWindow* introduction = nullptr;
+    ASSERT_TRUE(Until([&] { return (introduction = OpenWindow()) != nullptr; }, 5)) << "the friendly introduction";
+    Frames(20);
+    Shoot("friendly_introduction");
+    ASSERT_TRUE(Tap(ButtonOf(introduction, LanguageManager::Text("global_upperCase_ok")), "the introduction's OK"));
+    auto* ui = MirellFramework::UI::UIManager::Current();
+    FriendlyPanel* panel = ui ? ui->GetPanel<FriendlyPanel>() : nullptr;
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(Until([&] { return panel->isOpen() && panel->_friends->Count() == 1 && !panel->_loadingFriends->activeSelf(); }, 20))
+        << "the friendly panel lists the friend";
+    Frames(30);
+    Shoot("friendly_panel");
+    auto* row = static_cast<FriendEntryUIListElement*>(panel->_friends->ElementAt(0));
+    ASSERT_TRUE(Tap(row->_actionFriend.Get(), "the friend's invite button"));
+    Frames(10);
+    Shoot("friendly_invited");
+    {
+      Acting asTheFriend(*this, friend_);
+      ModalWindow* invitation = nullptr;
+      ASSERT_TRUE(Until([&] { return (invitation = WindowSaying(kInvitesText)) != nullptr; }, 40)) << "the friend's invitation window";
+      Frames(20);
+      Shoot("invitation");
+      ASSERT_TRUE(Tap(ButtonOf(invitation, LanguageManager::Text("friendly_btn_accept")), "the invitation's accept"));
+    }
+    ModalWindow* answer = nullptr;
+    ASSERT_TRUE(Until([&] { return (answer = WindowSaying(kAcceptedText)) != nullptr; }, 40)) << "the answer's window";
+    Frames(20);
+    Shoot("invitation_accepted");
+    ASSERT_TRUE(Tap(ButtonOf(answer, LanguageManager::Text("friendly_btn_join")), "the answer's join"));
+    ASSERT_TRUE(Until([&] { return Opponent(walker_) && Opponent(friend_); }, 40)) << "both meet in the friendly room";
+    EXPECT_EQ(Opponent(walker_)->username.value_or(""), friend_.id);
+    EXPECT_EQ(In(walker_, [] { return MatchFacts::gameType(); }), GameType::friendly);
+    Frames(60);
+    Shoot("friendly_match");
+    Acting asTheFriend(*this, friend_);
+    Shoot("friendly_match");
+  }
+
   // The shop's first figure pack on the page, scrolled into view by drags.
   engine::GameObject* PackRow(ShopPanel* shop) {
     for (int drag = 0; drag < 8; ++drag) {
@@ -696,7 +847,7 @@ TEST_P(WholeAppWalk, PagesByTheBarAndBySwipesAndAPackBoughtAndOpened) {
 }
 
 // A claimable achievement and a promotional code wait on the server.
-TEST_P(WholeAppWalk, AnAchievementClaimedAndACodeRedeemed) {
+TEST_P(WholeAppWalk, AnAchievementClaimedACodeRedeemedAndTheOptionsWithALanguageChange) {
   Walk("progress",
        [&](int64_t now) {
          backend_.embedded->database().Write([&](server::sql::Connection& c) {
@@ -704,7 +855,7 @@ TEST_P(WholeAppWalk, AnAchievementClaimedAndACodeRedeemed) {
            server::AddRedeemCode(c, kWalkCode, kWalkCodeFigure, false, now);
          });
        },
-       {[&] { ClaimAnAchievement(); }, [&] { RedeemACode(); }});
+       {[&] { ClaimAnAchievement(); }, [&] { RedeemACode(); }, [&] { TheOptionsWithALanguageChange(); }});
 }
 
 // The walker owns one of its figures twice.
@@ -731,6 +882,27 @@ TEST_P(WholeAppWalk, TheThreeLeaderboardTabsAndTwoProfiles) {
          friend_.h.reset();
        },
        {[&] { TheLeaderboards(); }, [&] { TwoProfiles(); }});
+}
+
+// The walker has played the first training but not seen the modes' introductions.
+TEST_P(WholeAppWalk, ATrainingMatchAndTheRankedIntroduction) {
+  Walk("play", [](int64_t) {}, {[&] { ATrainingMatch(); }, [&] { TheRankedIntroduction(); }});
+}
+
+// The friend, signed up first and the walker's friend on the server, has seen the introductions
+// and waits in its menu.
+TEST_P(WholeAppWalk, AFriendlyMatchByInvitationBetweenTwoClients) {
+  Walk("friendly",
+       [&](int64_t now) {
+         Start(friend_, "friend");
+         ASSERT_FALSE(friend_.id.empty());
+         server::OperatorFriends(backend_.embedded->database(), walker_.id, friend_.id, now);
+         TutorialsDone(friend_.id);
+         // Its menu reads the friend at the next start.
+         Start(friend_, "friend");
+         friendInput_ = std::make_unique<engine::InputSimulator>(*friend_.h);
+       },
+       {[&] { AFriendlyMatchByInvitation(); }});
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, WholeAppWalk, ::testing::Values(Shape{1080, 1920}, Shape{1080, 2340}),
