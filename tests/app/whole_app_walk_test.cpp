@@ -253,7 +253,7 @@ class WholeAppWalk : public testing_support::EmbeddedPlayersTest, public ::testi
   }
   // Taps away the windows the menu opens by itself (welcome, daily bonus, prompts), each by its
   // own button, until none has shown for a while with no request on its way; the screens of those
-  // shown are kept.
+  // shown are kept. The invitation to the first training ends it, open.
   void Settle() {
     for (int round = 0, quiet = 0; round < 600 && quiet < 90; ++round) {
       bool tapped = false;
@@ -274,10 +274,9 @@ class WholeAppWalk : public testing_support::EmbeddedPlayersTest, public ::testi
           tapped = true;
         }
       if (ModalWindow* w = OpenWindow(); !tapped && w && w->gameObject()->name() == "FirstTrainingModalWindow") {
-        // The invitation to the first training match after a pack: declined, the walk stays in the menu.
+        // The invitation to the first training is left open: its only button starts the match.
         Shoot("window_FirstTrainingModalWindow");
-        w->CloseModalWindow();
-        tapped = true;
+        return;
       }
       if (ModalWindow* w = OpenWindow(); !tapped && w) {
         if (engine::GameObject* button = ButtonOf(w, ""); button && Reachable(button)) {
@@ -326,6 +325,9 @@ class WholeAppWalk : public testing_support::EmbeddedPlayersTest, public ::testi
     ASSERT_TRUE(Until(AtMenu, 30)) << "scene " << Scene();
     walker_.id = PlayFabManager::Instance().PlayFabUserNameID;
     Settle();
+    ModalWindow* invitation = OpenWindow();
+    EXPECT_TRUE(invitation && invitation->gameObject()->name() == "FirstTrainingModalWindow")
+        << "after the gift, a new player is invited to the first training";
     Shoot("menu_new_player");
     shooting_ = true;
   }
@@ -368,6 +370,11 @@ class WholeAppWalk : public testing_support::EmbeddedPlayersTest, public ::testi
     if (HasFatalFailure()) return;
     const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
                             std::chrono::system_clock::now().time_since_epoch()).count();
+    // The first training has been played, else each pack's closing invites to it.
+    backend_.embedded->database().Write([&](server::sql::Connection& c) {
+      server::SetServerData(c, walker_.id, "tutorialFlag",
+                            std::to_string(static_cast<int>(Tutorials::required | Tutorials::dices | Tutorials::xDice)), now);
+    });
     prepare(now);
     SignIn();
     if (!HasFatalFailure()) {
