@@ -55,12 +55,6 @@ void Show(const engine::Ref<engine::GameObject>& ref, bool shown) { Show(ref.Get
 const std::string& LocalId() { return PlayFabManager::Instance().PlayFabUserNameID; }
 
 // "option_btn_connected" with the name, cut to 22 characters and "..." when longer.
-std::string ConnectedAs(const std::string& name) {
-  std::string text = LanguageManager::Text("option_btn_connected", {{"#NAME", name}});
-  if (engine::Utf8Length(text) > 22) text = engine::Utf8Prefix(text, 22) + "...";
-  return text;
-}
-
 JekSocial* Social() { return JekSocial::Instance(); }
 
 }  // namespace
@@ -471,7 +465,7 @@ void LeaderboardPanel::ShowPlatformButtons() {
   Show(_connectGameCenter, !signedIn);
   Show(_disconnectGameCenter, signedIn);
   if (signedIn && !social->Name().empty())
-    if (engine::Text* t = _connectGameCenterText.Get()) t->text = ConnectedAs(social->Name());
+    if (engine::Text* t = _connectGameCenterText.Get()) t->text = ConnectedNameText(social->Name());
 }
 
 void LeaderboardPanel::ShowSocialButtons() {
@@ -505,7 +499,7 @@ void LeaderboardPanel::Handle(MirellFramework::OnLanguageChanged&) {
 }
 
 void LeaderboardPanel::OnFacebookName(const std::string& facebookName) {
-  if (engine::Text* t = _nameFacebook.Get()) t->text = ConnectedAs(facebookName);
+  if (engine::Text* t = _nameFacebook.Get()) t->text = ConnectedNameText(facebookName);
 }
 
 void LeaderboardPanel::onLinkFacebookConnect() {

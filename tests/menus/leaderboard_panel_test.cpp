@@ -1,12 +1,14 @@
 // The leaderboard page: the world read 20 places at a time, the places around the local player
 // within its league, the friends with the local player, requests that never answer, names read
-// out of backend display names, the season's time left and a row's tap to a profile.
+// out of backend display names, the season's time left, a row's tap to a profile and the
+// platform sign-in buttons.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 
+#include "backend/jek_social.h"
 #include "backend/play_fab_manager.h"
 #include "framework/core/application_controller.h"
 #include "framework/core/registry.h"
@@ -17,6 +19,7 @@
 #include "menus/social/stats_player_panel.h"
 #include "online/friends_manager.h"
 #include "platform/engine/headless.h"
+#include "platform/services/platform_game_services.h"
 #include "platform/services/recording_backend_client.h"
 #include "platform/ui/input_sim.h"
 #include "progression/leagues/league_data.h"
@@ -46,10 +49,15 @@ class LeaderboardPanelTest : public ::testing::Test {
     o.resourcesRoot = HOCKEY_DATA_DIR;
     return o;
   }
-  LeaderboardPanelTest() {
+  // With signIn, the platform's sign-in stand-in and the social layer over it.
+  explicit LeaderboardPanelTest(bool signIn = false) {
     engine::GameObject* app = engine::GameObject::Create("App");
     app->AddComponent<ApplicationController>();
     app->AddComponent<LanguageManager>();
+    if (signIn) {
+      h->Set<engine::services::PlatformGameServices>(platform);
+      jek = app->AddComponent<JekSocial>();
+    }
     h.StepFrame();
     h->Set<engine::services::BackendClient>(backend);
     InstallProgressionLinks();
@@ -110,6 +118,9 @@ class LeaderboardPanelTest : public ::testing::Test {
   engine::HeadlessDevice h{Options()};
   engine::DeviceScope scope{h.device()};
   std::shared_ptr<engine::services::RecordingBackendClient> backend = std::make_shared<engine::services::RecordingBackendClient>();
+  std::shared_ptr<engine::services::ScriptablePlatformGameServices> platform =
+      std::make_shared<engine::services::ScriptablePlatformGameServices>();
+  JekSocial* jek = nullptr;
   UserPtr owner = std::make_shared<User>();
   engine::Canvas* canvas = nullptr;
   StatsPlayerPanel* stats = nullptr;
@@ -341,6 +352,35 @@ TEST_F(LeaderboardPanelTest, ARowOpensThatPlayersProfileAndTheOwnRowTheOwnProfil
   EXPECT_EQ(stats->shown()->icon(), Logo::club07);
   EXPECT_EQ(stats->_statsPlayedGames->text, "009");
   EXPECT_FALSE(stats->_inputField->IsInteractable());
+}
+
+class LeaderboardSignInTest : public LeaderboardPanelTest {
+ protected:
+  LeaderboardSignInTest() : LeaderboardPanelTest(true) {}
+  static bool Shown(const engine::Ref<engine::Button>& b) { return b->gameObject()->activeInHierarchy(); }
+  void Click(const engine::Ref<engine::Button>& b) {
+    b->onClick.Invoke();
+    h.Advance(0.3);
+  }
+};
+
+TEST_F(LeaderboardSignInTest, ThePlatformSignInShowsTheConnectedNameCutAndSignsOut) {
+  platform->playerName = "Annabelle-Maximiliana Oakes 30";
+  panel->SocialOn();
+  ASSERT_TRUE(Shown(panel->_connectGameCenter));
+  EXPECT_FALSE(Shown(panel->_disconnectGameCenter));
+
+  Click(panel->_connectGameCenter);
+  ASSERT_TRUE(jek->IsConnected());
+  EXPECT_FALSE(Shown(panel->_connectGameCenter));
+  EXPECT_TRUE(Shown(panel->_disconnectGameCenter));
+  // "Connected: " and the name, cut to 22 characters and "...".
+  EXPECT_EQ(panel->_connectGameCenterText->text, "Connected: Annabelle-M...");
+
+  Click(panel->_disconnectGameCenter);
+  EXPECT_FALSE(jek->IsConnected());
+  EXPECT_TRUE(Shown(panel->_connectGameCenter));
+  EXPECT_FALSE(Shown(panel->_disconnectGameCenter));
 }
 
 }  // namespace
