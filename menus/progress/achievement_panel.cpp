@@ -65,8 +65,8 @@ void AchievementPanel::BuildLayout() {
   vrt.Stretch();
   vrt.anchoredPosition = {0, -5};
   vrt.sizeDelta = {0, -390};
+  // A vertical view: a sideways drag goes on to the lobby's strip.
   engine::GameObject* column = MirellFramework::UI::MakeVerticalScrollView(view).content;
-  view->AddComponent<MainMenuBubbleUpScript>();
   view->AddComponent<StopScrollRectOnTouch>()->_lobbyPanelType = StopScrollRectOnTouch::LobbyPanelType::ACHIEVEMENT;
   auto* rows = column->AddComponent<engine::VerticalLayoutGroup>();
   rows->spacing = 20;

@@ -118,8 +118,21 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData& e) {
   velocity_ = {};
 }
 
+bool ScrollRect::AcrossTheScroll(Vector2 moved) const {
+  const float across = std::fabs(moved.x), along = std::fabs(moved.y);
+  if (vertical && !horizontal) return across > along;
+  if (horizontal && !vertical) return along > across;
+  return false;
+}
+
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
-  if (e.button != PointerButton::Left || !isActiveAndEnabled() || !content) return;
+  if (e.button != PointerButton::Left || !isActiveAndEnabled()) return;
+  handedUp_ = AcrossTheScroll(e.position - e.pressPosition);
+  if (handedUp_) {
+    if (GameObject* parent = gameObject()->parent()) events::ForwardBeginDrag(parent, e);
+    return;
+  }
+  if (!content) return;
   Canvas* canvas = rects::FindCanvas(gameObject());
   pointerStartLocal_ = {};
   rects::ScreenPointToLocalPointInRectangle(view(), e.position, canvas ? canvas->eventCamera() : nullptr,
@@ -129,6 +142,10 @@ void ScrollRect::OnBeginDrag(PointerEventData& e) {
 }
 
 void ScrollRect::OnDrag(PointerEventData& e) {
+  if (handedUp_ && e.button == PointerButton::Left) {
+    if (GameObject* parent = gameObject()->parent()) events::ForwardDrag(parent, e);
+    return;
+  }
   if (!dragging_ || e.button != PointerButton::Left || !isActiveAndEnabled() || !content) return;
   Canvas* canvas = rects::FindCanvas(gameObject());
   Vector2 local;
@@ -150,6 +167,10 @@ void ScrollRect::OnDrag(PointerEventData& e) {
 void ScrollRect::OnEndDrag(PointerEventData& e) {
   if (e.button != PointerButton::Left) return;
   dragging_ = false;
+  if (handedUp_) {
+    handedUp_ = false;
+    if (GameObject* parent = gameObject()->parent()) events::ForwardEndDrag(parent, e);
+  }
 }
 
 void ScrollRect::OnScroll(PointerEventData& e) {

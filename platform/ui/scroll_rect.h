@@ -2,6 +2,8 @@
 // Scroll view: the content moves inside a viewport (usually masked) by drags and the wheel,
 // keeps moving with inertia after a release, and springs back (elastic) or stops (clamped) at
 // the content's edges. A touch on a moving view stops it (the initialise-potential-drag event).
+// A view that scrolls along one axis only hands a drag that starts mostly along the other axis to
+// the nearest drag handlers above it, as a nested scroll view does (a list inside a swiped page).
 
 #include "platform/engine/object.h"
 #include "platform/ui/events.h"
@@ -69,10 +71,14 @@ class ScrollRect : public Cloneable<ScrollRect, Behaviour>,
   void SetContentPosition(Vector2 position);
   void SetNormalized(int axis, float value);
   static float RubberDelta(float overStretching, float viewSize);
+  // Whether a drag that moved by `moved` so far runs along the axis this view does not scroll.
+  bool AcrossTheScroll(Vector2 moved) const;
 
   Vector2 velocity_;
   bool dragging_ = false;
   bool scrolling_ = false;
+  // The current drag goes to the handlers above this view.
+  bool handedUp_ = false;
   Vector2 pointerStartLocal_;
   Vector2 contentStartPosition_;
   Vector2 prevPosition_;

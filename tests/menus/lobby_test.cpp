@@ -174,7 +174,7 @@ TEST_F(LobbyTest, TheGlideAtSixtyFramesPerSecondEasesIn) {
   EXPECT_FLOAT_EQ(StripX(), -3240);
 }
 
-// A vertical scroll view on the play page that hands horizontal drags up.
+// A vertical scroll view on the play page whose element hands horizontal drags up.
 engine::ScrollRect* AddPageScrollView(MainLobbyPanel* lobby, int page) {
   engine::GameObject* view = engine::ui::CreateImage("List", lobby->mainPanels[page]->gameObject(), engine::Color::FromRGBA8(0, 0, 0))->gameObject();
   view->rectTransform().sizeDelta = {1000, 1600};
@@ -182,7 +182,8 @@ engine::ScrollRect* AddPageScrollView(MainLobbyPanel* lobby, int page) {
   auto* scroll = view->AddComponent<engine::ScrollRect>();
   scroll->content = list;
   scroll->horizontal = false;
-  view->AddComponent<MainMenuBubbleUpScript>();
+  engine::ui::CreateImage("Element", list, engine::Color::FromRGBA8(0, 0, 0), {}, {1000, 4000})
+      ->gameObject()->AddComponent<MainMenuBubbleUpScript>();
   return scroll;
 }
 
@@ -204,6 +205,36 @@ TEST_F(LobbyTest, OnlyClearlyHorizontalDragsOfAPageListReachTheStrip) {
     EXPECT_EQ(MainLobbyPanel::currentPage(), 2) << "a drag under 400 units only re-centres";
     EXPECT_FLOAT_EQ(StripX(), -2160);
   }
+}
+
+// The shop page's own list, filled with rows: a finger's swipe over a row, drifting a little
+// downwards, turns the page; a drag down the rows scrolls the list and leaves the page.
+TEST_F(LobbyTest, ASwipeOverTheShopsRowsTurnsThePageAndADragDownThemScrollsTheList) {
+  auto* shop = dynamic_cast<ShopPanel*>(lobby->mainPanels[4].Get());
+  ASSERT_NE(shop, nullptr);
+  std::vector<ShopItem> items(6);
+  for (size_t i = 0; i < items.size(); ++i) {
+    items[i].itemId = std::to_string(901 + i);
+    items[i].title = "Pack " + items[i].itemId;
+  }
+  shop->SetList(items);
+  Go(4);
+  auto* list = shop->gameObject()->GetComponentInChildren<engine::ScrollRect>();
+  ASSERT_NE(list, nullptr);
+  const float top = list->content->rectTransform().anchoredPosition.y;
+
+  input.Drag({At(290, 1200), At(290, 1600)}, 8);
+  h.StepFrames(60);
+  EXPECT_EQ(MainLobbyPanel::currentPage(), 4);
+  EXPECT_GT(list->content->rectTransform().anchoredPosition.y, top + 100) << "the list scrolled";
+
+  const float scrolled = list->content->rectTransform().anchoredPosition.y;
+  input.Drag({At(290, 1400), At(990, 1340)}, 8);
+  EXPECT_NEAR(list->content->rectTransform().anchoredPosition.y, scrolled, 1) << "the swipe leaves the list";
+  h.StepFrames(60);
+  EXPECT_EQ(MainLobbyPanel::currentPage(), 3);
+  ASSERT_EQ(pages->seen.size(), 1u);
+  EXPECT_EQ(pages->seen[0], lobby->mainPanels[3].Get());
 }
 
 TEST_F(LobbyTest, ATouchStopsAPageListOnlyWhileItsPageShows) {

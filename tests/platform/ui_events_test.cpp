@@ -217,6 +217,43 @@ TEST_F(UiScroll, DragOnAnItemIsForwardedToTheScrollView) {
   EXPECT_FALSE(scroll->dragging());
 }
 
+// Counts the drags that reach it.
+struct DragLog : engine::Behaviour, engine::IBeginDragHandler, engine::IDragHandler, engine::IEndDragHandler {
+  int begins = 0, drags = 0, ends = 0;
+  void OnBeginDrag(engine::PointerEventData&) override { ++begins; }
+  void OnDrag(engine::PointerEventData&) override { ++drags; }
+  void OnEndDrag(engine::PointerEventData&) override { ++ends; }
+};
+
+TEST_F(UiScroll, ADragMostlyAcrossTheScrollGoesToTheHandlersAbove) {
+  struct Case {
+    bool vertical;
+    Vector2 move;
+    bool handedUp;
+  } cases[] = {
+      {true, {300, 40}, true}, {true, {-300, -200}, true}, {true, {40, 300}, false},
+      {false, {40, 300}, true}, {false, {300, 40}, false},
+  };
+  auto* above = view->parent()->AddComponent<DragLog>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.vertical << " " << c.move.x << "," << c.move.y);
+    scroll->vertical = c.vertical;
+    scroll->horizontal = !c.vertical;
+    above->begins = above->drags = above->ends = 0;
+    const Vector2 before = content->rectTransform().anchoredPosition;
+    Vector2 p = input.CenterOf(view);
+    input.Drag({p, p + c.move}, 4);
+    EXPECT_EQ(above->begins, c.handedUp ? 1 : 0);
+    EXPECT_EQ(above->drags > 0, c.handedUp);
+    EXPECT_EQ(above->ends, c.handedUp ? 1 : 0);
+    const Vector2 after = content->rectTransform().anchoredPosition;
+    EXPECT_EQ(after == before, c.handedUp) << "the view moves only for its own drags";
+    EXPECT_FALSE(scroll->dragging());
+    scroll->StopMovement();
+    content->rectTransform().anchoredPosition = before;
+  }
+}
+
 TEST_F(UiScroll, AButtonInsideGivesItsPressUpWhenTheViewTakesTheDrag) {
   int clicks = 0;
   auto* button = item->AddComponent<engine::Button>();
