@@ -137,7 +137,8 @@ FigureStatsCardPanel* FigureStatsCardPanel::Create(engine::GameObject* parent, b
   panel->_bgGlow = glow;
   panel->_background = back;
   engine::GameObject* card = back->gameObject();
-  auto* picture = engine::ui::CreateImage("FigureImage", card, engine::Color::White(), {0, 330}, {480, 480});
+  // The picture and the name inside the card's light frame (its lower edge at y 50).
+  auto* picture = engine::ui::CreateImage("FigureImage", card, engine::Color::White(), {0, 360}, {400, 400});
   picture->preserveAspect = true;
   picture->raycastTarget = false;
   panel->_figureImage = picture;
@@ -146,7 +147,7 @@ FigureStatsCardPanel* FigureStatsCardPanel::Create(engine::GameObject* parent, b
   team->preserveAspect = true;
   team->raycastTarget = false;
   panel->_team = team;
-  panel->_name = MakeText("Name", card, 48, {0, 60}, {780, 70});
+  panel->_name = MakeText("Name", card, 48, {0, 105}, {740, 70});
   panel->_years = MakeText("Years", card, 28, {-250, 10}, {260, 40});
   panel->_seasonCode = MakeText("SeasonCode", card, 28, {250, 10}, {260, 40});
   panel->_type = MakeText("Type", card, 30, {0, -36}, {760, 44});
@@ -259,6 +260,7 @@ void FigureStatsCardPanel::InitPanel(const UserPtr& user, const FigurePtr& figur
   if (_name) {
     _name->text = f.name;
     _name->color = nameColour;
+    _name->outlineColor = engine::Color(0, 0, 0, f.quality == static_cast<int>(FigureQuality::COMMON) ? 0.0f : 0.5f);
   }
   if (_bgGlow) _bgGlow->color = nameColour;
   if (_years) _years->text = f.years;

@@ -28,8 +28,9 @@ struct VfxSlot {
 };
 
 constexpr float kPi = 3.14159265f;
-// Where the figurine lands and its effects play, in canvas units.
-constexpr float kFigurineY = -250;
+// Where the figurine lands and its effects play, in canvas units: beside the card's lower right
+// corner, below its statistics.
+constexpr float kFigurineY = -470;
 constexpr const char* kDefaultPack = "Shop/shop_produit_Standard_Full";
 const engine::Vector2 kPackSize{600, 760};
 const engine::Vector2 kShieldSize{250, 290};
@@ -472,19 +473,19 @@ VFXManagerMenu* VFXManagerMenu::Create(engine::GameObject* parent) {
   engine::GameObject* card = engine::ui::CreateRect("Card", root, cardAt, {860, 1380});
   card->rectTransform().localScale = {0.66f, 0.66f, 1};
   FigureStatsCardPanel* figureCard = FigureStatsCardPanel::Create(card, false);
-  ParticleEffect* constant = ParticleEffect::Create("GlowFigureConstant", root, Shape::Glow, "PackOpening/glow", 1, {560, 560}, 3.0f, true);
+  ParticleEffect* constant = ParticleEffect::Create("GlowFigureConstant", root, Shape::Glow, "PackOpening/glow", 1, {360, 360}, 3.0f, true);
   constant->gameObject()->rectTransform().anchoredPosition = figurineAt;
   constant->spin = -20;
-  ParticleEffect* figureGlow = ParticleEffect::Create("GlowFigure", root, Shape::Glow, "PackOpening/halo", 2, {480, 480}, 1.0f, true);
+  ParticleEffect* figureGlow = ParticleEffect::Create("GlowFigure", root, Shape::Glow, "PackOpening/halo", 2, {310, 310}, 1.0f, true);
   figureGlow->gameObject()->rectTransform().anchoredPosition = figurineAt;
-  auto* figurine = engine::ui::CreateImage("FigurinePack", root, engine::Color::White(), figurineAt, {380, 500});
+  auto* figurine = engine::ui::CreateImage("FigurinePack", root, engine::Color::White(), figurineAt, {240, 240});
   figurine->preserveAspect = true;
   figurine->raycastTarget = false;
-  ParticleEffect* expand = ParticleEffect::Create("FigureExpand", root, Shape::Ring, "PackOpening/expand", 2, {520, 520}, 1.25f, true);
+  ParticleEffect* expand = ParticleEffect::Create("FigureExpand", root, Shape::Ring, "PackOpening/expand", 2, {340, 340}, 1.25f, true);
   expand->gameObject()->rectTransform().anchoredPosition = figurineAt;
   ParticleEffect* sparks = ParticleEffect::Create("Sparks", root, Shape::Burst, "PackOpening/spark", 14, {80, 80}, 0.8f, false);
   sparks->gameObject()->rectTransform().anchoredPosition = figurineAt;
-  sparks->reach = 360;
+  sparks->reach = 240;
 
   // The texts: new or one more, the name above the card, the collected count below it.
   engine::GameObject* panelFigurine = Band("PanelFigurine", root, {0, 620}, {860, 84});
@@ -496,7 +497,7 @@ VFXManagerMenu* VFXManagerMenu::Create(engine::GameObject* parent) {
   top->resizeTextForBestFit = true;
   top->resizeTextMinSize = 36;
   top->resizeTextMaxSize = 60;
-  engine::GameObject* bottomBand = Band("BottomFigurineText", root, {0, -615}, {820, 90});
+  engine::GameObject* bottomBand = Band("BottomFigurineText", root, {0, -660}, {820, 90});
   engine::Text* bottom = Label("Text", bottomBand, 44, {0, 0}, {800, 80});
 
   auto* vfx = root->AddComponent<VFXManagerMenu>();

@@ -309,6 +309,8 @@ void Text::Draw(const DrawContext& ctx) const {
   for (auto& line : l.lines) total = line.top + line.height;
   float startTop = r.yMax() - (r.height - total) * fy;  // y of the first line's top (local, y up)
   float ppu = std::max(1e-4f, ctx.pixelsPerUnit);
+  Color outline = outlineColor;
+  outline.a *= ctx.alpha * GetAlpha();
   for (auto& line : l.lines) {
     float lineX = r.x + (r.width - line.width) * fx;
     float baseline = startTop - line.top - line.ascent;
@@ -322,6 +324,10 @@ void Text::Draw(const DrawContext& ctx) const {
       Rect quad{lineX + run.x, baseline + ascent - h, w, h};
       Color c = run.hasColor ? run.color : base;
       if (run.hasColor) c = c * tint() * Color(1, 1, 1, ctx.alpha * GetAlpha() * color.a);
+      if (outline.a > 0)
+        for (Vector2 d : {Vector2{-1, -1}, Vector2{1, -1}, Vector2{-1, 1}, Vector2{1, 1}})
+          ctx.Quad(img, {quad.x + d.x * outlineDistance, quad.y + d.y * outlineDistance, quad.width, quad.height},
+                   {0, 0, 1, 1}, outline);
       ctx.Quad(img, quad, {0, 0, 1, 1}, c);
     }
   }

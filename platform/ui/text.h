@@ -67,6 +67,10 @@ class Text : public Cloneable<Text, Graphic> {
   bool resizeTextForBestFit = false;
   int resizeTextMinSize = 10;
   int resizeTextMaxSize = 40;
+  // An outline: the glyphs drawn four times behind the text in this colour, offset diagonally by
+  // outlineDistance units; none while the colour is clear.
+  Color outlineColor{0, 0, 0, 0};
+  float outlineDistance = 2;
 
   const char* TypeName() const override { return "Text"; }
   void Draw(const DrawContext& context) const override;

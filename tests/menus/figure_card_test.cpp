@@ -142,6 +142,28 @@ TEST_F(FigureCardTest, PointsCodesAndTypes) {
       << "both type words joined: " << card->_type->text;
 }
 
+// The name and the card's glow in the quality's colour; every quality but the common one gives
+// the name a dark outline, which keeps the light colours readable on the card's light frame.
+TEST_F(FigureCardTest, TheNameTakesTheQualitysColourAndOutline) {
+  const struct {
+    FigureQuality quality;
+    engine::Color colour;
+    float outline;
+  } cases[] = {{FigureQuality::COMMON, engine::Color::FromRGBA8(0, 0, 0), 0},
+               {FigureQuality::UNCOMMON, engine::Color::FromRGBA8(127, 136, 148), 0.5f},
+               {FigureQuality::RARE, engine::Color::FromRGBA8(181, 140, 61), 0.5f},
+               {FigureQuality::SPECIALEDITION, engine::Color::FromRGBA8(0, 0, 0), 0.5f}};
+  for (const auto& c : cases) {
+    FigurePtr f = Card(12, FigureType::FORWARD, 2);
+    f->quality = static_cast<int>(c.quality);
+    card = Show(f);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->_name->color, c.colour) << static_cast<int>(c.quality);
+    EXPECT_EQ(card->_bgGlow->color, c.colour) << static_cast<int>(c.quality);
+    EXPECT_EQ(card->_name->outlineColor, engine::Color(0, 0, 0, c.outline)) << static_cast<int>(c.quality);
+  }
+}
+
 // Background, picture, code line and code colour by season and edition (sprites by file stem).
 TEST_F(FigureCardTest, SeasonArtAndCodes) {
   struct Case {

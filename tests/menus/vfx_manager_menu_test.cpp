@@ -21,6 +21,7 @@
 #include "menus/shop_manager.h"
 #include "platform/engine/headless.h"
 #include "platform/services/recording_backend_client.h"
+#include "platform/ui/rect.h"
 
 namespace {
 
@@ -294,6 +295,29 @@ TEST_F(PackOpening, TheCardAndFigurineSlideInAndTheBurstsEndOnTheDevicesClock) {
     EXPECT_FALSE(Shown(vfx->_imagePack));
     EXPECT_FALSE(Shown(vfx->_flashPack));
   }
+}
+
+// Settled, the figurine stands by the card's lower corner, clear of its statistics and of the
+// collected count; the card's name sits between its picture and its years.
+TEST_F(PackOpening, TheSettledFigurineAndTheCardsNameCoverNothing) {
+  owner->ownedFigures = {Catalogue(1)};
+  Publish(ShopBundleState::figurineGlow, 12);
+  h.StepFrames(120);
+  auto box = [](const engine::GameObject* g) {
+    engine::Vector3 c[4];
+    engine::rects::WorldCorners(g, c);
+    return engine::Rect{c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
+  };
+  auto overlap = [](engine::Rect a, engine::Rect b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+  };
+  FigureStatsCardPanel* card = vfx->_newCard.Get();
+  const engine::Rect figurine = box(vfx->_figurinePack->gameObject());
+  EXPECT_FALSE(overlap(figurine, box(card->_skills->gameObject())));
+  EXPECT_FALSE(overlap(figurine, box(vfx->_bottomFigurineText->gameObject()->parent())));
+  const engine::Rect name = box(card->_name->gameObject());
+  EXPECT_FALSE(overlap(name, box(card->_figureImage->gameObject())));
+  EXPECT_FALSE(overlap(name, box(card->_years->gameObject())));
 }
 
 TEST_F(PackOpening, AFigureShownBeforeTheBurstsEndStartsThemAgain) {

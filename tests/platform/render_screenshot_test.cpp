@@ -112,4 +112,29 @@ TEST_F(Screenshot, SmallScreenAtKnownPixels) {
   ExpectColor(background, At({150, -650}), "beside the upright bar");
 }
 
+// White letters on a white plate show only through their outline.
+TEST_F(Screenshot, AnOutlinedTextDrawsItsOutlineBehindTheLetters) {
+  engine::Canvas* canvas = engine::ui::CreateCanvas("Canvas");
+  auto* plate = engine::ui::CreateImage("Plate", canvas->gameObject(), Color::White(), {0, 0}, {1080, 1920});
+  plate->raycastTarget = false;
+  auto* plain = engine::ui::CreateText("Plain", canvas->gameObject(), "HOCKEY", 120, {0, 300}, {800, 200});
+  auto* outlined = engine::ui::CreateText("Outlined", canvas->gameObject(), "HOCKEY", 120, {0, -300}, {800, 200});
+  for (engine::Text* t : {plain, outlined}) {
+    t->color = Color::White();
+    t->alignment = engine::TextAnchor::MiddleCenter;
+  }
+  outlined->outlineColor = Color(0, 0, 0, 0.8f);
+  outlined->outlineDistance = 8;
+  h.StepFrame();
+  auto darkAround = [&](float cy) {
+    int dark = 0;
+    for (float y = cy - 100; y < cy + 100; y += 4)
+      for (float x = -400; x < 400; x += 4)
+        if (At({x, y}).r < 0.6f) ++dark;
+    return dark;
+  };
+  EXPECT_EQ(darkAround(300), 0) << "no outline by default";
+  EXPECT_GT(darkAround(-300), 60) << "the outline is drawn";
+}
+
 }  // namespace
