@@ -32,7 +32,7 @@ data/teamColors.json for the arenas.
     menu bars      UI/BottomMenu/<page>, <page>Glow, arrows, bar; UI/Badges/round, square;
                    UI/TopMenu/bar, ticket, cup, plus, gear, profile, sliderBack, sliderFill
     small widgets  UI/Widgets/spinner; UI/Wifi/icon, background
-    progress rows  UI/Challenges/row, rowActive, glow, barBack, barFill, reward, remove, wait;
+    progress rows  UI/Challenges/row, rowActive, wash, glow, barBack, barFill, reward, remove, wait;
                    UI/Achievements/row, rowCompleted, pucksBack, pucksBackCompleted, puckGrey, puckLit,
                    completed
     trades         Locker/tradeArrow
@@ -915,8 +915,21 @@ def shop_pack(ground, trim, figures, season):
                  % (cx - 70 * size, 380, cx - 70 * size, 260, cx, 255, cx, 255, cx + 70 * size, 380,
                     cx + 70 * size, 260, cx, 255, mix(trim, WHITE, 0.3))]
     if season:
-        body += number(season, 200, 65, 1.2, ground)
+        body += season_digit(season, 200, 65, 4.4, ground)
     return svg(400, 500, body)
+
+
+# Pen strokes of the season digits in a 10 x 16 box, y down: a bold mark that reads at row size.
+SEASON_STROKES = {"1": "M 3 4 L 6 1 L 6 15", "3": "M 1 1 H 9 L 5 7 Q 9 7 9 11 Q 9 15 5 15 H 1",
+                  "5": "M 9 1 H 2 L 1.5 7 H 5 Q 9 7 9 11 Q 9 15 5 15 H 1",
+                  "6": "M 8 1 Q 2 2 1 10 Q 1 15 5 15 Q 9 15 9 11 Q 9 7 5 7 Q 2 7 1 10", "7": "M 1 1 H 9 L 4 15"}
+
+
+def season_digit(digit, cx, cy, scale, colour):
+    """A season's digit centred at (cx, cy), drawn as one round-capped stroke."""
+    return ['<path d="%s" transform="translate(%g %g) scale(%g)" fill="none" stroke="%s" stroke-width="2.4" '
+            'stroke-linecap="round" stroke-linejoin="round"/>'
+            % (SEASON_STROKES[digit], cx - 5 * scale, cy - 8 * scale, scale, colour)]
 
 
 def shop_background(accent):
@@ -1404,6 +1417,7 @@ def progress_art():
            "UI/Challenges/reward.svg": reward_plate(),
            "UI/Challenges/remove.svg": remove_button(),
            "UI/Challenges/wait.svg": waiting_clock(),
+           "UI/Challenges/wash.svg": svg(1000, 300, [rect(0, 0, 1000, 300, WHITE, 32)]),
            "UI/Achievements/row.svg": progress_card(1000, 280, ICE_LINE, 4, ICE),
            "UI/Achievements/rowCompleted.svg": progress_card(1000, 280, GOLD, 8, mix(GOLD, WHITE, 0.8)),
            "UI/Achievements/pucksBack.svg": pucks_back(False),
@@ -1411,7 +1425,7 @@ def progress_art():
            "UI/Achievements/puckGrey.svg": progress_puck(False),
            "UI/Achievements/puckLit.svg": progress_puck(True),
            "UI/Achievements/completed.svg": completed_mark()}
-    for name in ("Challenges/row", "Challenges/rowActive", "Achievements/row", "Achievements/rowCompleted"):
+    for name in ("Challenges/row", "Challenges/rowActive", "Challenges/wash", "Achievements/row", "Achievements/rowCompleted"):
         out["UI/%s.sprite.json" % name] = '{"border": [40, 40, 40, 40]}\n'
     for name in ("Challenges/glow", "Challenges/barBack", "Challenges/barFill"):
         out["UI/%s.sprite.json" % name] = '{"border": [18, 0, 18, 0]}\n'

@@ -290,6 +290,15 @@ engine::TemplateRef MakeChallengeEntryTemplate() {
     auto* element = row.AddComponent<ChallengeEntryUIListElement>();
     element->bg = engine::Ref<engine::Image>(back);
     element->bgNotCompleted = Sprite("UI/Challenges/rowActive");
+    // A white wash inside the edge softens the time frame's tint into the page's pale tones.
+    engine::GameObject* wash = engine::ui::CreateRect("Wash", &row);
+    wash->rectTransform().Stretch();
+    wash->rectTransform().sizeDelta = {-16, -16};
+    auto* washImage = wash->AddComponent<engine::Image>();
+    washImage->sprite = Sprite("UI/Challenges/wash");
+    washImage->type = engine::ImageType::Sliced;
+    washImage->color = engine::Color(1, 1, 1, 0.6f);
+    washImage->raycastTarget = false;
     const engine::Color ink = engine::Color::FromRGBA8(14, 32, 58);
 
     element->name = engine::Ref<engine::Text>(

@@ -263,8 +263,9 @@ void ShopModalWindow::InitModalWindow(const UI::ModalWindowSettings& settings) {
       const bool premium = type == P::PREMIUM || type == P::PREMIUM_S3 || type == P::PREMIUM_S5 ||
                            type == P::PREMIUM_D1 || type == P::PREMIUM_S6;
       const bool premium3 = type == P::X3PREMIUM || type == P::X3PREMIUM_S3 || type == P::X3PREMIUM_S5 ||
-                            type == P::X3PREMIUM_D1;
-      if (regular && entry->title == "One Figurine Pack") {
+                            type == P::X3PREMIUM_D1 || type == P::X3PREMIUM_S6;
+      // The shop's rows name the one-figure pack "1x FIGURE PACK"; the window knows both titles.
+      if (regular && (entry->title == "One Figurine Pack" || entry->title == "1x FIGURE PACK")) {
         SetText(_mainText, Text("shop_figurepack_onefigurine_pack"));
         SetText(_detailText, Text("shop_txt_regularPack"));
         SetText(_packText, "1x");
@@ -280,6 +281,10 @@ void ShopModalWindow::InitModalWindow(const UI::ModalWindowSettings& settings) {
         SetText(_mainText, Text("shop_figurepack_" + Underscored(entry->title)));
         SetText(_detailText, Text("shop_txt_premiumPack"));
         SetText(_packText, premium3 ? "3x" : "1x");
+      } else if (type == P::REGULAR_S7) {
+        SetText(_mainText, Text("shop_figurepack_season7"));
+        SetText(_detailText, Text("shop_txt_seasonPack"));
+        SetText(_packText, "1x");
       }
       break;
     }

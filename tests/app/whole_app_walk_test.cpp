@@ -80,9 +80,7 @@ const std::vector<std::string> kDiagnostics = {
     // A language change, and the match record's start in every match scene.
     "Change Langage:", "Macth RegisterHandler:",
     // Every answer to an offer put on the market.
-    "GetTradeOnMarket return: ",
-    // The shop's packs that are not of a team.
-    "ERROR : COULD NOT FIND TEAM LOGO FOR TEAM : Regular pack", "ERROR : COULD NOT FIND TEAM LOGO FOR TEAM : Team pack"};
+    "GetTradeOnMarket return: "};
 
 std::vector<std::string> Unexpected(const std::vector<engine::LogEntry>& log) {
   std::vector<std::string> out;
