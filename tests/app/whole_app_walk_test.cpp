@@ -75,7 +75,7 @@ const std::vector<std::string> kDiagnostics = {
     "Loaded Scene  Top Menu :", "updateChallengeNotif :", "_notifNumber:", "ShowTimer: start", "SetPlaceHolderOver:",
     "SaveUserChallengeData", "CheckActiveQuests", "UserChallenge current", "LogoEvent:", "Check sync",
     "_ownedLifeTime update", "LoadUserChallengeData Loaded", "bonusParameters type:",
-    // The locker badge counting a figure again at the next start.
+    // The locker badge told again of figures it already counts (each is counted once).
     "Trying to mark player with id ",
     // A language change, and the match record's start in every match scene.
     "Change Langage:", "Macth RegisterHandler:",
