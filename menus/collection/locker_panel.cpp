@@ -329,8 +329,8 @@ void LockerPanel::BuildLayout() {
   view->rectTransform().Stretch();
   // Clear, so that a drag between the cards scrolls too.
   view->AddComponent<engine::Image>()->color = engine::Color(0, 0, 0, 0);
+  // A vertical view: a sideways drag goes on to the lobby's strip.
   engine::GameObject* column = MirellFramework::UI::MakeVerticalScrollView(view).content;
-  view->AddComponent<MainMenuBubbleUpScript>();
   auto* rows = column->AddComponent<engine::VerticalLayoutGroup>();
   rows->spacing = 20;
   rows->childForceExpandHeight = false;
