@@ -34,6 +34,9 @@ std::shared_ptr<FriendInvitation> MakeInvitation(std::string id, std::string nam
   return invitation;
 }
 
+// The friend's name for a text with markup: shown as it is (see EscapeOuterText).
+std::string ShownName(const FriendInvitation& invitation) { return MirellFramework::EscapeOuterText(invitation.DisplayName); }
+
 // The friendly match's difficulty: easy in the last league, else medium.
 AIDifficulty FriendlyDifficulty() {
   UserPtr owner = MirellFramework::ApplicationController::Registry().ResolveShared<User>("OWNER");
@@ -291,7 +294,7 @@ void FriendsManager::PushWindow(const std::string& title, const std::string& mes
 void FriendsManager::Friendly_message_invitation(const Invitation& invitation) {
   CurrentInvitation = invitation;
   engine::Ref<FriendsManager> self(this);
-  PushWindow(LanguageManager::Text("friendly_title"), LanguageManager::Text("friendly_message_invitation", {{"#NAME", invitation->DisplayName}}),
+  PushWindow(LanguageManager::Text("friendly_title"), LanguageManager::Text("friendly_message_invitation", {{"#NAME", ShownName(*invitation)}}),
              {{LanguageManager::Text("friendly_btn_accept"),
                [self, invitation] {
                  if (FriendsManager* m = self.Get()) m->onAcceptedInvitation(invitation);
@@ -305,13 +308,13 @@ void FriendsManager::AcceptationResult(const Invitation& invitation) {
   engine::Ref<FriendsManager> self(this);
   const auto code = invitation->friendInvitationCode;
   if (code == FriendInvitationCode::Yes || code == FriendInvitationCode::Mutual) {
-    PushWindow(LanguageManager::Text("friendly_title"), LanguageManager::Text("friendly_message_accepted", {{"#NAME", invitation->DisplayName}}),
+    PushWindow(LanguageManager::Text("friendly_title"), LanguageManager::Text("friendly_message_accepted", {{"#NAME", ShownName(*invitation)}}),
                {{LanguageManager::Text("friendly_btn_join"), [self, invitation] {
                    if (FriendsManager* m = self.Get()) m->JoinTheGame(invitation);
                  }}});
     return;
   }
-  PushWindow(LanguageManager::Text("friendly_title"), LanguageManager::Text("friendly_message_declined", {{"#NAME", invitation->DisplayName}}),
+  PushWindow(LanguageManager::Text("friendly_title"), LanguageManager::Text("friendly_message_declined", {{"#NAME", ShownName(*invitation)}}),
              {{LanguageManager::Text("global_upperCase_ok"), [self] {
                  if (FriendsManager* m = self.Get()) m->onOk();
                }}});
@@ -343,7 +346,7 @@ void FriendsManager::JoinTheGame(const Invitation& invitation) {
   OnlineLinks& links = OnlineLinks::Current();
   if (links.verifyVersion) links.verifyVersion();
   if (links.clearShop) links.clearShop();
-  const std::string message = LanguageManager::Text("loading_message_friendly_owner", {{"#NAME", invitation->DisplayName}});
+  const std::string message = LanguageManager::Text("loading_message_friendly_owner", {{"#NAME", ShownName(*invitation)}});
   auto parameters = std::make_shared<GameParameters>(GameType::friendly, FriendlyDifficulty(), RoomName(*invitation), message);
   CurrentInvitation = nullptr;
   MirellFramework::ObjectExtensions::Publish(this, std::make_shared<OnInvitationFriend>(FriendlyInvitationStatus::GameStarted));

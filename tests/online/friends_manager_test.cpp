@@ -276,6 +276,34 @@ TEST_F(FriendsTest, InvitationsWaitForTheFriendsListAndOnlyTheFirstOfAPollOpensA
   EXPECT_EQ(parameters->RoomName, "MMMAAA");
 }
 
+// A friend's name is plain text in each window and message it enters: neither its markup nor a
+// placeholder in it acts.
+TEST_F(FriendsTest, AFriendsNameShowsAsItIsInEveryInvitationText) {
+  const std::string name = "<color=red>Ann</color>#NAME";
+  const std::string shown = MirellFramework::EscapeOuterText(name);
+  backendFriends = {{"AAA", name + "|club02"}};
+  manager->Init();
+  h.StepFrames(3);
+  Poll("LookingForInvitation", R"(["AAA"])");
+  ASSERT_NE(Window(), nullptr);
+  EXPECT_EQ(Window()->_messageText->plainText(), shown + " invites you to a friendly match.");
+  Press("DECLINE");
+
+  Publish(std::make_shared<OnInvitationFriend>("AAA", name, Status::Invite));
+  Poll("LookingForAcceptation", R"([{"ID":"AAA","ANSWER":0}])");
+  ASSERT_NE(Window(), nullptr);
+  EXPECT_EQ(Window()->_messageText->plainText(), shown + " declined your invitation.");
+  Press("OK");
+
+  Publish(std::make_shared<OnInvitationFriend>("AAA", name, Status::Invite));
+  Poll("LookingForAcceptation", R"([{"ID":"AAA","ANSWER":1}])");
+  ASSERT_NE(Window(), nullptr);
+  EXPECT_EQ(Window()->_messageText->plainText(), shown + " accepted your invitation.");
+  Press("JOIN");
+  ASSERT_NE(Transition(), nullptr);
+  EXPECT_EQ(std::any_cast<std::shared_ptr<GameParameters>>(Transition()->parameter)->Message, "Waiting for " + shown + "...");
+}
+
 TEST_F(FriendsTest, AMutualInvitationOpensTheJoinWindowWithoutAnAnswer) {
   manager->Init();
   h.StepFrames(3);
