@@ -122,7 +122,7 @@ TEST_P(ProfileAndLeaderboardScreens, EachLeaderboardTab) {
   h.Advance(1.5);
   json world = json::array();
   const char* names[] = {"abcdef049Ice Queen", "abcdef012Nordic Blades", "Puck | club07", "abcdef033Frostbite", "",
-                         "abcdef021Slapshot", "abcdef005Vortex", "abcdef044Zamboni Joe"};
+                         "abcdef021Slapshot", "abcdef005Vortex", "abcdef044Rinkside Joe"};
   for (int p = 0; p < 20; ++p)
     world.push_back(p == 6 ? Entry("OWN", names[6], 2900 - p * 60, p)
                            : Entry("P" + std::to_string(p), names[p % 8], 2900 - p * 60, p));
