@@ -54,6 +54,7 @@
 #include "server/backend_server.h"
 #include "server/database.h"
 #include "support/gesture_driver.h"
+#include "support/log_lines.h"
 
 namespace {
 
@@ -87,13 +88,7 @@ const std::vector<std::string> kDiagnostics = {
     "<color=green>item not found 1000:</color>"};
 
 std::vector<std::string> Unexpected(const std::vector<engine::LogEntry>& log) {
-  std::vector<std::string> out;
-  for (const auto& e : log) {
-    if (e.level == engine::LogLevel::Info) continue;
-    if (std::none_of(kDiagnostics.begin(), kDiagnostics.end(), [&](const std::string& p) { return e.message.rfind(p, 0) == 0; }))
-      out.push_back(e.message);
-  }
-  return out;
+  return testing_support::UnexpectedLines(log, kDiagnostics);
 }
 
 // The scenes in the order they showed, and the device time of each end of a match.

@@ -21,6 +21,7 @@
 #include "match/scene/game_scene_manager.h"
 #include "platform/engine/device.h"
 #include "platform/engine/log.h"
+#include "support/log_lines.h"
 
 namespace {
 
@@ -37,14 +38,7 @@ const std::vector<std::string> kDiagnostics = {
 };
 
 std::vector<std::string> Unexpected(engine::CaptureSink& capture) {
-  std::vector<std::string> out;
-  for (const auto& e : capture.Entries()) {
-    if (e.level == engine::LogLevel::Info) continue;
-    bool known = std::any_of(kDiagnostics.begin(), kDiagnostics.end(),
-                             [&](const std::string& p) { return e.message.rfind(p, 0) == 0; });
-    if (!known) out.push_back(e.message);
-  }
-  return out;
+  return testing_support::UnexpectedLines(capture.Entries(), kDiagnostics);
 }
 
 struct Played : MirellFramework::IEventHandler<SkillEvent>,

@@ -54,6 +54,7 @@
 #include "server/player_data.h"
 #include "server/redeem.h"
 #include "server/statistics.h"
+#include "support/log_lines.h"
 
 namespace {
 
@@ -83,13 +84,7 @@ const std::vector<std::string> kDiagnostics = {
     "GetTradeOnMarket return: "};
 
 std::vector<std::string> Unexpected(const std::vector<engine::LogEntry>& log) {
-  std::vector<std::string> out;
-  for (const auto& e : log) {
-    if (e.level == engine::LogLevel::Info) continue;
-    if (std::none_of(kDiagnostics.begin(), kDiagnostics.end(), [&](const std::string& p) { return e.message.rfind(p, 0) == 0; }))
-      out.push_back(e.message);
-  }
-  return out;
+  return testing_support::UnexpectedLines(log, kDiagnostics);
 }
 
 constexpr int64_t kWalkTickets = 5000;
